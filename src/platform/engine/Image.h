@@ -1,0 +1,39 @@
+// A decoded image as a grid of colours (8-bit RGBA read as floats in 0..1, exactly
+// k / 255). Rows are stored from the top of the picture.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class Image {
+public:
+    Image() = default;
+    Image(int width, int height, Color fill = {0, 0, 0, 0});
+
+    // Decodes a PNG file or PNG bytes; nullopt (and a log line naming the file) on failure.
+    static std::optional<Image> LoadPng(const std::string& path);
+    static std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes,
+                                          const std::string& name = "image");
+    // Encodes as 8-bit RGBA PNG; false on failure.
+    bool SavePng(const std::string& path) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Column x from the left, row y from the top.
+    Color PixelFromTop(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+    // Column x from the left, row y from the bottom.
+    Color PixelFromBottom(int x, int y) const { return PixelFromTop(x, height_ - 1 - y); }
+    void SetPixelFromTop(int x, int y, Color c) { pixels_[static_cast<size_t>(y) * width_ + x] = c; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Color> pixels_;
+};
+
+}  // namespace engine

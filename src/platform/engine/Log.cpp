@@ -1,0 +1,77 @@
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::vector<Log::Capture*> captures;
+    std::ofstream file;
+    bool quiet = false;
+    std::function<void(const Log::Line&)> sink;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelName(Log::Level level) {
+    switch (level) {
+        case Log::Level::Info: return "info";
+        case Log::Level::Warning: return "warning";
+        case Log::Level::Error: return "error";
+    }
+    return "info";
+}
+
+}  // namespace
+
+void Log::Write(Level level, std::string_view text) {
+    LogState& s = State();
+    if (!s.quiet) {
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
+                     text.data());
+    }
+    if (s.file.is_open()) {
+        s.file << '[' << LevelName(level) << "] " << text << '\n';
+        s.file.flush();
+    }
+    if (s.captures.empty() && !s.sink) return;
+    Line line{level, std::string(text)};
+    for (Capture* c : s.captures) c->lines_.push_back(line);
+    if (s.sink) s.sink(line);
+}
+
+void Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    if (s.file.is_open()) s.file.close();
+    if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+
+void Log::SetSink(std::function<void(const Line&)> sink) { State().sink = std::move(sink); }
+
+Log::Capture::Capture() { State().captures.push_back(this); }
+
+Log::Capture::~Capture() {
+    auto& v = State().captures;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+std::vector<std::string> Log::Capture::texts() const {
+    std::vector<std::string> out;
+    for (const Line& l : lines_) out.push_back(l.text);
+    return out;
+}
+
+bool Log::Capture::Contains(std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const Line& l) { return l.text == text; });
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "platform/engine/Scene.h"
+
+#include "platform/engine/MainThread.h"
+#include "platform/engine/Time.h"
+
+namespace engine {
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return scene_->routines().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle handle) { scene_->routines().Stop(handle); }
+
+Scene::Scene(uint64_t seed) : random_(seed), tweens_(random_) { Time::Reset(); }
+
+Scene::~Scene() {
+    // Tweens and routines may point into components: end them first.
+    tweens_.KillAll();
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it) {
+        routines_.StopAll(it->get());
+        (*it)->OnDestroy();
+    }
+}
+
+void Scene::Step(float dt) {
+    // 1. time
+    Time::unscaledDeltaTime = dt;
+    Time::deltaTime = dt * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::realtimeSinceStartup += dt;
+    ++Time::frameCount;
+
+    // 2. completions of worker threads
+    MainThread::Drain();
+
+    // 3. fixed steps
+    fixedAccumulator_ += Time::deltaTime;
+    while (Time::fixedDeltaTime > 0 && fixedAccumulator_ >= Time::fixedDeltaTime) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (components_[i]->enabled) components_[i]->FixedUpdate();
+    }
+
+    // 4. input
+    input_.Gather();
+
+    // 5. Start, then Update (index loops: a callback may add components)
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enabled && !c.started_) {
+            c.started_ = true;
+            c.Start();
+        }
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enabled && c.started_) c.Update();
+    }
+
+    // 6. routines waiting for seconds or the next frame
+    routines_.ResumeTimed();
+
+    // 7. tweens
+    tweens_.Step(Time::deltaTime);
+
+    // 8. late update
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enabled && c.started_) c.LateUpdate();
+    }
+
+    // 9. UI touch dispatch, 10. render
+    if (uiDispatch_) uiDispatch_();
+    if (render_) render_();
+
+    // 11. end-of-frame routines
+    routines_.ResumeEndOfFrame();
+}
+
+}  // namespace engine
