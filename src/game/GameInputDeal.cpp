@@ -1,0 +1,3 @@
+#include "game/GameInputDeal.h"
+
+void GameInputDeal::resetInput() { ++resetCount; }

@@ -1,0 +1,108 @@
+// The game loop: owns the well and the game state, steps the sand, the falling group and
+// the spawning of new groups every frame, and carries a game from its start to its end.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/Config.h"
+#include "game/SandGrid.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
+
+class SandBlock;
+class SandGroupCtrl;
+class SandLevelCtrl;
+class SandPoolControl;
+class StatisticsCtrl;
+class ConfigCtrl;
+class GameInputDeal;
+class ItemSkillCtrl;
+class AudioComponent;
+struct SaveData;
+struct Notification;
+
+class GameLogicMain : public engine::Component {
+public:
+    // Siblings, set by whoever builds the scene.
+    SandGroupCtrl* sandGroupCtrl = nullptr;
+    SandLevelCtrl* sandLevelCtrl = nullptr;
+    StatisticsCtrl* statisticsCtrl = nullptr;
+    ConfigCtrl* configCtrl = nullptr;
+    GameInputDeal* gameInputDealCtrl = nullptr;
+    ItemSkillCtrl* itemSkillCtrl = nullptr;
+    SandPoolControl* sandPool = nullptr;
+    AudioComponent* audio = nullptr;
+
+    std::optional<std::vector<uint8_t>> levelData;
+    int32_t width = Config::width;
+    int32_t height = Config::height;
+    SandGrid sandGrid;
+    std::vector<int32_t> skillBag;
+    bool isGuide = false;
+    Config::GameType gameType = Config::GameType::Normal;
+    int32_t score = 0;
+    int32_t comboTimes = 0;
+    bool canReBirth = false;
+    bool gamePause = false;
+    bool gameUIPause = true;
+    float hapticGap = 0.02f;
+    float speed = 25;
+    float dtTime = 0;
+    float curMaxY = 0;
+    bool waitCreateNew = false;
+    engine::RoutineHandle waitCreateCor;
+
+    // Scratch space of the clear search, kept between ticks so that a tick never allocates.
+    std::vector<SandBlock*> searchStack;
+    std::vector<SandBlock*> calcMarked;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    bool IsGameRun() const { return !gamePause && !gameUIPause; }
+
+    // Sand (grid, tick, highlight).
+    SandBlock& CreateNewSandBlock(int32_t x, int32_t y, Config::ColorTYPE type, float r, float g,
+                                  float b, float a);
+    void UpdateSandBlock();
+    // One sand tick: the falling rule over the whole grid, the tick rate, the clear check.
+    void SandTick();
+    void StopAllPickColorCor();
+
+    // Clears and scoring.
+    void CheckMathch();
+    void DealMatch(int32_t count, engine::Vec3 screenPos);
+    engine::Routine DelayedCode(float time);
+    engine::Routine CallEveryInterval(int32_t maxCalls, float interval);
+    void PlayMatchHaptic();
+
+    // Game lifecycle.
+    void GameStart(Config::GameType type, bool guide);
+    void GameStartWithSave(const SaveData& saveData, Config::GameType type);
+    void GameOver(const Notification& notification);
+    void SetCreateTime(const Notification& notification);
+    void GameRebirth();
+    void AfterGameRebirth();
+    void GamePause() { gameUIPause = true; }
+    void GameResume() { gameUIPause = false; }
+    void GameSave();
+    void GameAbanden();
+    void ClearStage();
+    void CreateMit();
+    void CheckToCreate();
+    void AddSkill(int32_t itemId) { skillBag.push_back(itemId); }
+    void SetSkillBagSave(std::vector<int32_t> list) { skillBag = std::move(list); }
+
+private:
+    void PlayAudio(const std::string& path);
+    void RemoveAllGrainsNow();
+    void AfterGameStart(const SaveData* saveData);
+    engine::Routine CreateNewGroup();
+    engine::Routine DelayedRebirth(float time);
+};

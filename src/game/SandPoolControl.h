@@ -1,0 +1,37 @@
+// The pool of grains. Grains are made on demand, parked here when they leave the well and
+// reused; none is ever destroyed. The pool also runs every in-play grain's per-frame update.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/Config.h"
+#include "platform/engine/Component.h"
+
+class GameLogicMain;
+class SandBlock;
+
+class SandPoolControl : public engine::Component {
+public:
+    explicit SandPoolControl(GameLogicMain& logic);
+    ~SandPoolControl() override;
+
+    SandBlock& GetSandInstance(int32_t x, int32_t y, Config::ColorTYPE type, float r, float g,
+                               float b, float a);
+    void SetSandInPool(SandBlock& grain);
+    // Recycles every grain still in play; called once the grid has been emptied, so any
+    // grain found here was in play without a cell.
+    void CheckSandAll();
+
+    void Update() override;
+
+    size_t TotalCount() const { return all_.size(); }
+    size_t InPlayCount() const { return all_.size() - blockStack.size(); }
+
+    std::vector<SandBlock*> blockStack;
+
+private:
+    GameLogicMain& logic_;
+    std::vector<std::unique_ptr<SandBlock>> all_;
+};
