@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "game/GameInputDeal.h"
+#include "game/PaletteSearch.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
+#include "game/SandLevelCtrl.h"
 #include "game/SandPoolControl.h"
+#include "online/AccountSDK.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "services/AudioComponent.h"
@@ -15,7 +18,11 @@
 #include "services/EventArgs.h"
 #include "services/HapitcManager.h"
 #include "services/NotificationCenter.h"
+#include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
+#include "ui/UI_ConformRebornView.h"
+#include "ui/UI_GameOverView.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -49,6 +56,15 @@ void GameLogicMain::Start() {
 }
 
 void GameLogicMain::SetCreateTime(const Notification&) {}
+
+void GameLogicMain::Update() {
+    if (gamePause || gameUIPause) return;
+    statisticsCtrl->statisticsUpdate();
+    // A clear found by this tick pauses the game, but the rest of the step still runs.
+    UpdateSandBlock();
+    if (!waitCreateNew) sandGroupCtrl->UpdatePos();
+    CheckToCreate();
+}
 
 void GameLogicMain::PlayAudio(const std::string& path) {
     if (audio) audio->PlayAudio(path);
@@ -132,7 +148,7 @@ void GameLogicMain::CheckMathch() {
             }
         }
         const engine::Vec3 screen = scene().camera().WorldToScreenPoint(remembered);
-        StartRoutine(DelayedCode(static_cast<float>(width) * 0.01f + 0.4f));
+        matchPauseCor = StartRoutine(DelayedCode(static_cast<float>(width) * 0.01f + 0.4f));
         StartRoutine(CallEveryInterval(50, hapticGap));
         DealMatch(count, {screen.x, screen.y, 0});
         break;
@@ -176,6 +192,7 @@ void GameLogicMain::DealMatch(int32_t count, engine::Vec3 screenPos) {
 
 engine::Routine GameLogicMain::DelayedCode(float time) {
     co_await engine::WaitForSeconds{time};
+    matchPauseCor = {};
     gamePause = false;
     sandGroupCtrl->MatchSpeedDown();
     if (gameInputDealCtrl) gameInputDealCtrl->resetInput();
@@ -191,3 +208,206 @@ engine::Routine GameLogicMain::CallEveryInterval(int32_t maxCalls, float interva
 }
 
 void GameLogicMain::PlayMatchHaptic() { StartRoutine(CallEveryInterval(50, hapticGap)); }
+
+std::vector<uint8_t> GameLogicMain::GetCurLevelData() const {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kCells);
+    for (int32_t x = 0; x < Config::width; ++x) {
+        for (int32_t y = 0; y < Config::height; ++y) {
+            const SandBlock* grain = sandGrid.at(x, y);
+            uint8_t code = 16;
+            if (grain && !grain->inGroup) {
+                if (auto pos = PaletteSearch(sandGroupCtrl->pixelPalette, grain->color))
+                    code = static_cast<uint8_t>(pos->code());
+            }
+            bytes.push_back(code);
+        }
+    }
+    return bytes;
+}
+
+// ---- spawning ----
+
+void GameLogicMain::CheckToCreate() {
+    for (int32_t y = height - 1; y >= 0; --y)
+        for (int32_t x = 0; x < width; ++x)
+            if (const SandBlock* grain = sandGrid.at(x, y); grain && grain->inGroup) return;
+    if (waitCreateNew) return;
+    sandGroupCtrl->CreateNewGroupByType(width * 3 / 10, Config::visibleHeight + 15);
+    waitCreateNew = true;
+    if (waitCreateCor) StopRoutine(waitCreateCor);
+    waitCreateCor = StartRoutine(CreateNewGroup());
+}
+
+engine::Routine GameLogicMain::CreateNewGroup() {
+    // The higher the pile, the longer a new group waits above the well (up to 1.2 s).
+    const float v = static_cast<float>(Config::visibleHeight);
+    if (curMaxY > 0.6f * v)
+        co_await engine::WaitForSeconds{engine::Clamp01((curMaxY - 0.6f * v) / (0.4f * v)) * 1.2f};
+    waitCreateCor = {};
+    waitCreateNew = false;
+    NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGroupCreate);
+}
+
+void GameLogicMain::CreateMit() {
+    if (waitCreateCor) StopRoutine(waitCreateCor);
+    waitCreateCor = {};
+    waitCreateNew = false;
+    NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGroupCreate);
+}
+
+// ---- lifecycle ----
+
+void GameLogicMain::StopGameRoutines() {
+    // A game that is left must not be acted on later by its own timers: a stale spawn wait
+    // would post for the next game, a stale clear pause would end the next game's pause.
+    for (engine::RoutineHandle* h : {&waitCreateCor, &matchPauseCor, &rebirthCor}) {
+        if (*h) StopRoutine(*h);
+        *h = {};
+    }
+    // The falling group's grains have gone back to the pool with the stage: forget them.
+    sandGroupCtrl->sandChild.reset();
+}
+
+void GameLogicMain::RemoveAllGrainsNow() {
+    for (int32_t x = 0; x < width; ++x)
+        for (int32_t y = 0; y < height; ++y)
+            if (SandBlock* grain = sandGrid.at(x, y)) grain->gotoDelImmediately();
+    sandPool->CheckSandAll();
+}
+
+void GameLogicMain::AfterGameStart(const SaveData* saveData) {
+    gamePause = false;
+    gameUIPause = false;
+    if (saveData) {
+        sandLevelCtrl->CreateLevelFromSave(saveData->levelData);
+    } else if (gameType == Config::GameType::Daily) {
+        if (levelData) sandLevelCtrl->CreateLevelFromServer(*levelData);
+        else sandLevelCtrl->CreateNewLevel();
+    } else if (isGuide) {
+        sandLevelCtrl->CreateGuideLevel();
+    }
+}
+
+void GameLogicMain::GameStart(Config::GameType type, bool guide) {
+    gameType = type;
+    isGuide = guide;
+    score = 0;
+    comboTimes = 0;
+    canReBirth = true;
+    waitCreateNew = false;
+    StopGameRoutines();
+    RemoveAllGrainsNow();
+    AfterGameStart(nullptr);
+    gameInputDealCtrl->resetInput();
+    statisticsCtrl->GameStart(type == Config::GameType::Daily, guide, type == Config::GameType::Zen);
+    if (guide) sandGroupCtrl->SetGuide();
+    else sandGroupCtrl->Reset();
+    EventScore total;
+    total.score = 0;
+    NotificationCenter& bus = NotificationCenter::Get();
+    bus.PostDispatchEvent(ENotificationMsgType::EScoreChange, total);
+    bus.PostDispatchEvent(ENotificationMsgType::EGameStart);
+}
+
+void GameLogicMain::GameStartWithSave(const SaveData& saveData, Config::GameType type) {
+    gameType = type;
+    isGuide = false;
+    score = saveData.score;
+    comboTimes = saveData.comboTimes;
+    canReBirth = saveData.canReBirth;
+    // A group that was waiting to fall when the game was saved is built again with a fresh
+    // spawn wait, instead of hanging until the player happens to swipe down.
+    waitCreateNew = false;
+    StopGameRoutines();
+    RemoveAllGrainsNow();
+    AfterGameStart(&saveData);
+    gameInputDealCtrl->resetInput();
+    statisticsCtrl->GameStartWithSave(saveData, type == Config::GameType::Daily, false,
+                                      type == Config::GameType::Zen);
+    sandGroupCtrl->ResetWithSaveData(saveData);
+    EventScore total;
+    total.score = score;
+    NotificationCenter& bus = NotificationCenter::Get();
+    bus.PostDispatchEvent(ENotificationMsgType::EScoreChange, total);
+    bus.PostDispatchEvent(ENotificationMsgType::EGameStart);
+    if (accountSdk) accountSdk->GameLoadEvent(*statisticsCtrl);
+}
+
+void GameLogicMain::GameOver(const Notification&) {
+    engine::Log::Info("GameOver");
+    gamePause = true;
+    gameUIPause = true;
+    if (waitCreateCor) StopRoutine(waitCreateCor);
+    waitCreateCor = {};
+    const bool daily = gameType == Config::GameType::Daily;
+    if (canReBirth) {
+        if (accountSdk)
+            accountSdk->GameStepEvent(Config::EventStep::Game_Finish_Over, Config::EventStep::InitEnd);
+        UI_ConformRebornView::SetInfo(daily, score);
+    } else {
+        if (accountSdk)
+            accountSdk->GameStepEvent(Config::EventStep::Game_Finish_Over_2ed,
+                                      Config::EventStep::InitEnd);
+        UI_GameOverView::SetInfo(daily, score);
+        statisticsCtrl->GameEnd(false);
+    }
+    gameInputDealCtrl->resetInput();
+}
+
+void GameLogicMain::GameRebirth() {
+    comboTimes = 0;
+    canReBirth = false;
+    // The lowest fifth of the well stays; everything above bursts in fire colours.
+    int32_t removed = 0;
+    for (int32_t x = 0; x < width; ++x) {
+        for (int32_t y = Config::visibleHeight / 5; y < height; ++y) {
+            if (SandBlock* grain = sandGrid.at(x, y)) {
+                grain->gotoDel();
+                ++removed;
+            }
+        }
+    }
+    if (removed > 0) rebirthCor = StartRoutine(DelayedRebirth(static_cast<float>(width) * 0.01f + 0.4f));
+    else AfterGameRebirth();
+    sandGroupCtrl->ResetReborn();
+    statisticsCtrl->GameRebirth();
+    if (accountSdk) accountSdk->GameRebirthEvent();
+    NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::ERebirth);
+}
+
+engine::Routine GameLogicMain::DelayedRebirth(float time) {
+    co_await engine::WaitForSeconds{time};
+    rebirthCor = {};
+    AfterGameRebirth();
+}
+
+void GameLogicMain::AfterGameRebirth() {
+    NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGameStart);
+    gamePause = false;
+    gameUIPause = false;
+}
+
+void GameLogicMain::GameSave() {
+    gameUIPause = true;
+    ClearStage();
+}
+
+void GameLogicMain::GameAbanden() {
+    statisticsCtrl->GameEnd(true);
+    gameUIPause = true;
+    ClearStage();
+}
+
+void GameLogicMain::ClearStage() {
+    StopGameRoutines();
+    for (int32_t x = 0; x < width; ++x) {
+        for (int32_t y = 0; y < height; ++y) {
+            if (SandBlock* grain = sandGrid.at(x, y)) {
+                sandPool->SetSandInPool(*grain);
+                sandGrid.at(x, y) = nullptr;
+            }
+        }
+    }
+    sandPool->CheckSandAll();
+}

@@ -22,6 +22,7 @@ class ConfigCtrl;
 class GameInputDeal;
 class ItemSkillCtrl;
 class AudioComponent;
+class AccountSDK;
 struct SaveData;
 struct Notification;
 
@@ -36,6 +37,7 @@ public:
     ItemSkillCtrl* itemSkillCtrl = nullptr;
     SandPoolControl* sandPool = nullptr;
     AudioComponent* audio = nullptr;
+    AccountSDK* accountSdk = nullptr;
 
     std::optional<std::vector<uint8_t>> levelData;
     int32_t width = Config::width;
@@ -55,6 +57,9 @@ public:
     float curMaxY = 0;
     bool waitCreateNew = false;
     engine::RoutineHandle waitCreateCor;
+    // The clear pause and the rebirth wait of the running game, stopped when it is left.
+    engine::RoutineHandle matchPauseCor;
+    engine::RoutineHandle rebirthCor;
 
     // Scratch space of the clear search, kept between ticks so that a tick never allocates.
     std::vector<SandBlock*> searchStack;
@@ -96,12 +101,16 @@ public:
     void ClearStage();
     void CreateMit();
     void CheckToCreate();
+    // Level snapshot of the settled sand: one byte per cell, column by column from the left,
+    // each column bottom up; a palette code 0 to 15, or 16 for no settled palette grain.
+    std::vector<uint8_t> GetCurLevelData() const;
     void AddSkill(int32_t itemId) { skillBag.push_back(itemId); }
     void SetSkillBagSave(std::vector<int32_t> list) { skillBag = std::move(list); }
 
 private:
     void PlayAudio(const std::string& path);
     void RemoveAllGrainsNow();
+    void StopGameRoutines();
     void AfterGameStart(const SaveData* saveData);
     engine::Routine CreateNewGroup();
     engine::Routine DelayedRebirth(float time);

@@ -98,6 +98,18 @@ public:
     bool LoadImages(const std::vector<engine::Image>& shapes, const engine::Image& palette);
 
 private:
+    // Calls f(grain) for every grain of the falling group, column by column from the left
+    // (or from the right), bottom up within a column.
+    template <class F>
+    void ForEachGrain(bool fromRight, F f) const;
+    void BuildGroup(const BockGroupType& record, int32_t toffx, int32_t toffy);
+    bool IsGroupPaused() const;
+    bool IsZen() const;
+    void TakeSpeedsFromConfig();
+    engine::Routine ClearNewCreate();
+    void PlayAudio(const char* path);
+
     GameLogicMain& logic_;
+    engine::RoutineHandle newCreateCor_;
     ConfigCtrl& config_;
 };

@@ -1,0 +1,56 @@
+// The game's scene as a scene file would hold it: every component, their references and
+// their assets. The window, the headless tools and the tests all build the game through it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "online/AccountSDK.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+
+class AudioComponent;
+class ConfigCtrl;
+class GameInputDeal;
+class GameLogicMain;
+class SandGroupCtrl;
+class SandPoolControl;
+class StatisticsCtrl;
+
+struct GameWorldOptions {
+    uint64_t seed = 1;
+    std::string prefsPath;  // empty: preferences in memory only
+    std::string assetDir;   // empty: the default asset folder
+};
+
+class GameWorld {
+public:
+    explicit GameWorld(const GameWorldOptions& options = {});
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    // False when an asset could not be loaded; error() says which.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // One frame of `dt` seconds.
+    void Step(float dt = 1.0f / 60.0f) { scene.Step(dt); }
+
+    engine::PlayerPrefs prefs;
+    engine::Resources resources;
+    AccountSDK account;
+    engine::Scene scene;
+
+    ConfigCtrl* config = nullptr;
+    AudioComponent* audio = nullptr;
+    StatisticsCtrl* statistics = nullptr;
+    SandGroupCtrl* group = nullptr;
+    GameInputDeal* input = nullptr;
+    GameLogicMain* logic = nullptr;
+    SandPoolControl* pool = nullptr;
+
+private:
+    void LoadSandImages();
+    std::string error_;
+};

@@ -1,0 +1,15 @@
+// sandwell: the game in a window, or one of the headless tools.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/SimTool.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
+    std::fprintf(stderr,
+                 "sandwell: the window is not built yet.\n"
+                 "usage: sandwell sim --in FILE --ticks N --out FILE\n");
+    return 2;
+}

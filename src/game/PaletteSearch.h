@@ -1,0 +1,36 @@
+// Turning a colour back into a palette position.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+struct PalettePos {
+    int shade = 0;
+    int color = 0;
+    int code() const { return shade + 4 * color; }
+};
+
+// Two colours are the same when the squared differences of their components sum below 1e-10.
+inline bool SameColor(engine::Color a, engine::Color b) {
+    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 9.9999994e-11f;
+}
+
+// Looks through the palette [shade][colour] shade by shade; within a shade the first equal
+// colour counts, and a later shade that matches overrides an earlier one. Nullopt when no
+// entry is equal.
+inline std::optional<PalettePos> PaletteSearch(const std::vector<std::vector<engine::Color>>& palette,
+                                               engine::Color c) {
+    std::optional<PalettePos> found;
+    for (size_t s = 0; s < palette.size() && s < 4; ++s) {
+        for (size_t k = 0; k < palette[s].size() && k < 4; ++k) {
+            if (SameColor(c, palette[s][k])) {
+                found = PalettePos{static_cast<int>(s), static_cast<int>(k)};
+                break;
+            }
+        }
+    }
+    return found;
+}
