@@ -10,6 +10,19 @@ void AccountSDK::GameCheatEvent(const StatisticsCtrl&) {
     calls.emplace_back("GameCheatEvent");
 }
 
+void AccountSDK::GameLoadEvent(const StatisticsCtrl&) {
+    calls.emplace_back("GameLoadEvent");
+}
+
+void AccountSDK::GameRebirthEvent() {
+    calls.emplace_back("GameRebirthEvent");
+}
+
+void AccountSDK::GameStepEvent(Config::EventStep step, Config::EventStep min) {
+    calls.push_back("GameStepEvent " + std::to_string(static_cast<int>(step)) + " " +
+                    std::to_string(static_cast<int>(min)));
+}
+
 void AccountSDK::CountPlayTimes() {
     calls.emplace_back("CountPlayTimes");
 }
