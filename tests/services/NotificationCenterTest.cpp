@@ -21,10 +21,9 @@ struct Recorder {
 class NotificationCenterTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        bus.RemoveEventListener(kKey);
-        bus.RemoveEventListener(kOtherKey);
-        for (uint32_t k = 0; k <= static_cast<uint32_t>(ENotificationMsgType::ELittleBoom); ++k)
-            bus.RemoveEventListener(k);
+        for (const uint32_t key : {kKey, kOtherKey}) bus.RemoveEventListener(key);
+        bus.RemoveEventListener(ENotificationMsgType::EMatch);
+        bus.RemoveEventListener(ENotificationMsgType::EScoreAdd);
     }
 
     NotificationCenter& bus = NotificationCenter::Get();
