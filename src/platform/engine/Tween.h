@@ -21,6 +21,7 @@
 namespace engine {
 
 class TweenRunner;
+struct TweenRecord;
 
 // A light handle of a tween or a sequence; stays safe to use after the tween ended
 // (operations on an ended tween do nothing).
@@ -38,7 +39,9 @@ public:
 
 private:
     friend class TweenRunner;
+    friend class Sequence;
     Tween(TweenRunner* runner, uint64_t id) : runner_(runner), id_(id) {}
+    TweenRecord* Find() const;
     TweenRunner* runner_ = nullptr;
     uint64_t id_ = 0;
 };
@@ -91,10 +94,10 @@ public:
     Tween To(std::function<void(Color)> set, Color from, Color to, float duration);
     Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration);
     Tween To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float duration);
-    Tween To(std::function<Color()> get, std::function<void(Color)> set, Color to,
-             float duration);
+    Tween To(std::function<Color()> get, std::function<void(Color)> set, Color to, float duration);
 
-    // Moves around `origin` and ends exactly on it.
+    // Moves around `origin` and ends exactly on it. These two move at an even pace (linear
+    // ease) unless given another ease.
     Tween Punch(std::function<void(Vec3)> set, Vec3 origin, const PunchParams& params);
     Tween Shake(std::function<void(Vec3)> set, Vec3 origin, const ShakeParams& params);
 
@@ -104,6 +107,7 @@ public:
     // start in the next one.
     void Step(float dt);
     void KillAll();
+    // Tweens and sequences still running (the tweens inside a sequence included).
     size_t ActiveCount() const;
 
 private:
