@@ -42,7 +42,9 @@ TEST_F(Clears, SearchMarksAreClearedAndStaticGrainsBlock) {
     EXPECT_FALSE(logic.gamePause);
     for (int x = 0; x < Config::width; ++x)
         for (int y : {3, 5, 7})
-            if (SandBlock* g = At(x, y)) EXPECT_FALSE(g->beCalc) << x << "," << y;
+            if (SandBlock* g = At(x, y)) {
+                EXPECT_FALSE(g->beCalc) << x << "," << y;
+            }
 }
 
 TEST_F(Clears, LowerRegionFirstThenTheOtherAfterThePause) {
@@ -153,7 +155,9 @@ TEST_F(Clears, PauseEndSlowsTheGroupAndResetsTheInput) {
     EXPECT_EQ(world.group->speed, world.group->matchSpeed);
     EXPECT_EQ(world.group->matchSpeedLastTime, world.config->matchSpeedTime);
     EXPECT_EQ(world.input->resetCount, resets + 1);
-    // The clear's haptic burst: 50 rising pulses, one every hapticGap seconds.
+    // The clear's haptic burst: 50 rising pulses, one every hapticGap seconds (at least a
+    // frame apart).
+    Frames(30);
     ASSERT_EQ(HapitcManager::Pulses().size(), 50u);
     EXPECT_FLOAT_EQ(HapitcManager::Pulses().front().amplitude, 0.5f);
     EXPECT_FLOAT_EQ(HapitcManager::Pulses().back().amplitude, 0.99f);

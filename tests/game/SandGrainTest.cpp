@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FallCase{"Stacked", {{5, 8}, {4, 8}, {6, 8}}, 5, 9, 5, 9, true},
                       FallCase{"LeftWallOnlyRight", {{0, 8}}, 0, 9, 1, 8, false},
                       FallCase{"RightWallOnlyLeft", {{79, 8}}, 79, 9, 78, 8, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SandWorld, StaticAndGroupGrainsNeverFall) {
     SandBlock& s = Put(3, 10, C::Static);

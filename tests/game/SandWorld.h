@@ -8,6 +8,7 @@
 
 #include "app/BusTap.h"
 #include "app/GameWorld.h"
+#include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
