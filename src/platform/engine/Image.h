@@ -2,6 +2,7 @@
 // k / 255). Rows are stored from the top of the picture.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ public:
     Color PixelFromTop(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
     // Column x from the left, row y from the bottom.
     Color PixelFromBottom(int x, int y) const { return PixelFromTop(x, height_ - 1 - y); }
-    void SetPixelFromTop(int x, int y, Color c) { pixels_[static_cast<size_t>(y) * width_ + x] = c; }
+    void SetPixelFromTop(int x, int y, Color c) {
+        pixels_[static_cast<size_t>(y) * width_ + x] = c;
+    }
 
 private:
     int width_ = 0;
