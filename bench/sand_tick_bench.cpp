@@ -41,7 +41,7 @@ struct Well {
     }
     void Put(int x, int y, C c) {
         const engine::Color col = world.group->PaletteColor(0, c);
-        world.logic->CreateNewSandBlock(x, y, c, col.r, col.g, col.b, col.a).inGroup = false;
+        world.logic->CreateNewSandBlock(x, y, c, col.r, col.g, col.b, col.a).SetInGroup(false);
     }
     GameWorld world;
 };
@@ -54,8 +54,8 @@ void FullWell(Well& w, bool splitTop) {
     if (splitTop) {
         // A yellow grain in column 79 that the yellow region does not touch: a colour check of
         // the right wall alone cannot rule the search out.
-        w.world.logic->sandGrid.at(79, 249)->colorType = C::Yellow;
-        w.world.logic->sandGrid.at(78, 249)->colorType = C::Red;
+        w.world.logic->sandGrid.at(79, 249)->SetColor(C::Yellow);
+        w.world.logic->sandGrid.at(78, 249)->SetColor(C::Red);
     }
 }
 

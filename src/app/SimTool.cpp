@@ -59,7 +59,7 @@ void PlaceGrains(GameLogicMain& logic, const SandGroupCtrl& group, const std::ve
             logic.CreateNewSandBlock(static_cast<int32_t>(i / Config::height),
                                      static_cast<int32_t>(i % Config::height),
                                      static_cast<Config::ColorTYPE>(color), c.r, c.g, c.b, c.a);
-        grain.inGroup = false;
+        grain.SetInGroup(false);
     }
 }
 

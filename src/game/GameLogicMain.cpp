@@ -36,9 +36,11 @@ void GameLogicMain::Awake() {
                          NotificationListener::Of<&GameLogicMain::GameOver>(this));
     bus.AddEventListener(ENotificationMsgType::EGroupDone,
                          NotificationListener::Of<&GameLogicMain::SetCreateTime>(this));
-    // Worst cases of the search: every cell marked, every cell waiting on the stack.
-    searchStack.reserve(kCells * 4);
+    // Worst cases of the searches: every cell marked, every cell waiting on the stack.
+    searchStack.reserve(kCells);
     calcMarked.reserve(kCells);
+    searchRuns.reserve(kCells);
+    searchVisited.assign(kCells, 0);
 }
 
 void GameLogicMain::OnDestroy() {
@@ -75,8 +77,8 @@ void GameLogicMain::PlayAudio(const std::string& path) {
 SandBlock& GameLogicMain::CreateNewSandBlock(int32_t x, int32_t y, Config::ColorTYPE type, float r,
                                              float g, float b, float a) {
     SandBlock& grain = sandPool->GetSandInstance(x, y, type, r, g, b, a);
-    sandGrid.at(x, y) = &grain;
-    grain.inGroup = true;
+    grain.SetInGroup(true);
+    sandGrid.Set(x, y, &grain);
     return grain;
 }
 
@@ -89,16 +91,25 @@ void GameLogicMain::UpdateSandBlock() {
 
 void GameLogicMain::SandTick() {
     // Columns from both walls inward (0, 79, 1, 78, ...) so that grains stepping
-    // diagonally into a column not yet visited spread evenly to both sides.
+    // diagonally into a column not yet visited spread evenly to both sides. The rule reads
+    // the grid's cell bytes; only a grain that moves is touched.
+    const uint8_t* kinds = sandGrid.kinds();
     int32_t maxY = 0;
     for (int32_t i = 0; i < width / 2; ++i) {
         for (const int32_t x : {i, width - 1 - i}) {
+            const size_t column = SandGrid::Index(x, 0);
+            int32_t top = 0;
             for (int32_t y = 0; y < height; ++y) {
-                SandBlock* grain = sandGrid.at(x, y);
-                if (!grain) continue;
-                if (!grain->inGroup) maxY = std::max(maxY, y);
-                grain->CheckUpdate();
+                const uint8_t k = kinds[column + static_cast<size_t>(y)];
+                if (k == SandGrid::kEmpty || (k & SandGrid::kGroupBit)) continue;
+                top = y;  // rows rise within a column
+                if ((k & SandGrid::kColorBits) == static_cast<uint8_t>(Config::ColorTYPE::Static))
+                    continue;
+                const int32_t nx = SandBlock::FallTarget(sandGrid, x, y);
+                if (nx >= 0) sandGrid.cell(column + static_cast<size_t>(y))->FallTo(nx);
+                else sandGrid.MarkStacked(column + static_cast<size_t>(y));
             }
+            maxY = std::max(maxY, top);
         }
     }
     curMaxY = static_cast<float>(maxY);
@@ -116,12 +127,53 @@ void GameLogicMain::StopAllPickColorCor() {
 
 // ---- clears and scoring ----
 
+bool GameLogicMain::RegionReachesRightWall(size_t start) {
+    // A fill over vertical runs of one colour on the grid's cell bytes; it finds the same
+    // regions as the grain-by-grain search and leaves its marks in `searchVisited`.
+    const uint8_t* kinds = sandGrid.kinds();
+    const uint8_t color = kinds[start] & SandGrid::kColorBits;
+    // An empty cell reads as colour 15, which no grain has.
+    const auto same = [&](size_t i) {
+        return (kinds[i] & SandGrid::kColorBits) == color && !searchVisited[i];
+    };
+    searchRuns.clear();
+    searchRuns.push_back(static_cast<uint32_t>(start));
+    while (!searchRuns.empty()) {
+        const size_t i = searchRuns.back();
+        searchRuns.pop_back();
+        if (searchVisited[i]) continue;
+        const size_t column = i - i % static_cast<size_t>(height);
+        size_t lo = i, hi = i;
+        while (lo > column && same(lo - 1)) --lo;
+        while (hi + 1 < column + static_cast<size_t>(height) && same(hi + 1)) ++hi;
+        for (size_t k = lo; k <= hi; ++k) searchVisited[k] = 1;
+        const size_t x = column / static_cast<size_t>(height);
+        if (x == static_cast<size_t>(width) - 1) return true;
+        // One seed per run of the same colour beside this run, in the columns left and right.
+        for (const long dx : {-1L, 1L}) {
+            if (x == 0 && dx < 0) continue;
+            const size_t offset = static_cast<size_t>(dx * height);
+            bool inRun = false;
+            for (size_t k = lo; k <= hi; ++k) {
+                const bool match = same(k + offset);
+                if (match && !inRun) searchRuns.push_back(static_cast<uint32_t>(k + offset));
+                inRun = match;
+            }
+        }
+    }
+    return false;
+}
+
 void GameLogicMain::CheckMathch() {
-    calcMarked.clear();
+    std::fill(searchVisited.begin(), searchVisited.end(), uint8_t{0});
+    const uint8_t* kinds = sandGrid.kinds();
     for (int32_t y = 0; y < height; ++y) {
-        SandBlock* start = sandGrid.at(0, y);
-        if (!start || start->beCalc) continue;
-        if (!start->CheckMatch()) continue;
+        const size_t cellIndex = SandGrid::Index(0, y);
+        const uint8_t k = kinds[cellIndex];
+        if (k == SandGrid::kEmpty || searchVisited[cellIndex]) continue;
+        if ((k & SandGrid::kColorBits) == static_cast<uint8_t>(Config::ColorTYPE::Static)) continue;
+        if (!RegionReachesRightWall(cellIndex)) continue;
+        SandBlock* start = sandGrid.cell(cellIndex);
 
         const int32_t rank = std::min(comboTimes, 4);
         PlayAudio(Config::matchAudio[static_cast<size_t>(rank)]);
@@ -153,7 +205,7 @@ void GameLogicMain::CheckMathch() {
         DealMatch(count, {screen.x, screen.y, 0});
         break;
     }
-    // Only grains the searches visited carry the mark.
+    // Grains that a grain-by-grain search (CheckMatch) visited carry its mark.
     for (SandBlock* grain : calcMarked) grain->beCalc = false;
     calcMarked.clear();
 }
@@ -216,7 +268,7 @@ std::vector<uint8_t> GameLogicMain::GetCurLevelData() const {
         for (int32_t y = 0; y < Config::height; ++y) {
             const SandBlock* grain = sandGrid.at(x, y);
             uint8_t code = 16;
-            if (grain && !grain->inGroup) {
+            if (grain && !grain->inGroup()) {
                 if (auto pos = PaletteSearch(sandGroupCtrl->pixelPalette, grain->color))
                     code = static_cast<uint8_t>(pos->code());
             }
@@ -231,7 +283,8 @@ std::vector<uint8_t> GameLogicMain::GetCurLevelData() const {
 void GameLogicMain::CheckToCreate() {
     for (int32_t y = height - 1; y >= 0; --y)
         for (int32_t x = 0; x < width; ++x)
-            if (const SandBlock* grain = sandGrid.at(x, y); grain && grain->inGroup) return;
+            if (sandGrid.kind(x, y) != SandGrid::kEmpty && (sandGrid.kind(x, y) & SandGrid::kGroupBit))
+                return;
     if (waitCreateNew) return;
     sandGroupCtrl->CreateNewGroupByType(width * 3 / 10, Config::visibleHeight + 15);
     waitCreateNew = true;
@@ -405,7 +458,7 @@ void GameLogicMain::ClearStage() {
         for (int32_t y = 0; y < height; ++y) {
             if (SandBlock* grain = sandGrid.at(x, y)) {
                 sandPool->SetSandInPool(*grain);
-                sandGrid.at(x, y) = nullptr;
+                sandGrid.Set(x, y, nullptr);
             }
         }
     }

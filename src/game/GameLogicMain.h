@@ -64,6 +64,8 @@ public:
     // Scratch space of the clear search, kept between ticks so that a tick never allocates.
     std::vector<SandBlock*> searchStack;
     std::vector<SandBlock*> calcMarked;
+    std::vector<uint32_t> searchRuns;
+    std::vector<uint8_t> searchVisited;
 
     void Awake() override;
     void Start() override;
@@ -110,6 +112,7 @@ public:
 private:
     void PlayAudio(const std::string& path);
     void RemoveAllGrainsNow();
+    bool RegionReachesRightWall(size_t startCell);
     void StopGameRoutines();
     void AfterGameStart(const SaveData* saveData);
     engine::Routine CreateNewGroup();

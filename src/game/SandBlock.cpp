@@ -40,6 +40,35 @@ void SandBlock::MoveSprite(float dx, float dy) {
     p.y += dy;
 }
 
+void SandBlock::RefreshCell() {
+    if (sandGrid && SandGrid::Inside(x, y) && sandGrid->at(x, y) == this) sandGrid->Refresh(x, y);
+}
+
+void SandBlock::SetInGroup(bool value) {
+    inGroup_ = value;
+    RefreshCell();
+}
+
+bool SandBlock::isStacked() const {
+    return sandGrid && SandGrid::Inside(x, y) && sandGrid->at(x, y) == this &&
+           (sandGrid->kind(x, y) & SandGrid::kStackedBit) != 0;
+}
+
+void SandBlock::CheckUpdate() {
+    if (inGroup_ || colorType_ == Config::ColorTYPE::Static) return;
+    const int32_t nx = FallTarget(*sandGrid, x, y);
+    if (nx >= 0) FallTo(nx);
+    else sandGrid->MarkStacked(SandGrid::Index(x, y));
+}
+
+void SandBlock::MoveCell(int32_t nx, int32_t ny) {
+    sandGrid->Release(x, y, this);
+    MoveSprite(static_cast<float>(nx - x), static_cast<float>(ny - y));
+    x = nx;
+    y = ny;
+    sandGrid->Set(x, y, this);
+}
+
 void SandBlock::SetPos(int32_t px, int32_t py, Config::ColorTYPE type, float r, float g, float b,
                        float a) {
     sandGrid = &logic_.sandGrid;
@@ -47,48 +76,40 @@ void SandBlock::SetPos(int32_t px, int32_t py, Config::ColorTYPE type, float r, 
     y = py;
     color = {r, g, b, a};
     SetTint(color);
-    colorType = type;
+    colorType_ = type;
     RebuildColors();
+    RefreshCell();
 }
 
 void SandBlock::SetPosAndPosition(int32_t px, int32_t py) {
     x = px;
     y = py;
-    isStacked = false;
     sprite().position = {static_cast<float>(px), static_cast<float>(py), 0};
 }
 
 void SandBlock::SetColor(Config::ColorTYPE ct) {
-    colorType = ct;
+    colorType_ = ct;
     color = logic_.sandGroupCtrl->PaletteColor(0, ct);
     SetTint(color);
     RebuildColors();
+    RefreshCell();
 }
 
 bool SandBlock::CheckGroupUpdate(int32_t des) {
-    if (inGroup && y > 0 && SandGrid::Inside(x, y - des) && !sandGrid->at(x, y - des)) {
-        sandGrid->at(x, y - des) = this;
-        sandGrid->at(x, y) = nullptr;
-        MoveSprite(0, static_cast<float>(-des));
-        y -= des;
-        isStacked = false;
-    }
-    return inGroup;
+    if (inGroup_ && y > 0 && SandGrid::Inside(x, y - des) && !sandGrid->at(x, y - des))
+        MoveCell(x, y - des);
+    return inGroup_;
 }
 
 void SandBlock::goDonePos(int32_t des) {
-    if (des == 0 || !inGroup) return;
-    sandGrid->at(x, y - des) = this;
-    if (sandGrid->at(x, y) == this) sandGrid->at(x, y) = nullptr;
-    MoveSprite(0, static_cast<float>(-des));
-    y -= des;
-    isStacked = false;
+    if (des == 0 || !inGroup_) return;
+    MoveCell(x, y - des);
 }
 
 int32_t SandBlock::GetHeightOfDone() const {
     for (int32_t k = y - 1; k >= 0; --k) {
         const SandBlock* other = sandGrid->at(x, k);
-        if (other && (!other->inGroup || other->colorType == Config::ColorTYPE::Static))
+        if (other && (!other->inGroup_ || other->colorType_ == Config::ColorTYPE::Static))
             return y - 1 - k;
     }
     return y;
@@ -108,19 +129,14 @@ bool SandBlock::CheckBlockMoveBy(int32_t moveX, int32_t& newMoveX) const {
         return true;
     }
     const SandBlock* other = sandGrid->at(tx, y);
-    return !other || other->inGroup;
+    return !other || other->inGroup_;
 }
 
 void SandBlock::BlockMoveBy(engine::Vec3 v) {
     const auto dx = static_cast<int32_t>(v.x);
     const auto dy = static_cast<int32_t>(v.y);
     if (dx == 0 && dy == 0) return;
-    MoveSprite(static_cast<float>(dx), static_cast<float>(dy));
-    if (sandGrid->at(x, y) == this) sandGrid->at(x, y) = nullptr;
-    x += dx;
-    y += dy;
-    sandGrid->at(x, y) = this;
-    isStacked = false;
+    MoveCell(x + dx, y + dy);
 }
 
 void SandBlock::PickColor() {
@@ -168,7 +184,7 @@ engine::Routine SandBlock::PickColorRoutine() {
 void SandBlock::ResetSand() {
     beShow = false;
     sprite().visible = false;
-    isStacked = inGroup = beCalc = beMatch = bePick = false;
+    inGroup_ = beCalc = beMatch = bePick = false;
     if (PickColorCor) logic_.scene().routines().Stop(PickColorCor);
     PickColorCor = {};
     colorAni = false;
@@ -194,11 +210,11 @@ void SandBlock::Update() {
 // ---- clear search and fills ----
 
 bool SandBlock::CheckMatch() {
-    if (beCalc || colorType == Config::ColorTYPE::Static) return false;
+    if (beCalc || colorType_ == Config::ColorTYPE::Static) return false;
     std::vector<SandBlock*>& stack = logic_.searchStack;
     std::vector<SandBlock*>& marked = logic_.calcMarked;
     const SandGrid& g = *sandGrid;
-    const Config::ColorTYPE ct = colorType;
+    const Config::ColorTYPE ct = colorType_;
     stack.clear();
     stack.push_back(this);
     beCalc = true;
@@ -215,7 +231,7 @@ bool SandBlock::CheckMatch() {
         // Pushed in reverse so that the left neighbour is explored first.
         for (int k = 3; k >= 0; --k) {
             SandBlock* o = n[k];
-            if (o && !o->beCalc && o->colorType == ct) {
+            if (o && !o->beCalc && o->colorType_ == ct) {
                 o->beCalc = true;
                 marked.push_back(o);
                 stack.push_back(o);
@@ -231,9 +247,9 @@ namespace {
 template <class OnMark>
 void FillRegion(SandBlock& start, std::vector<SandBlock*>& stack, bool SandBlock::*mark,
                 OnMark onMark) {
-    if (start.*mark || start.colorType == Config::ColorTYPE::Static) return;
+    if (start.*mark || start.colorType() == Config::ColorTYPE::Static) return;
     const SandGrid& g = *start.sandGrid;
-    const Config::ColorTYPE ct = start.colorType;
+    const Config::ColorTYPE ct = start.colorType();
     stack.clear();
     start.*mark = true;
     onMark(start);
@@ -245,7 +261,7 @@ void FillRegion(SandBlock& start, std::vector<SandBlock*>& stack, bool SandBlock
                            g.Get(b->x, b->y + 1)};
         for (int k = 3; k >= 0; --k) {
             SandBlock* o = n[k];
-            if (o && !(o->*mark) && o->colorType == ct) {
+            if (o && !(o->*mark) && o->colorType() == ct) {
                 o->*mark = true;
                 onMark(*o);
                 stack.push_back(o);
@@ -269,7 +285,7 @@ void SandBlock::FindPick() {
 
 void SandBlock::FinishDelete(uint32_t startedLife) {
     if (life != startedLife || inPool) return;
-    if (sandGrid && SandGrid::Inside(x, y) && sandGrid->at(x, y) == this) sandGrid->at(x, y) = nullptr;
+    if (sandGrid) sandGrid->Release(x, y, this);
     logic_.sandPool->SetSandInPool(*this);
 }
 
@@ -375,6 +391,6 @@ void SandBlock::gotoDel() {
 
 void SandBlock::gotoDelImmediately() {
     if (inPool) return;
-    if (sandGrid && SandGrid::Inside(x, y) && sandGrid->at(x, y) == this) sandGrid->at(x, y) = nullptr;
+    if (sandGrid) sandGrid->Release(x, y, this);
     logic_.sandPool->SetSandInPool(*this);
 }

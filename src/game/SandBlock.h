@@ -21,16 +21,12 @@ public:
     SandBlock(const SandBlock&) = delete;
     SandBlock& operator=(const SandBlock&) = delete;
 
-    // The fields the sand tick and the clear search read come first, to share a cache line.
     int32_t x = 0;
     int32_t y = 0;
-    Config::ColorTYPE colorType = Config::ColorTYPE::Yellow;
-    bool inGroup = true;
     bool inPool = false;
     bool beCalc = false;
     bool beMatch = false;
     bool bePick = false;
-    bool isStacked = false;
     bool colorAni = false;
     bool reSetColorAni = false;
     bool beShow = false;
@@ -45,20 +41,36 @@ public:
     float elapsedTime = 0;
     engine::RoutineHandle PickColorCor;
 
+    // Colour and group mark: changing either updates the grain's cell in the grid.
+    Config::ColorTYPE colorType() const { return colorType_; }
+    bool inGroup() const { return inGroup_; }
+    void SetInGroup(bool value);
+    // True after a tick in which the grain found no free cell below it.
+    bool isStacked() const;
+
     void SetPos(int32_t px, int32_t py, Config::ColorTYPE type, float r, float g, float b, float a);
     void SetPosAndPosition(int32_t px, int32_t py);
     void SetColor(Config::ColorTYPE ct);
 
     // One step of the falling rule: down, else down-left, else down-right.
-    void CheckUpdate() {
-        if (inGroup || colorType == Config::ColorTYPE::Static) return;
-        if (y >= 1) {
-            SandGrid& g = *sandGrid;
-            if (!g.at(x, y - 1)) return MoveTo(x, y - 1);
-            if (x > 0 && !g.at(x - 1, y - 1)) return MoveTo(x - 1, y - 1);
-            if (x < SandGrid::width - 1 && !g.at(x + 1, y - 1)) return MoveTo(x + 1, y - 1);
-        }
-        isStacked = true;
+    void CheckUpdate();
+    // The falling rule on the grid's cell bytes: the cell a loose grain at (x, y) moves to,
+    // or -1 when it stays. The sand tick applies it cell by cell without touching grains.
+    static int32_t FallTarget(const SandGrid& grid, int32_t x, int32_t y) {
+        if (y < 1) return -1;
+        const uint8_t* k = grid.kinds();
+        if (k[SandGrid::Index(x, y - 1)] == SandGrid::kEmpty) return x;
+        if (x > 0 && k[SandGrid::Index(x - 1, y - 1)] == SandGrid::kEmpty) return x - 1;
+        if (x < SandGrid::width - 1 && k[SandGrid::Index(x + 1, y - 1)] == SandGrid::kEmpty)
+            return x + 1;
+        return -1;
+    }
+    // Moves the grain one row down into column nx (a free cell), sprite included.
+    void FallTo(int32_t nx) {
+        sandGrid->Move(SandGrid::Index(x, y), SandGrid::Index(nx, y - 1));
+        MoveSprite(static_cast<float>(nx - x), -1.0f);
+        x = nx;
+        y -= 1;
     }
 
     // Moves of the falling group's grains.
@@ -96,15 +108,9 @@ public:
     GameLogicMain& logic() const { return logic_; }
 
 private:
-    void MoveTo(int32_t nx, int32_t ny) {
-        SandGrid& g = *sandGrid;
-        g.at(nx, ny) = this;
-        g.at(x, y) = nullptr;
-        MoveSprite(static_cast<float>(nx - x), static_cast<float>(ny - y));
-        x = nx;
-        y = ny;
-        isStacked = false;
-    }
+    // Moves the grain's grid reference from its cell to (nx, ny) and the sprite with it.
+    void MoveCell(int32_t nx, int32_t ny);
+    void RefreshCell();
     void MoveSprite(float dx, float dy);
     void SetTint(engine::Color c);
     void RebuildColors();
@@ -113,4 +119,6 @@ private:
     void FinishDelete(uint32_t startedLife);
 
     GameLogicMain& logic_;
+    Config::ColorTYPE colorType_ = Config::ColorTYPE::Yellow;
+    bool inGroup_ = true;
 };

@@ -291,7 +291,7 @@ void SandGroupCtrl::GroupDone() {
     ForEachGrain(false, [&](SandBlock& g) {
         if (g.inPool) return;  // cleared by a match while falling
         if (g.y > Config::visibleHeight) overflow = true;
-        else g.inGroup = false;
+        else g.SetInGroup(false);
     });
     sandChild.reset();
     if (overflow) bus.PostDispatchEvent(ENotificationMsgType::EGameOver);
@@ -347,7 +347,7 @@ bool SandGroupCtrl::CheckRotate(int32_t w, int32_t h, int32_t offset) const {
             const int32_t Y = offy + h / 2 - (i - w / 2);
             if (!SandGrid::Inside(X, Y)) return false;
             const SandBlock* other = grid.at(X, Y);
-            if (other && !other->inGroup) return false;
+            if (other && !other->inGroup()) return false;
         }
     }
     return true;
@@ -384,7 +384,7 @@ void SandGroupCtrl::ApplyRotate(int32_t offset, bool playAudio) {
     // Only the group's own cells are emptied: loose sand lying in a gap of the group's box
     // keeps its cell (the turn's room test already kept the turned box clear of it).
     ForEachGrain(false, [&](SandBlock& g) {
-        if (grid.at(g.x, g.y) == &g) grid.at(g.x, g.y) = nullptr;
+        grid.Release(g.x, g.y, &g);
     });
     GrainBox turned(static_cast<size_t>(h), std::vector<SandBlock*>(static_cast<size_t>(w), nullptr));
     bool originSet = false;
@@ -396,7 +396,7 @@ void SandGroupCtrl::ApplyRotate(int32_t offset, bool playAudio) {
             if (!grain) continue;
             const int32_t X = offx + offset + w / 2 + (j - h / 2);
             const int32_t Y = offy + h / 2 - (i - w / 2);
-            grid.at(X, Y) = grain;
+            grid.Set(X, Y, grain);
             grain->SetPosAndPosition(X, Y);
             if (!originSet) {
                 originSet = true;
@@ -428,7 +428,7 @@ bool SandGroupCtrl::CheckHold(const BockGroupType& record, int32_t offset) const
             const int32_t X = a + i, Y = offy + j;
             if (X >= Config::width || Y >= Config::height || Y < 0) return false;
             const SandBlock* other = grid.at(X, Y);
-            if (other && !other->inGroup) return false;
+            if (other && !other->inGroup()) return false;
         }
     }
     return record.rotateCount <= 0 || CheckRotate(w, h, offset);

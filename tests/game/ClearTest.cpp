@@ -18,10 +18,10 @@ protected:
 
 TEST_F(Clears, OneColourRowOnTheFloorClearsAndOtherwiseNot) {
     Row(0, C::Green);
-    At(40, 0)->colorType = C::Red;  // one cell of another colour
+    At(40, 0)->SetColor(C::Red);  // one cell of another colour
     logic.CheckMathch();
     EXPECT_FALSE(logic.gamePause);
-    At(40, 0)->colorType = C::Green;
+    At(40, 0)->SetColor(C::Green);
     RecordEvents();
     logic.CheckMathch();
     EXPECT_TRUE(logic.gamePause);

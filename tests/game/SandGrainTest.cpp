@@ -21,7 +21,7 @@ TEST_P(FallingRule, OneStep) {
     g.CheckUpdate();
     EXPECT_EQ(g.x, c.wantX);
     EXPECT_EQ(g.y, c.wantY);
-    EXPECT_EQ(g.isStacked, c.wantStacked);
+    EXPECT_EQ(g.isStacked(), c.wantStacked);
     EXPECT_EQ(At(c.wantX, c.wantY), &g);
     if (c.wantX != c.x || c.wantY != c.y) {
         EXPECT_EQ(At(c.x, c.y), nullptr);
@@ -43,12 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SandWorld, StaticAndGroupGrainsNeverFall) {
     SandBlock& s = Put(3, 10, C::Static);
     SandBlock& g = Put(6, 10);
-    g.inGroup = true;
+    g.SetInGroup(true);
     logic.SandTick();
     EXPECT_EQ(At(3, 10), &s);
     EXPECT_EQ(At(6, 10), &g);
-    EXPECT_FALSE(s.isStacked);
-    EXPECT_FALSE(g.isStacked);
+    EXPECT_FALSE(s.isStacked());
+    EXPECT_FALSE(g.isStacked());
 }
 
 TEST_F(SandWorld, TickVisitsColumnsFromBothWallsInward) {
@@ -59,7 +59,7 @@ TEST_F(SandWorld, TickVisitsColumnsFromBothWallsInward) {
     logic.SandTick();
     EXPECT_EQ(At(2, 0), &a);
     EXPECT_EQ(b.y, 1);
-    EXPECT_TRUE(b.isStacked);
+    EXPECT_TRUE(b.isStacked());
 }
 
 TEST_F(SandWorld, DiagonalStepIntoUnvisitedColumnStepsAgain) {
@@ -112,10 +112,10 @@ TEST_F(SandWorld, AtMostOneTickPerFrameAndTheRestCarriesOver) {
 
 TEST_F(SandWorld, GroupGrainRoomAndSidewaysTests) {
     SandBlock& g = Put(10, 20);
-    g.inGroup = true;
+    g.SetInGroup(true);
     EXPECT_EQ(g.GetHeightOfDone(), 20);
     SandBlock& other = Put(10, 12);
-    other.inGroup = true;  // grains of the group count as free
+    other.SetInGroup(true);  // grains of the group count as free
     EXPECT_EQ(g.GetHeightOfDone(), 20);
     Put(10, 17);
     EXPECT_EQ(g.GetHeightOfDone(), 2);
@@ -130,9 +130,9 @@ TEST_F(SandWorld, GroupGrainRoomAndSidewaysTests) {
                               MoveCase{30, 3, false, 3} /* loose grain at 33 */,
                               MoveCase{30, -3, true, -3} /* group grain at 27 */}) {
         SandBlock& m = Put(c.x, 50);
-        m.inGroup = true;
+        m.SetInGroup(true);
         Put(33, 50);
-        Put(27, 50).inGroup = true;
+        Put(27, 50).SetInGroup(true);
         int32_t n = 0;
         EXPECT_EQ(m.CheckBlockMoveBy(c.move, n), c.ok) << c.x << " by " << c.move;
         EXPECT_EQ(n, c.newMove) << c.x << " by " << c.move;
@@ -184,11 +184,11 @@ TEST_F(SandWorld, PoolReusesGrainsAndReportsMisuse) {
     EXPECT_EQ(&again, &g);  // last in, first out
     EXPECT_EQ(again.sprite().scale, 1);
     EXPECT_FALSE(again.inPool);
-    EXPECT_EQ(again.colorType, C::Purple);
+    EXPECT_EQ(again.colorType(), C::Purple);
     EXPECT_EQ(again.sprite().position, (engine::Vec3{7, 8, 0}));
 
     // A grain in play without a cell is found and recycled.
-    logic.sandGrid.at(7, 8) = nullptr;
+    logic.sandGrid.Set(7, 8, nullptr);
     engine::Log::Capture log;
     world.pool->CheckSandAll();
     EXPECT_TRUE(log.Contains("有问题！"));

@@ -33,7 +33,7 @@ protected:
         const engine::Color col = c == C::Static ? engine::Color{0.5f, 0.5f, 0.5f, 1}
                                                  : world.group->PaletteColor(0, c);
         SandBlock& g = logic.CreateNewSandBlock(x, y, c, col.r, col.g, col.b, col.a);
-        g.inGroup = false;
+        g.SetInGroup(false);
         return g;
     }
     void Row(int32_t y, C c, int32_t from = 0, int32_t to = Config::width) {
