@@ -14,6 +14,8 @@ public:
     // Loads `path` if it exists. An empty path keeps the values in memory only (tests).
     explicit PlayerPrefs(std::string path = {});
 
+    // Numbers keep their kind: GetFloat reads an int value as is, GetInt rounds a float value
+    // to the nearest whole number. Text never reads as a number (nor a number as text).
     float GetFloat(const std::string& key, float fallback = 0) const;
     int GetInt(const std::string& key, int fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = {}) const;

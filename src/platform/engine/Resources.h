@@ -14,6 +14,8 @@ public:
     // `root` empty: $SANDWELL_ASSETS if set, else the build's asset folder.
     explicit Resources(std::string root = {});
 
+    // A path that would leave the root (absolute, or with a ".." step) is refused with a log
+    // line: false / nullopt. A missing file is nullopt without a log line.
     bool Exists(const std::string& relPath) const;
     std::optional<std::vector<uint8_t>> LoadBytes(const std::string& relPath) const;
     std::optional<std::string> LoadText(const std::string& relPath) const;
