@@ -39,8 +39,6 @@ void GameLogicMain::Awake() {
     // Worst cases of the searches: every cell marked, every cell waiting on the stack.
     searchStack.reserve(kCells);
     calcMarked.reserve(kCells);
-    searchRuns.reserve(kCells);
-    searchVisited.assign(kCells, 0);
 }
 
 void GameLogicMain::OnDestroy() {
@@ -91,25 +89,11 @@ void GameLogicMain::UpdateSandBlock() {
 
 void GameLogicMain::SandTick() {
     // Columns from both walls inward (0, 79, 1, 78, ...) so that grains stepping
-    // diagonally into a column not yet visited spread evenly to both sides. The rule reads
-    // the grid's cell bytes; only a grain that moves is touched.
-    const uint8_t* kinds = sandGrid.kinds();
+    // diagonally into a column not yet visited spread evenly to both sides.
     int32_t maxY = 0;
     for (int32_t i = 0; i < width / 2; ++i) {
         for (const int32_t x : {i, width - 1 - i}) {
-            const size_t column = SandGrid::Index(x, 0);
-            int32_t top = 0;
-            for (int32_t y = 0; y < height; ++y) {
-                const uint8_t k = kinds[column + static_cast<size_t>(y)];
-                if (k == SandGrid::kEmpty || (k & SandGrid::kGroupBit)) continue;
-                top = y;  // rows rise within a column
-                if ((k & SandGrid::kColorBits) == static_cast<uint8_t>(Config::ColorTYPE::Static))
-                    continue;
-                const int32_t nx = SandBlock::FallTarget(sandGrid, x, y);
-                if (nx >= 0) sandGrid.cell(column + static_cast<size_t>(y))->FallTo(nx);
-                else sandGrid.MarkStacked(column + static_cast<size_t>(y));
-            }
-            maxY = std::max(maxY, top);
+            maxY = std::max(maxY, TickColumn(x));
         }
     }
     curMaxY = static_cast<float>(maxY);
@@ -117,6 +101,38 @@ void GameLogicMain::SandTick() {
     const float max = configCtrl->sandMaxSpeed;
     speed = begin + (max - begin) * engine::Clamp01(curMaxY / static_cast<float>(Config::visibleHeight));
     CheckMathch();
+}
+
+int32_t GameLogicMain::TickColumn(int32_t x) {
+    // The highest settled grain (Static ones included) raises the pile height.
+    const int32_t top = std::max(0, sandGrid.occupied(x).AndNot(sandGrid.group(x)).highest());
+    const ColumnBits& loose = sandGrid.loose(x);
+    if (!loose.any()) return top;
+    // A loose grain can only move when, at its turn, a cell below it is free. Cells free now
+    // are known for the whole column; cells freed during this pass lie above the lowest
+    // grain that can move, so everything below that grain stays where it is.
+    ColumnBits freeBelow = (~sandGrid.occupied(x)).Up1();
+    if (x > 0) freeBelow |= (~sandGrid.occupied(x - 1)).Up1();
+    if (x < width - 1) freeBelow |= (~sandGrid.occupied(x + 1)).Up1();
+    const int32_t first = (loose & freeBelow).lowest();
+    if (first < 0) {
+        sandGrid.MarkStacked(x, loose);
+        return top;
+    }
+    if (first > 0) sandGrid.MarkStacked(x, loose & ColumnBits::Range(0, first - 1));
+    const int32_t last = sandGrid.occupied(x).highest();
+    const uint8_t* kinds = sandGrid.kinds();
+    const size_t column = SandGrid::Index(x, 0);
+    for (int32_t y = first; y <= last; ++y) {
+        const uint8_t k = kinds[column + static_cast<size_t>(y)];
+        if (k == SandGrid::kEmpty || (k & SandGrid::kGroupBit) ||
+            (k & SandGrid::kColorBits) == static_cast<uint8_t>(Config::ColorTYPE::Static))
+            continue;
+        const int32_t nx = SandBlock::FallTarget(sandGrid, x, y);
+        if (nx >= 0) sandGrid.cell(column + static_cast<size_t>(y))->FallTo(nx);
+        else sandGrid.MarkStacked(x, y);
+    }
+    return top;
 }
 
 void GameLogicMain::StopAllPickColorCor() {
@@ -127,53 +143,16 @@ void GameLogicMain::StopAllPickColorCor() {
 
 // ---- clears and scoring ----
 
-bool GameLogicMain::RegionReachesRightWall(size_t start) {
-    // A fill over vertical runs of one colour on the grid's cell bytes; it finds the same
-    // regions as the grain-by-grain search and leaves its marks in `searchVisited`.
-    const uint8_t* kinds = sandGrid.kinds();
-    const uint8_t color = kinds[start] & SandGrid::kColorBits;
-    // An empty cell reads as colour 15, which no grain has.
-    const auto same = [&](size_t i) {
-        return (kinds[i] & SandGrid::kColorBits) == color && !searchVisited[i];
-    };
-    searchRuns.clear();
-    searchRuns.push_back(static_cast<uint32_t>(start));
-    while (!searchRuns.empty()) {
-        const size_t i = searchRuns.back();
-        searchRuns.pop_back();
-        if (searchVisited[i]) continue;
-        const size_t column = i - i % static_cast<size_t>(height);
-        size_t lo = i, hi = i;
-        while (lo > column && same(lo - 1)) --lo;
-        while (hi + 1 < column + static_cast<size_t>(height) && same(hi + 1)) ++hi;
-        for (size_t k = lo; k <= hi; ++k) searchVisited[k] = 1;
-        const size_t x = column / static_cast<size_t>(height);
-        if (x == static_cast<size_t>(width) - 1) return true;
-        // One seed per run of the same colour beside this run, in the columns left and right.
-        for (const long dx : {-1L, 1L}) {
-            if (x == 0 && dx < 0) continue;
-            const size_t offset = static_cast<size_t>(dx * height);
-            bool inRun = false;
-            for (size_t k = lo; k <= hi; ++k) {
-                const bool match = same(k + offset);
-                if (match && !inRun) searchRuns.push_back(static_cast<uint32_t>(k + offset));
-                inRun = match;
-            }
-        }
-    }
-    return false;
-}
-
 void GameLogicMain::CheckMathch() {
-    std::fill(searchVisited.begin(), searchVisited.end(), uint8_t{0});
-    const uint8_t* kinds = sandGrid.kinds();
+    // The search spreads through whole columns of the grid's colour sets; its visited
+    // cells play the part of the grains' beCalc marks.
+    clearSearch.Begin();
     for (int32_t y = 0; y < height; ++y) {
-        const size_t cellIndex = SandGrid::Index(0, y);
-        const uint8_t k = kinds[cellIndex];
-        if (k == SandGrid::kEmpty || searchVisited[cellIndex]) continue;
+        const uint8_t k = sandGrid.kind(0, y);
+        if (k == SandGrid::kEmpty || clearSearch.Visited(0, y)) continue;
         if ((k & SandGrid::kColorBits) == static_cast<uint8_t>(Config::ColorTYPE::Static)) continue;
-        if (!RegionReachesRightWall(cellIndex)) continue;
-        SandBlock* start = sandGrid.cell(cellIndex);
+        if (!clearSearch.ReachesRightWall(sandGrid, y)) continue;
+        SandBlock* start = sandGrid.at(0, y);
 
         const int32_t rank = std::min(comboTimes, 4);
         PlayAudio(Config::matchAudio[static_cast<size_t>(rank)]);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ClearSearch.h"
 #include "game/Config.h"
 #include "game/SandGrid.h"
 #include "platform/engine/Component.h"
@@ -64,8 +65,7 @@ public:
     // Scratch space of the clear search, kept between ticks so that a tick never allocates.
     std::vector<SandBlock*> searchStack;
     std::vector<SandBlock*> calcMarked;
-    std::vector<uint32_t> searchRuns;
-    std::vector<uint8_t> searchVisited;
+    ClearSearch clearSearch;
 
     void Awake() override;
     void Start() override;
@@ -112,7 +112,8 @@ public:
 private:
     void PlayAudio(const std::string& path);
     void RemoveAllGrainsNow();
-    bool RegionReachesRightWall(size_t startCell);
+    // Falling rule over one column; returns the column's highest settled grain.
+    int32_t TickColumn(int32_t x);
     void StopGameRoutines();
     void AfterGameStart(const SaveData* saveData);
     engine::Routine CreateNewGroup();

@@ -51,14 +51,14 @@ void SandBlock::SetInGroup(bool value) {
 
 bool SandBlock::isStacked() const {
     return sandGrid && SandGrid::Inside(x, y) && sandGrid->at(x, y) == this &&
-           (sandGrid->kind(x, y) & SandGrid::kStackedBit) != 0;
+           sandGrid->stacked(x, y);
 }
 
 void SandBlock::CheckUpdate() {
     if (inGroup_ || colorType_ == Config::ColorTYPE::Static) return;
     const int32_t nx = FallTarget(*sandGrid, x, y);
     if (nx >= 0) FallTo(nx);
-    else sandGrid->MarkStacked(SandGrid::Index(x, y));
+    else sandGrid->MarkStacked(x, y);
 }
 
 void SandBlock::MoveCell(int32_t nx, int32_t ny) {

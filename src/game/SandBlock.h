@@ -67,7 +67,7 @@ public:
     }
     // Moves the grain one row down into column nx (a free cell), sprite included.
     void FallTo(int32_t nx) {
-        sandGrid->Move(SandGrid::Index(x, y), SandGrid::Index(nx, y - 1));
+        sandGrid->Move(x, y, nx, y - 1);
         MoveSprite(static_cast<float>(nx - x), -1.0f);
         x = nx;
         y -= 1;

@@ -2,16 +2,46 @@
 
 #include "game/SandBlock.h"
 
+namespace {
+
+constexpr uint8_t kStatic = static_cast<uint8_t>(Config::ColorTYPE::Static);
+
+}  // namespace
+
 uint8_t SandGrid::KindOf(const SandBlock& grain) {
     uint8_t k = static_cast<uint8_t>(static_cast<uint8_t>(grain.colorType()) & kColorBits);
     if (grain.inGroup()) k |= kGroupBit;
     return k;
 }
 
+void SandGrid::Mark(int32_t x, int32_t y, uint8_t kind) {
+    kinds_[Index(x, y)] = kind;
+    if (kind == kEmpty) return;
+    const auto col = static_cast<size_t>(x);
+    occupied_[col].set(y);
+    const uint8_t color = kind & kColorBits;
+    if (color < kColors) colored_[color][col].set(y);
+    if (kind & kGroupBit) group_[col].set(y);
+    else if (color != kStatic) loose_[col].set(y);
+}
+
+void SandGrid::Unmark(int32_t x, int32_t y, uint8_t kind) {
+    kinds_[Index(x, y)] = kEmpty;
+    const auto col = static_cast<size_t>(x);
+    stacked_[col].clear(y);
+    if (kind == kEmpty) return;
+    occupied_[col].clear(y);
+    const uint8_t color = kind & kColorBits;
+    if (color < kColors) colored_[color][col].clear(y);
+    group_[col].clear(y);
+    loose_[col].clear(y);
+}
+
 void SandGrid::Set(int32_t x, int32_t y, SandBlock* grain) {
     const size_t i = Index(x, y);
+    Unmark(x, y, kinds_[i]);
     cells_[i] = grain;
-    kinds_[i] = grain ? KindOf(*grain) : kEmpty;
+    if (grain) Mark(x, y, KindOf(*grain));
 }
 
 void SandGrid::Release(int32_t x, int32_t y, const SandBlock* grain) {
@@ -20,5 +50,27 @@ void SandGrid::Release(int32_t x, int32_t y, const SandBlock* grain) {
 
 void SandGrid::Refresh(int32_t x, int32_t y) {
     const size_t i = Index(x, y);
-    if (cells_[i]) kinds_[i] = static_cast<uint8_t>(KindOf(*cells_[i]) | (kinds_[i] & kStackedBit));
+    if (!cells_[i]) return;
+    const bool wasStacked = stacked(x, y);
+    Unmark(x, y, kinds_[i]);
+    Mark(x, y, KindOf(*cells_[i]));
+    if (wasStacked) MarkStacked(x, y);
+}
+
+void SandGrid::Move(int32_t x, int32_t y, int32_t nx, int32_t ny) {
+    const size_t from = Index(x, y), to = Index(nx, ny);
+    const uint8_t kind = kinds_[from];
+    Unmark(x, y, kind);
+    cells_[to] = cells_[from];
+    cells_[from] = nullptr;
+    Mark(nx, ny, kind);
+}
+
+void SandGrid::Clear() {
+    cells_.fill(nullptr);
+    kinds_.fill(kEmpty);
+    for (auto* sets : {&occupied_, &loose_, &group_, &stacked_})
+        for (ColumnBits& b : *sets) b = {};
+    for (auto& perColor : colored_)
+        for (ColumnBits& b : perColor) b = {};
 }
