@@ -59,6 +59,16 @@ struct ColumnBits {
         return b;
     }
 
+    // Every bit moved one row down (row y to y - 1; row 0 drops out).
+    ColumnBits Down1() const {
+        ColumnBits b;
+        for (size_t i = 0; i + 1 < kWords; ++i) b.w[i] = (w[i] >> 1) | (w[i + 1] << 63);
+        b.w[kWords - 1] = w[kWords - 1] >> 1;
+        return b;
+    }
+    // Rows lo..hi moved one row down; rows lo - 1 and below and rows above hi stay.
+    void ShiftRangeDown(const ColumnBits& range) { *this = AndNot(range) | (*this & range).Down1(); }
+
     ColumnBits operator&(const ColumnBits& o) const {
         ColumnBits b;
         for (size_t i = 0; i < kWords; ++i) b.w[i] = w[i] & o.w[i];

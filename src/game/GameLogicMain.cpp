@@ -129,8 +129,19 @@ int32_t GameLogicMain::TickColumn(int32_t x) {
             (k & SandGrid::kColorBits) == static_cast<uint8_t>(Config::ColorTYPE::Static))
             continue;
         const int32_t nx = SandBlock::FallTarget(sandGrid, x, y);
-        if (nx >= 0) sandGrid.cell(column + static_cast<size_t>(y))->FallTo(nx);
-        else sandGrid.MarkStacked(x, y);
+        if (nx < 0) {
+            sandGrid.MarkStacked(x, y);
+        } else if (nx != x) {
+            sandGrid.cell(column + static_cast<size_t>(y))->FallTo(nx);
+        } else {
+            // Straight down: every loose grain resting on this one follows it at its turn,
+            // so the whole run moves at once.
+            int32_t lo, hi;
+            sandGrid.loose(x).RunAround(y, lo, hi);
+            sandGrid.FallRun(x, y, hi);
+            for (int32_t r = y - 1; r < hi; ++r) sandGrid.cell(column + static_cast<size_t>(r))->FellWithRun();
+            y = hi;
+        }
     }
     return top;
 }

@@ -30,6 +30,8 @@ SandBlock::SandBlock(GameLogicMain& logic) : logic_(logic) {
 
 engine::Sprite& SandBlock::sprite() { return logic_.scene().sprites()[spriteRenderer]; }
 
+const engine::Sprite& SandBlock::sprite() const { return logic_.scene().sprites()[spriteRenderer]; }
+
 void SandBlock::SetTint(engine::Color c) { sprite().tint = c; }
 
 void SandBlock::RebuildColors() { colors = PulseColors(color); }

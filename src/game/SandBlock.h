@@ -65,9 +65,14 @@ public:
             return x + 1;
         return -1;
     }
+    // Follows the grid after it moved this grain one row down in a run (SandGrid::FallRun).
+    void FellWithRun() {
+        MoveSprite(0, -1.0f);
+        y -= 1;
+    }
     // Moves the grain one row down into column nx (a free cell), sprite included.
     void FallTo(int32_t nx) {
-        sandGrid->Move(x, y, nx, y - 1);
+        sandGrid->Fall(x, y, nx);
         MoveSprite(static_cast<float>(nx - x), -1.0f);
         x = nx;
         y -= 1;
@@ -105,6 +110,7 @@ public:
     void Update();
 
     engine::Sprite& sprite();
+    const engine::Sprite& sprite() const;
     GameLogicMain& logic() const { return logic_; }
 
 private:

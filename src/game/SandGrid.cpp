@@ -1,5 +1,7 @@
 #include "game/SandGrid.h"
 
+#include <algorithm>
+
 #include "game/SandBlock.h"
 
 namespace {
@@ -57,13 +59,21 @@ void SandGrid::Refresh(int32_t x, int32_t y) {
     if (wasStacked) MarkStacked(x, y);
 }
 
-void SandGrid::Move(int32_t x, int32_t y, int32_t nx, int32_t ny) {
-    const size_t from = Index(x, y), to = Index(nx, ny);
-    const uint8_t kind = kinds_[from];
-    Unmark(x, y, kind);
-    cells_[to] = cells_[from];
-    cells_[from] = nullptr;
-    Mark(nx, ny, kind);
+void SandGrid::FallRun(int32_t x, int32_t lo, int32_t hi) {
+    const size_t from = Index(x, lo);
+    const auto n = static_cast<size_t>(hi - lo + 1);
+    std::copy(cells_.begin() + static_cast<long>(from), cells_.begin() + static_cast<long>(from + n),
+              cells_.begin() + static_cast<long>(from - 1));
+    std::copy(kinds_.begin() + static_cast<long>(from), kinds_.begin() + static_cast<long>(from + n),
+              kinds_.begin() + static_cast<long>(from - 1));
+    cells_[from + n - 1] = nullptr;
+    kinds_[from + n - 1] = kEmpty;
+    const auto c = static_cast<size_t>(x);
+    const ColumnBits range = ColumnBits::Range(lo, hi);
+    occupied_[c].ShiftRangeDown(range);
+    loose_[c].ShiftRangeDown(range);
+    for (auto& perColor : colored_) perColor[c].ShiftRangeDown(range);
+    stacked_[c] = stacked_[c].AndNot(ColumnBits::Range(lo - 1, hi));
 }
 
 void SandGrid::Clear() {

@@ -59,8 +59,29 @@ public:
     void Release(int32_t x, int32_t y, const SandBlock* grain);
     // Re-reads the colour and group mark of the grain in the cell.
     void Refresh(int32_t x, int32_t y);
-    // Moves the grain of (x, y) into the empty cell (nx, ny) (the falling rule's step).
-    void Move(int32_t x, int32_t y, int32_t nx, int32_t ny);
+    // Moves the loose grain of (x, y) into the empty cell (nx, y - 1): the falling rule's
+    // step, the grid's busiest operation, so it updates only the sets a loose grain is in.
+    void Fall(int32_t x, int32_t y, int32_t nx) {
+        const size_t from = Index(x, y), to = Index(nx, y - 1);
+        const uint8_t kind = kinds_[from];
+        const auto c = static_cast<size_t>(x), n = static_cast<size_t>(nx);
+        const auto color = static_cast<size_t>(kind & kColorBits);
+        cells_[to] = cells_[from];
+        cells_[from] = nullptr;
+        kinds_[to] = kind;
+        kinds_[from] = kEmpty;
+        occupied_[c].clear(y);
+        occupied_[n].set(y - 1);
+        loose_[c].clear(y);
+        loose_[n].set(y - 1);
+        colored_[color][c].clear(y);
+        colored_[color][n].set(y - 1);
+        stacked_[c].clear(y);
+    }
+
+    // Moves the run of loose grains in rows lo..hi of column x one row down into the free
+    // cell below it, all at once: each of them would fall straight down at its turn.
+    void FallRun(int32_t x, int32_t lo, int32_t hi);
 
     void Clear();
 
