@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 namespace engine {
 namespace {
 
+// Worker threads log too: one lock guards the whole state.
 struct LogState {
+    std::recursive_mutex mutex;
     std::vector<Log::Capture*> captures;
     std::ofstream file;
     bool quiet = false;
@@ -32,6 +35,7 @@ const char* LevelName(Log::Level level) {
 
 void Log::Write(Level level, std::string_view text) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (!s.quiet) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
                      text.data());
@@ -48,17 +52,28 @@ void Log::Write(Level level, std::string_view text) {
 
 void Log::SetFile(const std::string& path) {
     LogState& s = State();
+    std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
     if (!path.empty()) s.file.open(path, std::ios::app);
 }
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+    std::lock_guard lock(State().mutex);
+    State().quiet = quiet;
+}
 
-void Log::SetSink(std::function<void(const Line&)> sink) { State().sink = std::move(sink); }
+void Log::SetSink(std::function<void(const Line&)> sink) {
+    std::lock_guard lock(State().mutex);
+    State().sink = std::move(sink);
+}
 
-Log::Capture::Capture() { State().captures.push_back(this); }
+Log::Capture::Capture() {
+    std::lock_guard lock(State().mutex);
+    State().captures.push_back(this);
+}
 
 Log::Capture::~Capture() {
+    std::lock_guard lock(State().mutex);
     auto& v = State().captures;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

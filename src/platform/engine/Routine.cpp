@@ -25,8 +25,11 @@ std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
     return {};
 }
 
-RoutineRunner::~RoutineRunner() {
+RoutineRunner::~RoutineRunner() { Clear(); }
+
+void RoutineRunner::Clear() {
     for (Entry& e : entries_) e.h.destroy();
+    entries_.clear();
 }
 
 RoutineHandle RoutineRunner::Start(Routine routine, const void* owner) {

@@ -89,6 +89,8 @@ public:
     // Ends a routine; a finished or unknown handle is ignored. A routine may stop itself.
     void Stop(RoutineHandle handle);
     void StopAll(const void* owner);
+    // Ends and frees every routine at once; not to be called from inside a routine.
+    void Clear();
     bool IsRunning(RoutineHandle handle) const;
     size_t RunningCount() const;
 

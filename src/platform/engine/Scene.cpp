@@ -20,6 +20,8 @@ Scene::~Scene() {
         routines_.StopAll(it->get());
         (*it)->OnDestroy();
     }
+    // Routine frames may hold references into components: free them while those live.
+    routines_.Clear();
 }
 
 void Scene::Step(float dt) {
@@ -37,8 +39,9 @@ void Scene::Step(float dt) {
     fixedAccumulator_ += Time::deltaTime;
     while (Time::fixedDeltaTime > 0 && fixedAccumulator_ >= Time::fixedDeltaTime) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
+        // Only started components: a component's first callback after Awake is Start.
         for (size_t i = 0; i < components_.size(); ++i)
-            if (components_[i]->enabled) components_[i]->FixedUpdate();
+            if (components_[i]->enabled && components_[i]->started_) components_[i]->FixedUpdate();
     }
 
     // 4. input

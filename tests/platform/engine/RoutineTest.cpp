@@ -184,11 +184,7 @@ private:
     Events* events_;
 };
 
-// Fails today: ~Scene stops a component's routines but their coroutine frames are freed
-// only when the routine runner dies, after the components, so a routine's locals outlive
-// the component they may refer to. Proposed fix: after the OnDestroy pass, ~Scene frees
-// every routine frame (e.g. a RoutineRunner::Clear() that destroys all entries).
-TEST(RoutineLifetime, DISABLED_FramesAreFreedBeforeTheirOwnerDies) {
+TEST(RoutineLifetime, FramesAreFreedBeforeTheirOwnerDies) {
     Events events;
     {
         Scene scene;

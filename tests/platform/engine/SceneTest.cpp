@@ -113,10 +113,7 @@ TEST(SceneFrame, EndOfSceneCallsOnDestroyInReverseBeforeAnyComponentDies) {
     EXPECT_EQ(Events(events.begin(), events.begin() + 2), (Events{"b.OnDestroy", "a.OnDestroy"}));
 }
 
-// Fails today: the fixed steps run before the Start pass, so a component made before a
-// frame of dt >= fixedDeltaTime (or during the previous frame) gets FixedUpdate before
-// Start. Proposed fix in Scene::Step: call FixedUpdate only on started components.
-TEST(SceneFrame, DISABLED_FixedUpdateNeverRunsBeforeStart) {
+TEST(SceneFrame, FixedUpdateNeverRunsBeforeStart) {
     Events events;
     Scene scene;
     scene.Add<Recorder>(&events, "c");
