@@ -6,6 +6,7 @@
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
+#include "game/SandLevelCtrl.h"
 #include "game/SandPoolControl.h"
 #include "platform/engine/Image.h"
 #include "services/AudioComponent.h"
@@ -13,7 +14,10 @@
 #include "services/StatisticsCtrl.h"
 
 GameWorld::GameWorld(const GameWorldOptions& options)
-    : prefs(options.prefsPath), resources(options.assetDir), scene(options.seed) {
+    : prefs(options.dataDir.empty() ? std::string() : options.dataDir + "/prefs.json"),
+      resources(options.assetDir),
+      scene(options.seed),
+      dataDir_(options.dataDir) {
     audio = &scene.Add<AudioComponent>();
     config = &scene.Add<ConfigCtrl>(prefs, audio, &account);
     statistics = &scene.Add<StatisticsCtrl>();
@@ -21,6 +25,7 @@ GameWorld::GameWorld(const GameWorldOptions& options)
     logic = &scene.Add<GameLogicMain>();
     group = &scene.Add<SandGroupCtrl>(*logic, *config);
     pool = &scene.Add<SandPoolControl>(*logic);
+    levels = &scene.Add<SandLevelCtrl>();
 
     audio->configCtrl = config;
     statistics->configCtrl = config;
@@ -33,12 +38,18 @@ GameWorld::GameWorld(const GameWorldOptions& options)
     logic->gameInputDealCtrl = input;
     logic->sandPool = pool;
     logic->audio = audio;
+    logic->sandLevelCtrl = levels;
+    logic->accountSdk = &account;
     group->statisticsCtrl = statistics;
     group->audio = audio;
     group->sandGrid = &logic->sandGrid;
 
     LoadSandImages();
+    if (ok()) LoadLevelImages();
 }
+
+// The level builder's images: the guide level, the built-in daily levels, the digit strip.
+void GameWorld::LoadLevelImages() {}
 
 void GameWorld::LoadSandImages() {
     static constexpr std::array<const char*, 7> kShapes = {"i", "j", "l", "o", "s", "t", "z"};

@@ -15,13 +15,14 @@ class ConfigCtrl;
 class GameInputDeal;
 class GameLogicMain;
 class SandGroupCtrl;
+class SandLevelCtrl;
 class SandPoolControl;
 class StatisticsCtrl;
 
 struct GameWorldOptions {
     uint64_t seed = 1;
-    std::string prefsPath;  // empty: preferences in memory only
-    std::string assetDir;   // empty: the default asset folder
+    std::string dataDir;   // empty: preferences and saves in memory only (tests, tools)
+    std::string assetDir;  // empty: the default asset folder
 };
 
 class GameWorld {
@@ -49,8 +50,13 @@ public:
     GameInputDeal* input = nullptr;
     GameLogicMain* logic = nullptr;
     SandPoolControl* pool = nullptr;
+    SandLevelCtrl* levels = nullptr;
+
+    const std::string& dataDir() const { return dataDir_; }
 
 private:
     void LoadSandImages();
+    void LoadLevelImages();
+    std::string dataDir_;
     std::string error_;
 };
