@@ -1,16 +1,20 @@
 #include "app/GameWorld.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
+#include "game/ItemSkillCtrl.h"
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
 #include "game/SandPoolControl.h"
 #include "platform/engine/Image.h"
 #include "services/AudioComponent.h"
 #include "services/ConfigCtrl.h"
+#include "services/GameRoot.h"
+#include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
 
 GameWorld::GameWorld(const GameWorldOptions& options)
@@ -18,6 +22,7 @@ GameWorld::GameWorld(const GameWorldOptions& options)
       resources(options.assetDir),
       scene(options.seed),
       dataDir_(options.dataDir) {
+    root = &scene.Add<GameRoot>();
     audio = &scene.Add<AudioComponent>();
     config = &scene.Add<ConfigCtrl>(prefs, audio, &account);
     statistics = &scene.Add<StatisticsCtrl>();
@@ -25,7 +30,10 @@ GameWorld::GameWorld(const GameWorldOptions& options)
     logic = &scene.Add<GameLogicMain>();
     group = &scene.Add<SandGroupCtrl>(*logic, *config);
     pool = &scene.Add<SandPoolControl>(*logic);
+    skills = &scene.Add<ItemSkillCtrl>();
     levels = &scene.Add<SandLevelCtrl>();
+    levels->logic = logic;
+    levels->accountSdk = &account;
 
     audio->configCtrl = config;
     statistics->configCtrl = config;
@@ -43,13 +51,51 @@ GameWorld::GameWorld(const GameWorldOptions& options)
     group->statisticsCtrl = statistics;
     group->audio = audio;
     group->sandGrid = &logic->sandGrid;
+    root->logicIns = logic;
+    root->audioIns = audio;
+    root->accountSdkIns = &account;
+    root->resources = &resources;
+    input->logic = logic;
+    input->sandGroupCtrl = group;
+    input->configCtrl = config;
+    input->audio = audio;
+    logic->itemSkillCtrl = skills;
+    skills->logic = logic;
+    skills->gameInputDeal = input;
+    skills->statisticsCtrl = statistics;
+    skills->audio = audio;
+    skills->accountSdk = &account;
+
+    // The save files work on this scene's game, preferences and data folder.
+    SaveData::SetContext({logic, &prefs, dataDir_, &account});
 
     LoadSandImages();
     if (ok()) LoadLevelImages();
 }
 
+GameWorld::~GameWorld() { SaveData::ClearContext(logic); }
+
 // The level builder's images: the guide level, the built-in daily levels, the digit strip.
-void GameWorld::LoadLevelImages() {}
+void GameWorld::LoadLevelImages() {
+    auto load = [this](const std::string& name) -> std::optional<engine::Image> {
+        const std::string path = resources.FullPath("levels/" + name);
+        auto image = engine::Image::LoadPng(path);
+        if (!image) error_ = "cannot load " + path;
+        return image;
+    };
+    std::vector<engine::Image> daily;
+    for (const char* name : {"daily_0.png", "daily_1.png", "daily_2.png"}) {
+        auto image = load(name);
+        if (!image) return;
+        daily.push_back(std::move(*image));
+    }
+    auto digits = load("digits.png");
+    if (!digits) return;
+    auto guide = load("guide.png");
+    if (!guide) return;
+    if (!levels->LoadImages(std::move(daily), std::move(*digits), std::move(*guide)))
+        error_ = "the level images do not fit the well or the digit strip is malformed";
+}
 
 void GameWorld::LoadSandImages() {
     static constexpr std::array<const char*, 7> kShapes = {"i", "j", "l", "o", "s", "t", "z"};
@@ -69,5 +115,12 @@ void GameWorld::LoadSandImages() {
         error_ = "cannot load " + palettePath;
         return;
     }
-    if (!group->LoadImages(shapes, *palette)) error_ = "the palette must be at least 4 x 4";
+    if (!group->LoadImages(shapes, *palette)) error_ = "shape images must be at most 32 x 32 grains and the palette at least 4 x 4";
 }
+
+bool GameWorld::StartUp() {
+    Step(0);  // the first frame: every component has started before the game does
+    return root->StartUp();
+}
+
+const std::string& GameWorld::startupError() const { return root->startupError; }

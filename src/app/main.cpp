@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayTool.h"
+#include "app/LevelTool.h"
 #include "app/SimTool.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "level") return RunLevel({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "play") return RunPlay({args.begin() + 1, args.end()});
     std::fprintf(stderr,
                  "sandwell: the window is not built yet.\n"
                  "usage: sandwell sim --in FILE --ticks N --out FILE\n");

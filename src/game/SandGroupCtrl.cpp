@@ -37,7 +37,10 @@ SandGroupCtrl::SandGroupCtrl(GameLogicMain& logic, ConfigCtrl& config)
 bool SandGroupCtrl::LoadImages(const std::vector<engine::Image>& shapes,
                                const engine::Image& palette) {
     BockItems.clear();
-    for (const engine::Image& img : shapes) BockItems.push_back({img, {}});
+    for (const engine::Image& img : shapes) {
+        if (img.width() > GrainBox::kMaxSide || img.height() > GrainBox::kMaxSide) return false;
+        BockItems.push_back({img, {}});
+    }
     imagePalette = palette;
     return !BockItems.empty() && palette.width() >= 4 && palette.height() >= 4;
 }
@@ -89,11 +92,11 @@ template <class F>
 void SandGroupCtrl::ForEachGrain(bool fromRight, F f) const {
     if (!sandChild) return;
     const GrainBox& box = *sandChild;
-    const auto w = static_cast<int32_t>(box.size());
+    const int32_t w = box.width();
     for (int32_t k = 0; k < w; ++k) {
-        const auto& column = box[static_cast<size_t>(fromRight ? w - 1 - k : k)];
-        for (SandBlock* grain : column)
-            if (grain) f(*grain);
+        const int32_t i = fromRight ? w - 1 - k : k;
+        for (int32_t j = 0; j < box.height(); ++j)
+            if (SandBlock* grain = box.at(i, j)) f(*grain);
     }
 }
 
@@ -174,17 +177,17 @@ void SandGroupCtrl::BuildGroup(const BockGroupType& record, int32_t toffx, int32
     const auto& pixels = BockItems[type].pixelColors;
     const auto w = static_cast<int32_t>(pixels.size());
     const auto h = w > 0 ? static_cast<int32_t>(pixels[0].size()) : 0;
-    GrainBox box(static_cast<size_t>(w), std::vector<SandBlock*>(static_cast<size_t>(h), nullptr));
+    sandChild.emplace(w, h);
+    GrainBox& box = *sandChild;
     for (int32_t i = 0; i < w; ++i) {
         for (int32_t j = 0; j < h; ++j) {
             const int shade = MarkerShade(pixels[static_cast<size_t>(i)][static_cast<size_t>(h - 1 - j)]);
             if (shade < 0 || !SandGrid::Inside(toffx + i, toffy + j)) continue;
             const engine::Color c = PaletteColor(shade, record.color);
-            box[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+            box.at(i, j) =
                 &logic_.CreateNewSandBlock(toffx + i, toffy + j, record.color, c.r, c.g, c.b, c.a);
         }
     }
-    sandChild = std::move(box);
 }
 
 void SandGroupCtrl::CreateNewGroupByType(int32_t toffx, int32_t toffy) {
@@ -255,8 +258,10 @@ void SandGroupCtrl::UpdatePos() {
 int32_t SandGroupCtrl::GetDoneHeight() const {
     int32_t room = Config::height;
     if (!sandChild) return room;
-    for (const auto& column : *sandChild) {
-        for (const SandBlock* grain : column) {
+    const GrainBox& box = *sandChild;
+    for (int32_t i = 0; i < box.width(); ++i) {
+        for (int32_t j = 0; j < box.height(); ++j) {
+            const SandBlock* grain = box.at(i, j);
             if (!grain) continue;
             room = std::min(room, grain->GetHeightOfDone());
             break;  // only the lowest grain of a column
@@ -334,9 +339,7 @@ void SandGroupCtrl::GroupMoveBy(engine::Vec3 v) {
 
 bool SandGroupCtrl::CheckRotate(int32_t offset) const {
     if (!sandChild) return false;
-    const auto w = static_cast<int32_t>(sandChild->size());
-    const auto h = w > 0 ? static_cast<int32_t>((*sandChild)[0].size()) : 0;
-    return CheckRotate(w, h, offset);
+    return CheckRotate(sandChild->width(), sandChild->height(), offset);
 }
 
 bool SandGroupCtrl::CheckRotate(int32_t w, int32_t h, int32_t offset) const {
@@ -378,21 +381,21 @@ void SandGroupCtrl::ApplyRotate(int32_t offset, bool playAudio) {
         HapitcManager::PlayEmphasis(0.8f, 0.4f);
     }
     SandGrid& grid = logic_.sandGrid;
-    GrainBox& old = *sandChild;
-    const auto w = static_cast<int32_t>(old.size());
-    const auto h = w > 0 ? static_cast<int32_t>(old[0].size()) : 0;
+    const GrainBox old = *sandChild;
+    const int32_t w = old.width();
+    const int32_t h = old.height();
     // Only the group's own cells are emptied: loose sand lying in a gap of the group's box
     // keeps its cell (the turn's room test already kept the turned box clear of it).
     ForEachGrain(false, [&](SandBlock& g) {
         grid.Release(g.x, g.y, &g);
     });
-    GrainBox turned(static_cast<size_t>(h), std::vector<SandBlock*>(static_cast<size_t>(w), nullptr));
+    GrainBox& turned = sandChild.emplace(h, w);
     bool originSet = false;
     int32_t nx = 0, ny = 0;
     for (int32_t i = 0; i < w; ++i) {
         for (int32_t j = 0; j < h; ++j) {
-            SandBlock* grain = old[static_cast<size_t>(i)][static_cast<size_t>(j)];
-            turned[static_cast<size_t>(j)][static_cast<size_t>(w - 1 - i)] = grain;
+            SandBlock* grain = old.at(i, j);
+            turned.at(j, w - 1 - i) = grain;
             if (!grain) continue;
             const int32_t X = offx + offset + w / 2 + (j - h / 2);
             const int32_t Y = offy + h / 2 - (i - w / 2);
@@ -408,7 +411,6 @@ void SandGroupCtrl::ApplyRotate(int32_t offset, bool playAudio) {
     beyondLeft = beyondRight = false;
     offx = nx;
     offy = ny;
-    sandChild = std::move(turned);
 }
 
 // ---- hold ----

@@ -11,6 +11,7 @@
 
 #include "game/BockGroupType.h"
 #include "game/Config.h"
+#include "game/GrainBox.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Math.h"
@@ -30,8 +31,6 @@ struct BockTypeItem {
     std::vector<std::vector<engine::Color>> pixelColors;
 };
 
-// A 2-D array of grain references, [i][j] with i from the left and j from the bottom.
-using GrainBox = std::vector<std::vector<SandBlock*>>;
 
 class SandGroupCtrl : public engine::Component {
 public:

@@ -14,6 +14,7 @@
 #include "game/SandGroupCtrl.h"
 #include "game/SandPoolControl.h"
 #include "platform/engine/Time.h"
+#include "services/AudioComponent.h"
 #include "services/ConfigCtrl.h"
 #include "services/HapitcManager.h"
 #include "services/StatisticsCtrl.h"

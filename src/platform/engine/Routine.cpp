@@ -1,10 +1,48 @@
 #include "platform/engine/Routine.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/engine/Time.h"
 
 namespace engine {
+
+namespace {
+
+// Free frames by size class (64-byte steps); larger frames go straight to the heap.
+constexpr std::size_t kStep = 64;
+constexpr std::size_t kClasses = 64;
+
+struct FrameLists {
+    std::array<std::vector<void*>, kClasses> lists;
+    ~FrameLists() {
+        for (auto& list : lists)
+            for (void* p : list) ::operator delete(p);
+    }
+};
+
+std::vector<void*>& FreeFrames(std::size_t sizeClass) {
+    thread_local FrameLists frames;
+    return frames.lists[sizeClass];
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = (size + kStep - 1) / kStep;
+    if (c >= kClasses) return ::operator new(size);
+    std::vector<void*>& list = FreeFrames(c);
+    if (list.empty()) return ::operator new(c * kStep);
+    void* p = list.back();
+    list.pop_back();
+    return p;
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) {
+    const std::size_t c = (size + kStep - 1) / kStep;
+    if (c >= kClasses) return ::operator delete(p);
+    FreeFrames(c).push_back(p);
+}
 
 std::suspend_always Routine::promise_type::await_transform(WaitForSeconds w) {
     wait = Wait::Seconds;

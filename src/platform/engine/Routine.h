@@ -34,6 +34,11 @@ public:
         double resumeAt = 0;     // scaled time at which a seconds wait ends
         int64_t waitFrame = 0;   // frame in which the wait began
 
+        // Routine frames come from a free list: the same routines start again and again
+        // (spawn waits, clear pauses), and starting one must not touch the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size);
+
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

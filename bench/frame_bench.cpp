@@ -1,0 +1,76 @@
+// One whole frame of a running game (sand tick, clear check, fall step, spawn check, grain
+// updates, routines and tweens) over a well settled up to row 150, with the heap
+// allocations a frame makes.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/GameWorld.h"
+#include "game/GameLogicMain.h"
+#include "game/SandBlock.h"
+#include "game/SandGroupCtrl.h"
+#include "platform/engine/Log.h"
+
+// Counting replacements of the global allocation functions (malloc-backed on purpose).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<long long> g_allocs{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using C = Config::ColorTYPE;
+
+// A new Normal game over settled sand up to row 150, in 8 × 8 blocks of three colours that
+// touch only at their corners, so nothing clears.
+void NewGame(GameWorld& w) {
+    w.logic->GameStart(Config::GameType::Normal, false);
+    for (int x = 0; x < Config::width; ++x) {
+        for (int y = 0; y <= 150; ++y) {
+            const auto c = static_cast<C>((x / 8 + y / 8) % 3);
+            const engine::Color col = w.group->PaletteColor(0, c);
+            w.logic->CreateNewSandBlock(x, y, c, col.r, col.g, col.b, col.a).SetInGroup(false);
+        }
+    }
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    GameWorld w;
+    w.Step(0);
+    NewGame(w);
+    for (int k = 0; k < 120; ++k) w.Step(1.0f / 60.0f);  // the game is running
+    long long allocs = 0, frames = 0, restarts = 0;
+    for (auto _ : state) {
+        if (w.logic->gameUIPause) {  // game over: lay the well again
+            state.PauseTiming();
+            NewGame(w);
+            ++restarts;
+            state.ResumeTiming();
+        }
+        const long long before = g_allocs.load();
+        w.Step(1.0f / 60.0f);
+        allocs += g_allocs.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["restarts"] = static_cast<double>(restarts);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

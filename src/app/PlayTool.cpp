@@ -1,0 +1,270 @@
+#include "app/PlayTool.h"
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/BusTap.h"
+#include "app/GameWorld.h"
+#include "app/ToolArgs.h"
+#include "game/GameLogicMain.h"
+#include "game/SandBlock.h"
+#include "game/SandGroupCtrl.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr const char* kUsage =
+    "usage: sandwell play [--seed S] [--data-dir DIR] [--script FILE|-]";
+constexpr float kFrame = 1.0f / 60.0f;
+
+json GroupJson(const BockGroupType& g) {
+    json j;
+    j["groupType"] = static_cast<int>(g.groupType);
+    j["color"] = static_cast<int>(g.color);
+    j["rotateCount"] = g.rotateCount;
+    return j;
+}
+
+// One script run: the game, the frame counter and the printing of events and log lines.
+class PlaySession {
+public:
+    explicit PlaySession(const GameWorldOptions& options)
+        : world_(options), tap_([this](ENotificationMsgType t, const Notification& n) { OnEvent(t, n); }) {
+        engine::Log::SetQuiet(true);
+        engine::Log::SetSink([this](const engine::Log::Line& line) {
+            json j;
+            j["frame"] = frame_;
+            j["log"] = line.text;
+            std::cout << j.dump() << '\n';
+        });
+    }
+    ~PlaySession() { engine::Log::SetSink({}); }
+    PlaySession(const PlaySession&) = delete;
+    PlaySession& operator=(const PlaySession&) = delete;
+
+    bool ok() const { return world_.ok(); }
+    const std::string& error() const { return world_.error(); }
+    void Begin() { world_.Step(0); }  // every component's Start; nothing is running yet
+
+    // Runs one script line; false with `error` set when the line is not a valid command.
+    bool Run(const std::string& line, std::string& error);
+
+private:
+    void OnEvent(ENotificationMsgType type, const Notification& n);
+    bool Dump(const std::string& path, std::string& error) const;
+    std::string Row(int32_t y) const;
+
+    GameWorld world_;
+    BusTap tap_;
+    long long frame_ = 0;
+};
+
+void PlaySession::OnEvent(ENotificationMsgType type, const Notification& n) {
+    json j;
+    j["frame"] = frame_;
+    j["event"] = BusTap::Name(type);
+    if (type == ENotificationMsgType::EMatch) {
+        if (const auto* m = dynamic_cast<const EventMatch*>(n.param)) j["type"] = m->type;
+    } else if (type == ENotificationMsgType::EScoreChange || type == ENotificationMsgType::EScoreAdd) {
+        if (const auto* s = dynamic_cast<const EventScore*>(n.param)) j["score"] = s->score;
+    }
+    std::cout << j.dump() << '\n';
+}
+
+bool PlaySession::Run(const std::string& raw, std::string& error) {
+    std::string text = raw.substr(0, raw.find('#'));
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    if (words.empty()) return true;
+    const std::string& cmd = words[0];
+    GameLogicMain& logic = *world_.logic;
+    SandGroupCtrl& group = *world_.group;
+
+    const auto arity = [&](size_t n) {
+        if (words.size() == n + 1) return true;
+        error = "'" + cmd + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
+        return false;
+    };
+    const std::map<std::string, std::function<void()>> simple = {
+        {"rotate", [&] { group.RotateGroup(true); }},
+        {"hold", [&] { group.HoldGroup(); }},
+        {"drop", [&] {
+             logic.CreateMit();
+             group.speed = 1000;
+         }},
+        {"fast", [&] { group.SetHighSpeed(); }},
+        {"normal", [&] { group.SetNormalSpeed(); }},
+        {"rebirth", [&] { logic.GameRebirth(); }},
+        {"abandon", [&] { logic.GameAbanden(); }},
+    };
+    if (auto it = simple.find(cmd); it != simple.end()) {
+        if (!arity(0)) return false;
+        it->second();
+        return true;
+    }
+    if (cmd == "start") {
+        if (!arity(1)) return false;
+        static const std::map<std::string, std::pair<Config::GameType, bool>> kModes = {
+            {"normal", {Config::GameType::Normal, false}},
+            {"zen", {Config::GameType::Zen, false}},
+            {"daily", {Config::GameType::Daily, false}},
+            {"guide", {Config::GameType::Normal, true}}};
+        auto mode = kModes.find(words[1]);
+        if (mode == kModes.end()) {
+            error = "unknown mode '" + words[1] + "' (normal, zen, daily or guide)";
+            return false;
+        }
+        logic.GameStart(mode->second.first, mode->second.second);
+        return true;
+    }
+    if (cmd == "frames") {
+        if (!arity(1)) return false;
+        const auto n = ParseCount(words[1]);
+        if (!n) {
+            error = "'frames' needs a whole number, not '" + words[1] + "'";
+            return false;
+        }
+        for (long long k = 0; k < *n; ++k) {
+            ++frame_;
+            world_.Step(kFrame);
+        }
+        return true;
+    }
+    if (cmd == "move") {
+        if (!arity(1)) return false;
+        int dx = 0;
+        try {
+            size_t used = 0;
+            dx = std::stoi(words[1], &used);
+            if (used != words[1].size()) throw std::invalid_argument("trailing");
+        } catch (const std::exception&) {
+            error = "'move' needs a whole number of columns, not '" + words[1] + "'";
+            return false;
+        }
+        group.GroupMoveBy({static_cast<float>(dx), 0, 0});
+        return true;
+    }
+    if (cmd == "dump") {
+        if (!arity(1)) return false;
+        return Dump(words[1], error);
+    }
+    error = "unknown command '" + cmd + "'";
+    return false;
+}
+
+std::string PlaySession::Row(int32_t y) const {
+    std::string row(static_cast<size_t>(Config::width), '.');
+    for (int32_t x = 0; x < Config::width; ++x) {
+        const SandBlock* g = world_.logic->sandGrid.at(x, y);
+        if (!g) continue;
+        const int c = static_cast<int>(g->colorType());
+        if (g->colorType() == Config::ColorTYPE::Static) row[static_cast<size_t>(x)] = '#';
+        else if (g->inGroup()) row[static_cast<size_t>(x)] = static_cast<char>('a' + c);
+        else row[static_cast<size_t>(x)] = static_cast<char>('0' + c);
+    }
+    return row;
+}
+
+bool PlaySession::Dump(const std::string& path, std::string& error) const {
+    const GameLogicMain& logic = *world_.logic;
+    const SandGroupCtrl& group = *world_.group;
+    json j;
+    j["frame"] = frame_;
+    j["score"] = logic.score;
+    j["comboTimes"] = logic.comboTimes;
+    j["gamePause"] = logic.gamePause;
+    j["gameUIPause"] = logic.gameUIPause;
+    j["canReBirth"] = logic.canReBirth;
+    j["waitCreateNew"] = logic.waitCreateNew;
+    j["ColorNum"] = group.ColorNum;
+    j["normalSpeed"] = group.normalSpeed;
+    j["groupSpeed"] = group.speed;
+    j["offx"] = group.offx;
+    j["offy"] = group.offy;
+    j["curGroup"] = group.curGroup ? GroupJson(*group.curGroup) : json(nullptr);
+    j["holdGroup"] = group.holdGroup ? GroupJson(*group.holdGroup) : json(nullptr);
+    j["groupQue"] = json::array();
+    for (const BockGroupType& g : group.groupQue) j["groupQue"].push_back(GroupJson(g));
+    j["newHold"] = group.newHold;
+    j["skillBag"] = logic.skillBag;
+    j["rows"] = json::array();
+    for (int32_t y = 0; y < Config::height; ++y) j["rows"].push_back(Row(y));
+    const std::string text = j.dump(1) + "\n";
+    if (!engine::WriteFileAtomic(path, text.data(), text.size())) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunPlay(const std::vector<std::string>& args) {
+    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir"});
+    if (!opts.error.empty()) {
+        std::fprintf(stderr, "play: %s\n%s\n", opts.error.c_str(), kUsage);
+        return 2;
+    }
+    GameWorldOptions options;
+    if (auto seed = opts.Get("--seed")) {
+        const auto v = ParseCount(*seed);
+        if (!v) {
+            std::fprintf(stderr, "play: --seed needs a whole number, not '%s'\n%s\n", seed->c_str(), kUsage);
+            return 2;
+        }
+        options.seed = static_cast<uint64_t>(*v);
+    }
+    if (auto dir = opts.Get("--data-dir")) {
+        options.dataDir = engine::Application::ResolveDataDir(*dir);
+        if (options.dataDir.empty()) {
+            std::fprintf(stderr, "play: cannot use %s as the data folder\n", dir->c_str());
+            return 1;
+        }
+    }
+
+    // The script: a file, standard input, or the demo in the assets.
+    std::string scriptName = opts.Get("--script").value_or("");
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (scriptName != "-") {
+        if (scriptName.empty()) scriptName = engine::Resources().FullPath("demo.play");
+        file.open(scriptName);
+        if (!file) {
+            std::fprintf(stderr, "play: cannot read the script %s\n", scriptName.c_str());
+            return 1;
+        }
+        script = &file;
+    } else {
+        scriptName = "<stdin>";
+    }
+
+    PlaySession session(options);
+    if (!session.ok()) {
+        std::fprintf(stderr, "play: %s\n", session.error().c_str());
+        return 1;
+    }
+    session.Begin();
+    int lineNo = 0;
+    for (std::string line; std::getline(*script, line);) {
+        ++lineNo;
+        std::string error;
+        if (!session.Run(line, error)) {
+            std::cout.flush();
+            std::fprintf(stderr, "play: %s line %d: %s\n", scriptName.c_str(), lineNo, error.c_str());
+            return 1;
+        }
+    }
+    std::cout.flush();
+    return 0;
+}
