@@ -135,10 +135,13 @@ void RoutineRunner::Resume(bool endOfFrame) {
 }
 
 void RoutineRunner::Compact() {
-    auto dead = std::stable_partition(entries_.begin(), entries_.end(),
-                                      [](const Entry& e) { return !e.stopped; });
-    for (auto it = dead; it != entries_.end(); ++it) it->h.destroy();
-    entries_.erase(dead, entries_.end());
+    // In place and in order (the lookup relies on it), without a temporary buffer.
+    size_t kept = 0;
+    for (Entry& e : entries_) {
+        if (e.stopped) e.h.destroy();
+        else entries_[kept++] = e;
+    }
+    entries_.resize(kept);
 }
 
 // Entries stay sorted by id: new ones are appended with growing ids and compaction keeps
