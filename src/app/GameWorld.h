@@ -14,6 +14,7 @@ class AudioComponent;
 class ConfigCtrl;
 class GameInputDeal;
 class GameLogicMain;
+class GameRoot;
 class SandGroupCtrl;
 class SandLevelCtrl;
 class SandPoolControl;
@@ -38,11 +39,20 @@ public:
     // One frame of `dt` seconds.
     void Step(float dt = 1.0f / 60.0f) { scene.Step(dt); }
 
+    // The program's start-up: frame rate, item table, first screen (for now a Normal game
+    // starts at once). The constructor does not run it, so a world built for a test starts
+    // no game by itself. Call it once, before the frame loop: it runs the first frame (0 s)
+    // so that every component has started, then GameRoot's start-up. False when start-up
+    // stopped (the item table could not be loaded); startupError() then says why.
+    bool StartUp();
+    const std::string& startupError() const;
+
     engine::PlayerPrefs prefs;
     engine::Resources resources;
     AccountSDK account;
     engine::Scene scene;
 
+    GameRoot* root = nullptr;
     ConfigCtrl* config = nullptr;
     AudioComponent* audio = nullptr;
     StatisticsCtrl* statistics = nullptr;
