@@ -31,6 +31,7 @@ public:
     explicit GameWorld(const GameWorldOptions& options = {});
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
+    ~GameWorld();
 
     // False when an asset could not be loaded; error() says which.
     bool ok() const { return error_.empty(); }

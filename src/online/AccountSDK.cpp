@@ -14,6 +14,10 @@ void AccountSDK::GameLoadEvent(const StatisticsCtrl&) {
     calls.emplace_back("GameLoadEvent");
 }
 
+void AccountSDK::GameSaveEvent(const StatisticsCtrl&) {
+    calls.emplace_back("GameSaveEvent");
+}
+
 void AccountSDK::GameRebirthEvent() {
     calls.emplace_back("GameRebirthEvent");
 }

@@ -19,6 +19,7 @@ public:
     void GameEndEvent(const StatisticsCtrl& statistics);
     void GameCheatEvent(const StatisticsCtrl& statistics);
     void GameLoadEvent(const StatisticsCtrl& statistics);
+    void GameSaveEvent(const StatisticsCtrl& statistics);
     void GameRebirthEvent();
     // Recorded as "GameStepEvent <step> <min>" with the enum values as numbers.
     void GameStepEvent(Config::EventStep step, Config::EventStep min);

@@ -1,1 +1,535 @@
 #include "services/SaveData.h"
+
+#include <openssl/evp.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "build_settings.h"
+#include "game/GameLogicMain.h"
+#include "game/SandGroupCtrl.h"
+#include "online/AccountSDK.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Resources.h"
+#include "services/StatisticsCtrl.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+using Bytes = std::vector<uint8_t>;
+
+constexpr const char* kDamaged = "存档损毁或版本不匹配";
+constexpr size_t kKeySize = 32;
+constexpr size_t kIvSize = 16;
+constexpr int32_t kEmptyCell = 16;
+constexpr double kMaxSpeed = 10000;  // rows per second; far above any speed the game reaches
+
+SaveData::Context& TheContext() {
+    static SaveData::Context context;
+    return context;
+}
+
+std::string ModeName(Config::GameType gameType) {
+    switch (gameType) {
+        case Config::GameType::Normal:
+            return "Normal";
+        case Config::GameType::Daily:
+            return "Daily";
+        case Config::GameType::Zen:
+            return "Zen";
+    }
+    return {};
+}
+
+std::string FilePath(const std::string& dataDir, const std::string& mode) {
+    return dataDir + "/sd" + mode;
+}
+
+std::string PrefsKey(const std::string& mode) {
+    return "saveKey" + mode;
+}
+
+void RemoveFile(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (ec) engine::Log::Error("SaveData: cannot delete " + path + ": " + ec.message());
+}
+
+// ---- cipher layer ----
+
+std::string Base64Encode(const Bytes& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
+                                  static_cast<int>(bytes.size()));
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+// Strict: whole quartets, no white space, "=" only as the final padding.
+std::optional<Bytes> Base64Decode(std::string_view text) {
+    const size_t n = text.size();
+    if (n % 4 != 0 || n > static_cast<size_t>(INT_MAX)) return std::nullopt;
+    size_t padding = 0;
+    if (n > 0 && text[n - 1] == '=') padding = text[n - 2] == '=' ? 2 : 1;
+    for (size_t i = 0; i < n - padding; ++i)
+        if (!IsBase64Char(text[i])) return std::nullopt;
+    Bytes bytes(n / 4 * 3);
+    if (n == 0) return bytes;
+    const int decoded = EVP_DecodeBlock(
+        bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(n));
+    if (decoded < 0) return std::nullopt;
+    // The block decoder counts the padding as zero bytes.
+    bytes.resize(static_cast<size_t>(decoded) - padding);
+    return bytes;
+}
+
+std::optional<Bytes> RunCipher(bool encrypt, const uint8_t* in, size_t size, std::string_view key,
+                               std::string_view iv) {
+    if (key.size() != kKeySize || iv.size() != kIvSize) return std::nullopt;
+    if (size > static_cast<size_t>(INT_MAX) - 2 * EVP_MAX_BLOCK_LENGTH) return std::nullopt;
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
+                                                                              &EVP_CIPHER_CTX_free);
+    if (!ctx) return std::nullopt;
+    // PKCS#7 padding is the cipher's default.
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+                          reinterpret_cast<const unsigned char*>(key.data()),
+                          reinterpret_cast<const unsigned char*>(iv.data()), encrypt ? 1 : 0) != 1)
+        return std::nullopt;
+    Bytes out(size + EVP_MAX_BLOCK_LENGTH);
+    static const uint8_t kNothing = 0;
+    int head = 0;
+    int tail = 0;
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &head, size ? in : &kNothing,
+                         static_cast<int>(size)) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), out.data() + head, &tail) != 1)
+        return std::nullopt;
+    out.resize(static_cast<size_t>(head + tail));
+    return out;
+}
+
+// ---- record to JSON ----
+
+OrderedJson GroupToJson(const BockGroupType& group) {
+    OrderedJson j;
+    j["groupType"] = static_cast<int32_t>(group.groupType);
+    j["color"] = static_cast<int32_t>(group.color);
+    j["rotateCount"] = group.rotateCount;
+    return j;
+}
+
+// ---- JSON to record ----
+
+// Reads the members of one JSON object into record fields. A member that is absent keeps
+// the field as it is; the first member of the wrong type or range stops the reading.
+class MemberReader {
+public:
+    explicit MemberReader(const Json& object, std::string prefix = {})
+        : object_(object), prefix_(std::move(prefix)) {}
+
+    bool ok() const { return why_.empty(); }
+    const std::string& why() const { return why_; }
+
+    void Int(const char* name, int32_t& out, int64_t lo = INT32_MIN, int64_t hi = INT32_MAX) {
+        if (const Json* v = Find(name)) {
+            if (!ReadInt(*v, out, lo, hi))
+                Fail(name,
+                     "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        }
+    }
+    void Bool(const char* name, bool& out) {
+        if (const Json* v = Find(name)) {
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Fail(name, "true or false");
+        }
+    }
+    void Float(const char* name, float& out) {
+        if (const Json* v = Find(name)) {
+            const double d = v->is_number() ? v->get<double>() : -1;
+            if (std::isfinite(d) && d >= 0 && d <= std::numeric_limits<float>::max())
+                out = static_cast<float>(d);
+            else
+                Fail(name, "a number of seconds, not negative");
+        }
+    }
+    void Speed(const char* name, double& out) {
+        if (const Json* v = Find(name)) {
+            const double d = v->is_number() ? v->get<double>() : -1;
+            if (std::isfinite(d) && d >= 0 && d <= kMaxSpeed)
+                out = d;
+            else
+                Fail(name, "a speed from 0 to " + std::to_string(static_cast<int>(kMaxSpeed)));
+        }
+    }
+    void Text(const char* name, std::string& out) {
+        if (const Json* v = Find(name)) {
+            if (v->is_string())
+                out = v->get<std::string>();
+            else
+                Fail(name, "a text");
+        }
+    }
+    void IntList(const char* name, std::vector<int32_t>& out) {
+        const Json* v = Find(name);
+        if (!v) return;
+        std::vector<int32_t> list;
+        bool good = v->is_array();
+        for (size_t k = 0; good && k < v->size(); ++k) {
+            int32_t n = 0;
+            good = ReadInt((*v)[k], n, INT32_MIN, INT32_MAX);
+            list.push_back(n);
+        }
+        if (good)
+            out = std::move(list);
+        else
+            Fail(name, "a list of whole numbers");
+    }
+    void Snapshot(const char* name, std::vector<uint8_t>& out) {
+        const Json* v = Find(name);
+        if (!v) return;
+        constexpr auto kCells = static_cast<size_t>(Config::width) * Config::height;
+        Bytes bytes;
+        bool good = v->is_array() && v->size() == kCells;
+        if (good) bytes.reserve(kCells);
+        for (size_t k = 0; good && k < kCells; ++k) {
+            int32_t code = 0;
+            good = ReadInt((*v)[k], code, 0, kEmptyCell);
+            bytes.push_back(static_cast<uint8_t>(code));
+        }
+        if (good)
+            out = std::move(bytes);
+        else
+            Fail(name, std::to_string(kCells) + " values from 0 to 16");
+    }
+    void Counts(const char* name, std::map<std::string, int32_t>& out) {
+        const Json* v = Find(name);
+        if (!v) return;
+        std::map<std::string, int32_t> map;
+        bool good = v->is_object();
+        if (good) {
+            for (const auto& [key, value] : v->items()) {
+                int32_t n = 0;
+                good = ReadInt(value, n, INT32_MIN, INT32_MAX);
+                if (!good) break;
+                map[key] = n;
+            }
+        }
+        if (good)
+            out = std::move(map);
+        else
+            Fail(name, "an object of whole numbers");
+    }
+    void Group(const char* name, BockGroupType& out) {
+        if (const Json* v = Find(name)) ReadGroupInto(*v, name, out);
+    }
+    void OptionalGroup(const char* name, std::optional<BockGroupType>& out) {
+        const Json* v = Find(name);
+        if (!v) return;
+        if (v->is_null()) {
+            out.reset();
+            return;
+        }
+        BockGroupType group;
+        if (ReadGroupInto(*v, name, group)) out = group;
+    }
+    void GroupList(const char* name, std::vector<BockGroupType>& out) {
+        const Json* v = Find(name);
+        if (!v) return;
+        if (!v->is_array()) return Fail(name, "a list of groups");
+        std::vector<BockGroupType> list(v->size());
+        for (size_t k = 0; k < v->size(); ++k)
+            if (!ReadGroupInto((*v)[k], std::string(name) + "[" + std::to_string(k) + "]", list[k]))
+                return;
+        out = std::move(list);
+    }
+
+private:
+    static bool ReadInt(const Json& v, int32_t& out, int64_t lo, int64_t hi) {
+        if (v.is_number_unsigned()) {
+            const auto n = v.get<uint64_t>();
+            if (n > static_cast<uint64_t>(INT64_MAX)) return false;
+            return ReadIntValue(static_cast<int64_t>(n), out, lo, hi);
+        }
+        return v.is_number_integer() && ReadIntValue(v.get<int64_t>(), out, lo, hi);
+    }
+    static bool ReadIntValue(int64_t n, int32_t& out, int64_t lo, int64_t hi) {
+        if (n < lo || n > hi) return false;
+        out = static_cast<int32_t>(n);
+        return true;
+    }
+    const Json* Find(const char* name) const {
+        if (!ok()) return nullptr;
+        const auto it = object_.find(name);
+        return it == object_.end() ? nullptr : &*it;
+    }
+    void Fail(const std::string& name, const std::string& expected) {
+        if (ok()) why_ = prefix_ + name + " must be " + expected;
+    }
+    bool ReadGroupInto(const Json& v, const std::string& name, BockGroupType& out) {
+        if (!v.is_object()) {
+            Fail(name, "a group object");
+            return false;
+        }
+        MemberReader group(v, prefix_ + name + ".");
+        int32_t type = static_cast<int32_t>(out.groupType);
+        int32_t color = static_cast<int32_t>(out.color);
+        int32_t turns = out.rotateCount;
+        group.Int("groupType", type, 0, static_cast<int32_t>(Config::GroupTYPE::z));
+        group.Int("color", color, 0, static_cast<int32_t>(Config::ColorTYPE::Purple));
+        group.Int("rotateCount", turns, 0, 3);
+        if (!group.ok()) {
+            why_ = group.why();
+            return false;
+        }
+        out.groupType = static_cast<Config::GroupTYPE>(type);
+        out.color = static_cast<Config::ColorTYPE>(color);
+        out.rotateCount = turns;
+        return true;
+    }
+
+    const Json& object_;
+    std::string prefix_;
+    std::string why_;
+};
+
+// The running game as a record. The falling group's grains are not in the snapshot, so
+// its record goes first in the queue and it is built again when the game resumes.
+SaveData RecordOfGame(const GameLogicMain& logic) {
+    const StatisticsCtrl& stats = *logic.statisticsCtrl;
+    const SandGroupCtrl& group = *logic.sandGroupCtrl;
+    SaveData r;
+    r.levelData = logic.GetCurLevelData();
+    r.score = logic.score;
+    r.comboTimes = logic.comboTimes;
+    r.canReBirth = logic.canReBirth;
+    r.waitCreateNew = logic.waitCreateNew;
+    r.skillList = logic.skillBag;
+    r.playTimeSec = stats.playTimeSec;
+    r.playtimeMin = stats.playtimeMin;
+    r.matchTimes = stats.matchTimes;
+    r.matchComboTimes = stats.matchComboTimes;
+    r.matchComboBlockNum = stats.matchComboBlockNum;
+    r.useItemTimes = stats.useItemTimes;
+    r.usedReborn = stats.usedReborn;
+    r.gameGuid = stats.gameGuid;
+    r.dailyStartDay = stats.dailyStartDay;
+    r.normalSpeed = group.normalSpeed;
+    r.ColorNum = group.ColorNum;
+    if (group.sandChild && group.curGroup) r.groupQue.push_back(*group.curGroup);
+    r.groupQue.insert(r.groupQue.end(), group.groupQue.begin(), group.groupQue.end());
+    r.newHold = group.newHold;
+    r.curGroup = group.curGroup.value_or(BockGroupType{});
+    r.holdGroup = group.holdGroup;
+    return r;
+}
+
+// The mode's save, when the slot holds a valid one. A file that fails its fingerprint is
+// deleted; one that passes it but does not read back as a record is deleted with its
+// fingerprint.
+std::optional<SaveData> ReadValidSave(Config::GameType gameType) {
+    const SaveData::Context& ctx = TheContext();
+    const std::string mode = ModeName(gameType);
+    if (mode.empty() || !ctx.prefs || ctx.dataDir.empty()) return std::nullopt;
+    const std::string path = FilePath(ctx.dataDir, mode);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+
+    const auto bytes = engine::ReadFileBytes(path);
+    const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    if (!bytes || SaveData::Fingerprint(text) != ctx.prefs->GetString(PrefsKey(mode), "default")) {
+        engine::Log::Warning(kDamaged);
+        RemoveFile(path);
+        return std::nullopt;
+    }
+    std::string why = "it cannot be decrypted";
+    std::optional<SaveData> record;
+    if (const auto plain =
+            SaveData::Decrypt(text, build_settings::kSaveKey, build_settings::kSaveIv))
+        record = SaveData::FromJson(*plain, why);
+    if (!record) {
+        engine::Log::Warning(kDamaged);
+        engine::Log::Warning("SaveData: the " + mode + " save is discarded: " + why);
+        RemoveFile(path);
+        ctx.prefs->DeleteKey(PrefsKey(mode));
+    }
+    return record;
+}
+
+}  // namespace
+
+void SaveData::SetContext(Context context) {
+    TheContext() = std::move(context);
+}
+
+void SaveData::ClearContext(const GameLogicMain* logic) {
+    if (TheContext().logic == logic) TheContext() = {};
+}
+
+bool SaveData::SaveDataCreate(Config::GameType gameType) {
+    const Context& ctx = TheContext();
+    const std::string mode = ModeName(gameType);
+    if (mode.empty() || !ctx.logic || !ctx.prefs || !ctx.logic->statisticsCtrl ||
+        !ctx.logic->sandGroupCtrl) {
+        engine::Log::Error("SaveData: no game to save");
+        return false;
+    }
+    if (ctx.dataDir.empty()) {
+        engine::Log::Error("SaveData: no data folder, nowhere to save the " + mode + " game");
+        return false;
+    }
+    const auto text = Encrypt(ToJson(RecordOfGame(*ctx.logic)), build_settings::kSaveKey,
+                              build_settings::kSaveIv);
+    if (!text) {
+        engine::Log::Error("SaveData: the save key or IV has the wrong length");
+        return false;
+    }
+    // The file goes in place whole (or not at all) before its fingerprint: a failed or
+    // interrupted write never leaves a file that passes as a save, and a failed write
+    // leaves the previous save valid.
+    const std::string path = FilePath(ctx.dataDir, mode);
+    if (!engine::WriteFileAtomic(path, text->data(), text->size())) {
+        engine::Log::Error("SaveData: cannot write " + path);
+        return false;
+    }
+    if (!ctx.prefs->SetString(PrefsKey(mode), Fingerprint(*text))) {
+        engine::Log::Error("SaveData: cannot store the fingerprint of " + path);
+        return false;
+    }
+    if (ctx.account) ctx.account->GameSaveEvent(*ctx.logic->statisticsCtrl);
+    return true;
+}
+
+bool SaveData::CheckSaveData(Config::GameType gameType) {
+    return ReadValidSave(gameType).has_value();
+}
+
+std::optional<SaveData> SaveData::LoadSaveData(Config::GameType gameType) {
+    std::optional<SaveData> record = ReadValidSave(gameType);
+    if (!record) return std::nullopt;
+    // A save is resumed once: the fingerprint goes first, so the file is stale even if it
+    // cannot be deleted.
+    const Context& ctx = TheContext();
+    const std::string mode = ModeName(gameType);
+    ctx.prefs->SetString(PrefsKey(mode), "");
+    RemoveFile(FilePath(ctx.dataDir, mode));
+    return record;
+}
+
+void SaveData::DelSaveData(Config::GameType gameType) {
+    const Context& ctx = TheContext();
+    const std::string mode = ModeName(gameType);
+    if (mode.empty() || ctx.dataDir.empty()) return;
+    const std::string path = FilePath(ctx.dataDir, mode);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) RemoveFile(path);
+}
+
+std::optional<std::string> SaveData::Encrypt(std::string_view plainText, std::string_view key,
+                                             std::string_view iv) {
+    const auto cipher = RunCipher(true, reinterpret_cast<const uint8_t*>(plainText.data()),
+                                  plainText.size(), key, iv);
+    if (!cipher) return std::nullopt;
+    return Base64Encode(*cipher);
+}
+
+std::optional<std::string> SaveData::Decrypt(std::string_view encryptedText, std::string_view key,
+                                             std::string_view iv) {
+    const auto cipher = Base64Decode(encryptedText);
+    if (!cipher) return std::nullopt;
+    const auto plain = RunCipher(false, cipher->data(), cipher->size(), key, iv);
+    if (!plain) return std::nullopt;
+    return std::string(plain->begin(), plain->end());
+}
+
+std::string SaveData::Fingerprint(std::string_view fileText) {
+    std::string salted(fileText);
+    salted += build_settings::kSaveSalt;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(salted.data(), salted.size(), digest, &size, EVP_md5(), nullptr) != 1) return {};
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned int k = 0; k < size; ++k) {
+        if (k > 0) text += '-';
+        text += kHex[digest[k] >> 4];
+        text += kHex[digest[k] & 0xF];
+    }
+    return text;
+}
+
+std::string SaveData::ToJson(const SaveData& r) {
+    OrderedJson j;
+    j["levelData"] = r.levelData;
+    j["score"] = r.score;
+    j["comboTimes"] = r.comboTimes;
+    j["canReBirth"] = r.canReBirth;
+    j["waitCreateNew"] = r.waitCreateNew;
+    j["skillList"] = r.skillList;
+    j["playTimeSec"] = r.playTimeSec;
+    j["playtimeMin"] = r.playtimeMin;
+    j["matchTimes"] = r.matchTimes;
+    j["matchComboTimes"] = r.matchComboTimes;
+    j["matchComboBlockNum"] = r.matchComboBlockNum;
+    j["useItemTimes"] = r.useItemTimes;
+    j["usedReborn"] = r.usedReborn;
+    j["gameGuid"] = r.gameGuid;
+    j["dailyStartDay"] = r.dailyStartDay;
+    j["normalSpeed"] = r.normalSpeed;
+    j["ColorNum"] = r.ColorNum;
+    OrderedJson queue = OrderedJson::array();
+    for (const BockGroupType& group : r.groupQue) queue.push_back(GroupToJson(group));
+    j["groupQue"] = std::move(queue);
+    j["newHold"] = r.newHold;
+    j["curGroup"] = GroupToJson(r.curGroup);
+    j["holdGroup"] = r.holdGroup ? GroupToJson(*r.holdGroup) : OrderedJson(nullptr);
+    // Text that is not UTF-8 (never written by the game) is replaced rather than thrown on.
+    return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string& why) {
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_object()) {
+        why = doc.is_discarded() ? "it is not JSON text" : "it is not a JSON object";
+        return std::nullopt;
+    }
+    SaveData r;
+    MemberReader in(doc);
+    in.Snapshot("levelData", r.levelData);
+    in.Int("score", r.score, 0);
+    in.Int("comboTimes", r.comboTimes, 0);
+    in.Bool("canReBirth", r.canReBirth);
+    in.Bool("waitCreateNew", r.waitCreateNew);
+    in.IntList("skillList", r.skillList);
+    in.Float("playTimeSec", r.playTimeSec);
+    in.Int("playtimeMin", r.playtimeMin, 0);
+    in.Int("matchTimes", r.matchTimes, 0);
+    in.Counts("matchComboTimes", r.matchComboTimes);
+    in.Counts("matchComboBlockNum", r.matchComboBlockNum);
+    in.Int("useItemTimes", r.useItemTimes, 0);
+    in.Bool("usedReborn", r.usedReborn);
+    in.Text("gameGuid", r.gameGuid);
+    in.Int("dailyStartDay", r.dailyStartDay);
+    in.Speed("normalSpeed", r.normalSpeed);
+    in.Int("ColorNum", r.ColorNum, 3, 4);
+    in.GroupList("groupQue", r.groupQue);
+    in.Bool("newHold", r.newHold);
+    in.Group("curGroup", r.curGroup);
+    in.OptionalGroup("holdGroup", r.holdGroup);
+    if (!in.ok()) {
+        why = in.why();
+        return std::nullopt;
+    }
+    return r;
+}

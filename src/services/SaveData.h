@@ -1,13 +1,23 @@
-// The saved-game record: what a running game needs to resume in the same state.
+// The saved-game record: what a running game needs to resume in the same state, and the
+// static operations on the save files (one per mode, encrypted, with a fingerprint in the
+// preferences so that an altered or foreign file is recognised and discarded).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/BockGroupType.h"
+#include "game/Config.h"
+
+namespace engine {
+class PlayerPrefs;
+}
+class GameLogicMain;
+class AccountSDK;
 
 struct SaveData {
     std::vector<uint8_t> levelData;  // the level snapshot of the settled sand
@@ -31,4 +41,44 @@ struct SaveData {
     bool newHold = false;
     BockGroupType curGroup;
     std::optional<BockGroupType> holdGroup;
+
+    // What the save operations work on, set by whoever builds the scene. An empty data
+    // folder means there is nowhere to save.
+    struct Context {
+        GameLogicMain* logic = nullptr;
+        engine::PlayerPrefs* prefs = nullptr;
+        std::string dataDir;
+        AccountSDK* account = nullptr;
+    };
+    static void SetContext(Context context);
+    // Forgets the context if it belongs to `logic` (its scene is going away).
+    static void ClearContext(const GameLogicMain* logic);
+
+    // Saves the running game into the mode's slot. False (and logged) when nothing was saved;
+    // the slot then keeps the save it held before.
+    static bool SaveDataCreate(Config::GameType gameType);
+    // True when the mode's slot holds a valid save. A file that fails its fingerprint or
+    // cannot be read back as a record is logged and deleted.
+    static bool CheckSaveData(Config::GameType gameType);
+    // Reads the save and consumes it; nullopt when CheckSaveData would be false.
+    static std::optional<SaveData> LoadSaveData(Config::GameType gameType);
+    // Deletes the mode's save file; its fingerprint entry stays.
+    static void DelSaveData(Config::GameType gameType);
+
+    // AES-256-CBC with PKCS#7 padding; the cipher text as padded standard Base64 without line
+    // breaks. nullopt for a key that is not 32 bytes, an IV that is not 16 bytes, or (when
+    // decrypting) text that is not Base64 of a whole cipher text under that key.
+    static std::optional<std::string> Encrypt(std::string_view plainText, std::string_view key,
+                                              std::string_view iv);
+    static std::optional<std::string> Decrypt(std::string_view encryptedText, std::string_view key,
+                                              std::string_view iv);
+
+    // The fingerprint of a save file's text: MD5 of the text and the salt, as 16 upper-case
+    // hex pairs joined by "-".
+    static std::string Fingerprint(std::string_view fileText);
+    // The record as JSON text, members in the record's order.
+    static std::string ToJson(const SaveData& record);
+    // The record from JSON text; absent members keep their defaults. nullopt, with the
+    // reason in `why`, for text that is not such a record.
+    static std::optional<SaveData> FromJson(std::string_view text, std::string& why);
 };
