@@ -1,0 +1,176 @@
+// The game loop: spawning and its wait, the pause flags, game over, rebirth, leaving a game.
+#include "game/SandLevelCtrl.h"
+#include "game/SandWorld.h"
+#include "services/SaveData.h"
+#include "ui/UI_ConformRebornView.h"
+#include "ui/UI_GameOverView.h"
+
+namespace {
+
+class GameLoop : public SandWorld {
+protected:
+    void SetUp() override {
+        SandWorld::SetUp();
+        UI_ConformRebornView::ClearRecord();
+        UI_GameOverView::ClearRecord();
+    }
+    void Start(Config::GameType mode = Config::GameType::Normal) { logic.GameStart(mode, false); }
+    // Settled static sand in columns 70..79 up to `top`, which sets the pile height.
+    void PileTo(int top) {
+        for (int y = 0; y <= top; ++y) Put(79, y, C::Static);
+    }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), name));
+    }
+    bool Has(const std::string& call) const {
+        const auto& c = world.account.calls;
+        return std::any_of(c.begin(), c.end(), [&](const std::string& s) { return s.rfind(call, 0) == 0; });
+    }
+    SandGroupCtrl& group = *world.group;
+};
+
+TEST_F(GameLoop, SpawnWaitGrowsWithThePile) {
+    struct Case {
+        int top;
+        int framesToFall;  // frames from the group's building to EGroupCreate
+    };
+    for (const Case& c : {Case{50, 0}, Case{96, 0}, Case{128, 36}, Case{170, 72}}) {
+        Start();
+        PileTo(c.top);
+        logic.curMaxY = static_cast<float>(c.top);  // as the last tick measured it
+        RecordEvents();
+        Frames(1);  // the spawn rule builds the group and starts its wait
+        int waited = 0;
+        while (logic.waitCreateNew && waited < 200) {
+            Frames(1);
+            ++waited;
+        }
+        EXPECT_NEAR(waited, c.framesToFall, 1) << "pile top " << c.top;
+        EXPECT_EQ(Count("EGroupCreate"), 1) << "pile top " << c.top;
+        tap.reset();
+        events.clear();
+    }
+}
+
+TEST_F(GameLoop, DropDuringTheSpawnWaitStartsTheGroupOnce) {
+    Start();
+    PileTo(150);
+    logic.curMaxY = 150;
+    RecordEvents();
+    Frames(1);
+    ASSERT_TRUE(logic.waitCreateNew);
+    logic.CreateMit();
+    EXPECT_FALSE(logic.waitCreateNew);
+    Frames(80);
+    EXPECT_EQ(Count("EGroupCreate"), 1);
+}
+
+TEST_F(GameLoop, GameOverOffersOneRebirthThenEnds) {
+    Start();
+    RecordEvents();
+    logic.GameOver({});
+    EXPECT_TRUE(logic.gamePause && logic.gameUIPause);
+    ASSERT_EQ(UI_ConformRebornView::Openings().size(), 1u);
+    EXPECT_TRUE(UI_GameOverView::Openings().empty());
+    EXPECT_FALSE(Has("GameEndEvent"));
+    EXPECT_TRUE(world.statistics->statisticsStart);
+
+    logic.GameRebirth();  // nothing at row 32 or above: play resumes at once
+    EXPECT_FALSE(logic.canReBirth);
+    EXPECT_FALSE(logic.gamePause || logic.gameUIPause);
+    EXPECT_EQ(std::vector<std::string>(events.end() - 2, events.end()),
+              (std::vector<std::string>{"EGameStart", "ERebirth"}));
+    EXPECT_TRUE(world.statistics->usedReborn);
+
+    logic.GameOver({});
+    EXPECT_EQ(UI_ConformRebornView::Openings().size(), 1u);
+    ASSERT_EQ(UI_GameOverView::Openings().size(), 1u);
+    EXPECT_TRUE(Has("GameEndEvent"));
+    EXPECT_FALSE(world.statistics->statisticsStart);
+}
+
+TEST_F(GameLoop, RebirthBurstsTheUpperSandAndResumesAfterThePause) {
+    Start();
+    for (int y = 0; y < 60; ++y) Row(y, static_cast<C>(y % 3));
+    logic.GameOver({});
+    RecordEvents();
+    logic.GameRebirth();
+    EXPECT_EQ(events, (std::vector<std::string>{"ERebirth"}));
+    EXPECT_TRUE(logic.gamePause);
+    Frames(73);
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[1], "EGameStart");
+    EXPECT_FALSE(logic.gamePause || logic.gameUIPause);
+    for (int x = 0; x < Config::width; ++x) {
+        EXPECT_NE(At(x, Config::visibleHeight / 5 - 1), nullptr);
+        EXPECT_EQ(At(x, Config::visibleHeight / 5), nullptr);
+    }
+}
+
+TEST_F(GameLoop, ClearPauseFreezesTheWholeFrameStep) {
+    Start();
+    Frames(2);  // a group is built and falls
+    ASSERT_TRUE(group.sandChild);
+    Row(0, C::Green);
+    SandBlock& loose = Put(40, 50, C::Red);
+    logic.CheckMathch();
+    ASSERT_TRUE(logic.gamePause);
+    const int offy = group.offy;
+    Frames(60);
+    EXPECT_EQ(group.offy, offy);
+    EXPECT_EQ(loose.y, 50);
+    Frames(20);
+    EXPECT_FALSE(logic.gamePause);
+    EXPECT_LT(loose.y, 50);
+}
+
+TEST_F(GameLoop, NewNormalGameAfterADailyOneStartsEmpty) {
+    logic.levelData = std::vector<uint8_t>(1600, 0x44);
+    Start(Config::GameType::Daily);
+    Start(Config::GameType::Normal);
+    EXPECT_EQ(GrainCount(), 0);
+}
+
+TEST_F(GameLoop, ResumedGameShowsItsScoreAndKeepsItsRebirth) {
+    SaveData save;
+    save.levelData.assign(static_cast<size_t>(Config::width) * Config::height, 16);
+    save.score = 4321;
+    save.comboTimes = 2;
+    save.canReBirth = false;
+    save.waitCreateNew = true;
+    save.groupQue = {{Config::GroupTYPE::t, C::Green, 1}, {Config::GroupTYPE::o, C::Red, 0},
+                     {Config::GroupTYPE::i, C::Yellow, 2}};
+    save.curGroup = save.groupQue[0];
+    save.ColorNum = 4;
+    int shown = -1;
+    BusTap tapScore([&](ENotificationMsgType t, const Notification& n) {
+        if (t == ENotificationMsgType::EScoreChange) shown = static_cast<const EventScore*>(n.param)->score;
+    });
+    logic.GameStartWithSave(save, Config::GameType::Normal);
+    EXPECT_EQ(shown, 4321);
+    EXPECT_FALSE(logic.canReBirth);
+    EXPECT_EQ(logic.comboTimes, 2);
+    EXPECT_EQ(group.ColorNum, 4);
+    EXPECT_TRUE(Has("GameLoadEvent"));
+    Frames(2);  // the saved group is built again at once (no drop gesture needed)
+    ASSERT_TRUE(group.curGroup);
+    EXPECT_EQ(group.curGroup->groupType, Config::GroupTYPE::t);
+}
+
+TEST_F(GameLoop, LeftGameLeavesNoStaleTimers) {
+    Start();
+    PileTo(150);
+    logic.curMaxY = 150;
+    Frames(1);  // a group waits to fall
+    ASSERT_TRUE(logic.waitCreateNew);
+    RecordEvents();
+    logic.GameAbanden();
+    EXPECT_EQ(GrainCount(), 0);
+    EXPECT_EQ(world.pool->InPlayCount(), 0u);
+    EXPECT_FALSE(group.sandChild);
+    EXPECT_TRUE(Has("GameEndEvent"));
+    Frames(120);
+    EXPECT_EQ(Count("EGroupCreate"), 0);
+}
+
+}  // namespace
