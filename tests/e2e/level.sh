@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# sandwell level: encodes a level picture as a daily level value and decodes it back into a
+# snapshot, builds the built-in daily level of a date, refuses damaged values.
+set -euo pipefail
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# An 80 x 5 picture of palette colours, code (x + 3r) mod 16 at column x, row r from the top;
+# a copy with one grey pixel; and damaged values.
+python3 - "$tmp" <<'PY'
+import base64, gzip, json, sys
+sys.path.insert(0, "tools")
+from make_sand_images import palette
+from png import write_png
+tmp = sys.argv[1]
+pal = palette()
+code = lambda x, r: (x + 3 * r) % 16
+img = [[pal[code(x, r) // 4][code(x, r) % 4] for x in range(80)] for r in range(5)]
+write_png(tmp + "/level.png", img)
+img[2][7] = (128, 128, 128, 255)
+write_png(tmp + "/grey.png", img)
+write_png(tmp + "/narrow.png", [row[:79] for row in img])
+value = lambda data: json.dumps({"levelData": base64.b64encode(data).decode()})
+open(tmp + "/notjson.txt", "w").write("levelData: H4sI")
+open(tmp + "/array.txt", "w").write('["H4sI"]')
+open(tmp + "/number.txt", "w").write('{"levelData": 12}')
+open(tmp + "/badb64.txt", "w").write('{"levelData": "H4sI*AAA"}')
+open(tmp + "/notgzip.txt", "w").write(value(b"plain bytes, no gzip"))
+open(tmp + "/truncated.txt", "w").write(value(gzip.compress(bytes(400))[:-6]))
+open(tmp + "/bomb.txt", "w").write(value(gzip.compress(bytes(10_000_000))))
+open(tmp + "/ragged.txt", "w").write(value(gzip.compress(bytes(41))))
+PY
+
+"$bin" level encode --png "$tmp/level.png" --out "$tmp/value.txt"
+"$bin" level decode --in "$tmp/value.txt" --out "$tmp/snap.bin"
+python3 - "$tmp" <<'PY'
+import base64, gzip, json, sys
+tmp = sys.argv[1]
+code = lambda x, r: (x + 3 * r) % 16
+obj = json.load(open(tmp + "/value.txt"))
+level = gzip.decompress(base64.b64decode(next(iter(obj.values())), validate=True))
+H = 5
+assert len(level) == 40 * H, len(level)
+for i, b in enumerate(level):
+    p, r = divmod(i, H)
+    assert b == code(2 * p, r) * 16 + code(2 * p + 1, r), (i, b)
+snap = open(tmp + "/snap.bin", "rb").read()
+expect = bytearray([16]) * 20000
+for x in range(80):
+    for r in range(H):
+        expect[x * 250 + H - r] = code(x, r)   # row r lands on grid row H - r
+assert snap == bytes(expect), "decoded snapshot differs"
+PY
+
+# The built-in daily level: the same date builds the same sand, days 1 and 3 of a year use
+# different pictures.
+"$bin" level builtin --date 2026-03-03 --out "$tmp/a.bin"
+"$bin" level builtin --date 2026-03-03 --out "$tmp/b.bin"
+"$bin" level builtin --date 2026-01-01 --out "$tmp/c.bin"
+"$bin" level builtin --date 2026-01-03 --out "$tmp/d.bin"
+cmp -s "$tmp/a.bin" "$tmp/b.bin" || { echo "builtin is not repeatable"; exit 1; }
+! cmp -s "$tmp/c.bin" "$tmp/d.bin" || { echo "1 and 3 January build the same level"; exit 1; }
+python3 -c "
+import sys; s = open(sys.argv[1], 'rb').read()
+assert len(s) == 20000 and s.count(16) < 20000 - 1000 and max(s) == 16, 'builtin snapshot'" "$tmp/a.bin"
+
+# Bad input: exit 1 with a message naming the fault; usage errors exit 2.
+set +e
+refused() {  # refused FILE-OR-ARGS... -- TEXT
+    local text=${*: -1}
+    "$bin" level "${@:1:$#-1}" 2> "$tmp/err"; local rc=$?
+    if [ $rc -ne 1 ] || ! grep -q -- "$text" "$tmp/err" || [ "$(wc -l < "$tmp/err")" -ne 1 ]; then
+        echo "level ${*:1:$#-1}: rc=$rc, expected 1 and '$text': $(cat "$tmp/err")"; exit 1
+    fi
+}
+refused encode --png "$tmp/grey.png" --out "$tmp/x" "pixel (7, 2) counted from the top left is #808080FF"
+refused encode --png "$tmp/narrow.png" --out "$tmp/x" "not 79 x 5"
+refused encode --png "$tmp/missing.png" --out "$tmp/x" "not a readable PNG"
+refused decode --in "$tmp/notjson.txt" --out "$tmp/x" "not a JSON object"
+refused decode --in "$tmp/array.txt" --out "$tmp/x" "not a JSON object"
+refused decode --in "$tmp/number.txt" --out "$tmp/x" "first member of the object is not a string"
+refused decode --in "$tmp/badb64.txt" --out "$tmp/x" "not Base64"
+refused decode --in "$tmp/notgzip.txt" --out "$tmp/x" "not a gzip stream"
+refused decode --in "$tmp/truncated.txt" --out "$tmp/x" "ends early"
+refused decode --in "$tmp/bomb.txt" --out "$tmp/x" "more than 9960 bytes"
+refused decode --in "$tmp/ragged.txt" --out "$tmp/x" "41 bytes is not a whole number of 40-byte rows"
+refused decode --in "$tmp/missing.txt" --out "$tmp/x" "cannot read"
+[ ! -e "$tmp/x" ] || { echo "a refused input wrote an output"; exit 1; }
+for args in "" "frob" "encode --png $tmp/level.png" "decode --in $tmp/value.txt --out" \
+            "builtin --date 2026-02-30 --out $tmp/x" "builtin --date 3.3.2026 --out $tmp/x" \
+            "decode --in $tmp/value.txt --out $tmp/x --ticks 3"; do
+    # shellcheck disable=SC2086
+    "$bin" level $args 2> /dev/null; rc=$?
+    [ $rc -eq 2 ] || { echo "level $args: rc=$rc, expected 2"; exit 1; }
+done
+echo "level ok"
