@@ -3,9 +3,8 @@
 // allocations a frame makes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "AllocCounter.h"
+
 
 #include "app/GameWorld.h"
 #include "game/GameLogicMain.h"
@@ -13,22 +12,6 @@
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Log.h"
 
-// Counting replacements of the global allocation functions (malloc-backed on purpose).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long long> g_allocs{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
