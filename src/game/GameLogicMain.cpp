@@ -103,6 +103,16 @@ void GameLogicMain::SandTick() {
     CheckMathch();
 }
 
+void GameLogicMain::FollowRun(size_t from, size_t to) {
+    // Grains and sprites of a long run lie all over memory: fetch them a few steps ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = from; i < to; ++i) {
+        if (i + 2 * kAhead < to) __builtin_prefetch(sandGrid.cell(i + 2 * kAhead));
+        if (i + kAhead < to) __builtin_prefetch(&sandGrid.cell(i + kAhead)->sprite());
+        sandGrid.cell(i)->FellWithRun();
+    }
+}
+
 int32_t GameLogicMain::TickColumn(int32_t x) {
     // The highest settled grain (Static ones included) raises the pile height.
     const int32_t top = std::max(0, sandGrid.occupied(x).AndNot(sandGrid.group(x)).highest());
@@ -139,7 +149,7 @@ int32_t GameLogicMain::TickColumn(int32_t x) {
             int32_t lo, hi;
             sandGrid.loose(x).RunAround(y, lo, hi);
             sandGrid.FallRun(x, y, hi);
-            for (int32_t r = y - 1; r < hi; ++r) sandGrid.cell(column + static_cast<size_t>(r))->FellWithRun();
+            FollowRun(column + static_cast<size_t>(y - 1), column + static_cast<size_t>(hi));
             y = hi;
         }
     }

@@ -114,6 +114,8 @@ private:
     void RemoveAllGrainsNow();
     // Falling rule over one column; returns the column's highest settled grain.
     int32_t TickColumn(int32_t x);
+    // The grains of cells from..to-1, moved one row down by SandGrid::FallRun, follow it.
+    void FollowRun(size_t from, size_t to);
     void StopGameRoutines();
     void AfterGameStart(const SaveData* saveData);
     engine::Routine CreateNewGroup();

@@ -16,6 +16,9 @@
 class GameLogicMain;
 
 class SandBlock {
+    // First, beside the cell and the sprite handle: a falling grain touches one cache line.
+    GameLogicMain& logic_;
+
 public:
     explicit SandBlock(GameLogicMain& logic);
     SandBlock(const SandBlock&) = delete;
@@ -23,6 +26,7 @@ public:
 
     int32_t x = 0;
     int32_t y = 0;
+    engine::SpriteHandle spriteRenderer;
     bool inPool = false;
     bool beCalc = false;
     bool beMatch = false;
@@ -34,7 +38,6 @@ public:
     SandGrid* sandGrid = nullptr;
 
     engine::Color color;
-    engine::SpriteHandle spriteRenderer;
     std::array<engine::Color, 2> colors{};
     float duration = 0.5f;
     int32_t colorIndex = 0;
@@ -124,7 +127,6 @@ private:
     void Burst(float delay, float distance, engine::Ease moveEase, bool scaleAndTint);
     void FinishDelete(uint32_t startedLife);
 
-    GameLogicMain& logic_;
     Config::ColorTYPE colorType_ = Config::ColorTYPE::Yellow;
     bool inGroup_ = true;
 };
