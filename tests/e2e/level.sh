@@ -67,7 +67,7 @@ assert len(s) == 20000 and s.count(16) < 20000 - 1000 and max(s) == 16, 'builtin
 
 # Bad input: exit 1 with a message naming the fault; usage errors exit 2.
 set +e
-refused() {  # refused FILE-OR-ARGS... -- TEXT
+refused() {  # refused ARGS... TEXT: exit 1 with one line of stderr holding TEXT
     local text=${*: -1}
     "$bin" level "${@:1:$#-1}" 2> "$tmp/err"; local rc=$?
     if [ $rc -ne 1 ] || ! grep -q -- "$text" "$tmp/err" || [ "$(wc -l < "$tmp/err")" -ne 1 ]; then
