@@ -1,25 +1,25 @@
 #include "services/HapitcManager.h"
 
 void HapitcManager::PlayEmphasis(float amplitude, float frequency) {
-    if (!active_) return;
-    pulses_.push_back({amplitude, frequency});
+    haptics::Haptics::Main().PlayEmphasis(amplitude, frequency);
 }
 
-// No preset is used by the game yet.
-void HapitcManager::PlayPreset(int) {}
+void HapitcManager::PlayPreset(int presetType) {
+    haptics::Haptics::Main().PlayPreset(presetType);
+}
 
 void HapitcManager::SetHapticsActive(bool active) {
-    active_ = active;
+    haptics::Haptics::Main().SetActive(active);
 }
 
 bool HapitcManager::IsActive() {
-    return active_;
+    return haptics::Haptics::Main().active();
 }
 
 const std::vector<HapitcManager::Pulse>& HapitcManager::Pulses() {
-    return pulses_;
+    return haptics::Haptics::Main().Pulses();
 }
 
 void HapitcManager::ClearRecord() {
-    pulses_.clear();
+    haptics::Haptics::Main().ClearRecord();
 }

@@ -1,25 +1,23 @@
-// Static facade over the haptics. For now it records the pulses it would play, so the
-// game's side can be tested; with haptics switched off nothing is played or recorded.
+// Static facade over the haptics: the game's vibration pulses behind the settings switch.
+// With haptics switched off nothing is played or recorded.
 #pragma once
 
 #include <vector>
 
+#include "platform/haptics/Haptics.h"
+
 class HapitcManager {
 public:
-    struct Pulse {
-        float amplitude, frequency;
-    };
+    using Pulse = haptics::HapticPulse;
 
     // One short pulse; both values 0..1.
     static void PlayEmphasis(float amplitude, float frequency);
+    // One of the preset patterns (haptics::Preset); an unknown value plays nothing.
     static void PlayPreset(int presetType);
     static void SetHapticsActive(bool active);
     static bool IsActive();
 
+    // The pulses played (the latest ones), for tests.
     static const std::vector<Pulse>& Pulses();
     static void ClearRecord();
-
-private:
-    static inline bool active_ = true;
-    static inline std::vector<Pulse> pulses_;
 };

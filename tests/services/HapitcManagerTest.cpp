@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/haptics/Preset.h"
 #include "services/HapitcManager.h"
 
 namespace {
@@ -8,6 +9,7 @@ TEST(HapitcManagerTest, SwitchedOffPlaysNoPulse) {
     HapitcManager::ClearRecord();
     HapitcManager::SetHapticsActive(false);
     HapitcManager::PlayEmphasis(1, 1);
+    HapitcManager::PlayPreset(static_cast<int>(haptics::Preset::HeavyImpact));
     EXPECT_TRUE(HapitcManager::Pulses().empty());
 
     HapitcManager::SetHapticsActive(true);
@@ -15,6 +17,9 @@ TEST(HapitcManagerTest, SwitchedOffPlaysNoPulse) {
     ASSERT_EQ(HapitcManager::Pulses().size(), 1u);
     EXPECT_EQ(HapitcManager::Pulses()[0].amplitude, 0.8f);
     EXPECT_EQ(HapitcManager::Pulses()[0].frequency, 0.4f);
+    HapitcManager::PlayPreset(static_cast<int>(haptics::Preset::Success));
+    HapitcManager::PlayPreset(99);
+    EXPECT_EQ(HapitcManager::Pulses().size(), 2u);
     HapitcManager::ClearRecord();
 }
 
