@@ -200,7 +200,9 @@ void SandGroupCtrl::CreateNewGroupByType(int32_t toffx, int32_t toffy) {
     offx = toffx;
     offy = toffy;
     for (int32_t k = 0; k < curGroup->rotateCount; ++k) RotateGroup(false);
-    groupQue.push_back(CreateNewGroupType());
+    // Refill to the queue's length. A resumed game's queue starts with the group that was
+    // falling, one longer than usual: building that group brings it back to length.
+    while (groupQue.size() < static_cast<size_t>(Config::queNum)) groupQue.push_back(CreateNewGroupType());
     newCreate = true;
     if (newCreateCor_) logic_.scene().routines().Stop(newCreateCor_);
     newCreateCor_ = logic_.scene().routines().Start(ClearNewCreate(), this);

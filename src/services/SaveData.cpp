@@ -522,7 +522,8 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string& w
     in.Text("gameGuid", r.gameGuid);
     in.Int("dailyStartDay", r.dailyStartDay);
     in.Speed("normalSpeed", r.normalSpeed);
-    in.Int("ColorNum", r.ColorNum, 3, 4);
+    // The tuning screen can set 1 to 4 colours.
+    in.Int("ColorNum", r.ColorNum, 1, 4);
     in.GroupList("groupQue", r.groupQue);
     in.Bool("newHold", r.newHold);
     in.Group("curGroup", r.curGroup);

@@ -138,8 +138,9 @@ TEST_F(GameLoop, ResumedGameShowsItsScoreAndKeepsItsRebirth) {
     save.comboTimes = 2;
     save.canReBirth = false;
     save.waitCreateNew = true;
+    // The group that was falling, then the queue.
     save.groupQue = {{Config::GroupTYPE::t, C::Green, 1}, {Config::GroupTYPE::o, C::Red, 0},
-                     {Config::GroupTYPE::i, C::Yellow, 2}};
+                     {Config::GroupTYPE::i, C::Yellow, 2}, {Config::GroupTYPE::z, C::Red, 3}};
     save.curGroup = save.groupQue[0];
     save.ColorNum = 4;
     int shown = -1;
@@ -155,6 +156,7 @@ TEST_F(GameLoop, ResumedGameShowsItsScoreAndKeepsItsRebirth) {
     Frames(2);  // the saved group is built again at once (no drop gesture needed)
     ASSERT_TRUE(group.curGroup);
     EXPECT_EQ(group.curGroup->groupType, Config::GroupTYPE::t);
+    EXPECT_EQ(group.groupQue.size(), 3u);  // back to its usual length
 }
 
 TEST_F(GameLoop, LeftGameLeavesNoStaleTimers) {

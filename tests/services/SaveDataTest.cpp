@@ -317,7 +317,7 @@ const std::vector<Damage>& Damages() {
              d["holdGroup"] = {{"groupType", 1}, {"color", -1}, {"rotateCount", 0}};
          })},
         {"rotateCount 4", true, json([](Json& d) { d["curGroup"]["rotateCount"] = 4; })},
-        {"ColorNum 2", true, json([](Json& d) { d["ColorNum"] = 2; })},
+        {"ColorNum 0", true, json([](Json& d) { d["ColorNum"] = 0; })},
         {"ColorNum 5", true, json([](Json& d) { d["ColorNum"] = 5; })},
         {"score as text", true, json([](Json& d) { d["score"] = "12"; })},
         {"score beyond 32 bits", true, json([](Json& d) { d["score"] = 2147483648LL; })},
