@@ -18,6 +18,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "services/SaveData.h"
 
 namespace {
 
@@ -153,6 +154,33 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
             return false;
         }
         group.GroupMoveBy({static_cast<float>(dx), 0, 0});
+        return true;
+    }
+    if (cmd == "save") {
+        if (!arity(0)) return false;
+        // As the pause dialog does: write the save, then leave the game.
+        if (SaveData::SaveDataCreate(logic.gameType)) logic.GameSave();
+        return true;
+    }
+    if (cmd == "resume") {
+        if (!arity(1)) return false;
+        static const std::map<std::string, Config::GameType> kSlots = {
+            {"normal", Config::GameType::Normal}, {"zen", Config::GameType::Zen},
+            {"daily", Config::GameType::Daily}};
+        auto slot = kSlots.find(words[1]);
+        if (slot == kSlots.end()) {
+            error = "unknown mode '" + words[1] + "' (normal, zen or daily)";
+            return false;
+        }
+        // As the main menu's resume does.
+        std::optional<SaveData> save;
+        if (SaveData::CheckSaveData(slot->second)) save = SaveData::LoadSaveData(slot->second);
+        if (!save) {
+            engine::Log::Info("no saved " + words[1] + " game to resume");
+            return true;
+        }
+        logic.SetSkillBagSave(save->skillList);
+        logic.GameStartWithSave(*save, slot->second);
         return true;
     }
     if (cmd == "dump") {
