@@ -15,6 +15,7 @@ class ConfigCtrl;
 class GameInputDeal;
 class GameLogicMain;
 class GameRoot;
+class ItemSkillCtrl;
 class SandGroupCtrl;
 class SandLevelCtrl;
 class SandPoolControl;
@@ -62,6 +63,7 @@ public:
     GameLogicMain* logic = nullptr;
     SandPoolControl* pool = nullptr;
     SandLevelCtrl* levels = nullptr;
+    ItemSkillCtrl* skills = nullptr;
 
     const std::string& dataDir() const { return dataDir_; }
 

@@ -148,13 +148,13 @@ TEST_F(Clears, ScorePopUpStartsAtTheLowestGrainOfColumnZero) {
 
 TEST_F(Clears, PauseEndSlowsTheGroupAndResetsTheInput) {
     Row(0, C::Green);
-    const int resets = world.input->resetCount;
+    world.input->beginMoveY = true;  // a swipe in progress when the clear began
     logic.CheckMathch();
     Frames(73);
     EXPECT_FALSE(logic.gamePause);
     EXPECT_EQ(world.group->speed, world.group->matchSpeed);
     EXPECT_EQ(world.group->matchSpeedLastTime, world.config->matchSpeedTime);
-    EXPECT_EQ(world.input->resetCount, resets + 1);
+    EXPECT_FALSE(world.input->beginMoveY);
     // The clear's haptic burst: 50 rising pulses, one every hapticGap seconds (at least a
     // frame apart).
     Frames(30);
