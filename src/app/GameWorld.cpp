@@ -12,9 +12,12 @@
 #include "game/SandPoolControl.h"
 #include "platform/engine/Image.h"
 #include "services/AudioComponent.h"
+#include "services/CameraFit.h"
+#include "services/ComboTips.h"
 #include "services/ConfigCtrl.h"
 #include "services/GameRoot.h"
 #include "services/SaveData.h"
+#include "services/ScoreTips.h"
 #include "services/StatisticsCtrl.h"
 
 GameWorld::GameWorld(const GameWorldOptions& options)
@@ -32,6 +35,19 @@ GameWorld::GameWorld(const GameWorldOptions& options)
     pool = &scene.Add<SandPoolControl>(*logic);
     skills = &scene.Add<ItemSkillCtrl>();
     levels = &scene.Add<SandLevelCtrl>();
+
+    // The camera frames the well (80 columns with a margin) for a 1080 x 2340 screen, with
+    // room above for the score, next queue and hold, and below for the item slots.
+    scene.camera().position = {39.5f, 85.5f, -10};
+    scene.camera().orthographicSize = 104;
+    cameraFit = &scene.Add<CameraFit>();
+    static constexpr std::array<const char*, 5> kCaptions = {"Good", "Great!", "Excellent!",
+                                                             "Perfect!!", "Master!!!"};
+    for (size_t rank = 0; rank < comboTips.size(); ++rank)
+        comboTips[rank] =
+            &scene.Add<ComboTips>(static_cast<Config::ComboType>(rank), kCaptions[rank]);
+    scoreTips = &scene.Add<ScoreTips>();
+    scoreTips->canvas = engine::Vec2{1080, 2340};
     levels->logic = logic;
     levels->accountSdk = &account;
 

@@ -2,6 +2,7 @@
 // their assets. The window, the headless tools and the tests all build the game through it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -11,8 +12,11 @@
 #include "platform/engine/Scene.h"
 
 class AudioComponent;
+class CameraFit;
+class ComboTips;
 class ConfigCtrl;
 class GameInputDeal;
+class ScoreTips;
 class GameLogicMain;
 class GameRoot;
 class ItemSkillCtrl;
@@ -63,6 +67,11 @@ public:
     GameLogicMain* logic = nullptr;
     SandPoolControl* pool = nullptr;
     SandLevelCtrl* levels = nullptr;
+    // Feedback effects: the camera's fit and movements, one combo caption per rank, the
+    // score pop-up.
+    CameraFit* cameraFit = nullptr;
+    std::array<ComboTips*, 5> comboTips{};
+    ScoreTips* scoreTips = nullptr;
     ItemSkillCtrl* skills = nullptr;
 
     const std::string& dataDir() const { return dataDir_; }

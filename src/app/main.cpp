@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopApp.h"
 #include "app/PlayTool.h"
 #include "app/LevelTool.h"
 #include "app/SimTool.h"
@@ -12,8 +13,9 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "level") return RunLevel({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "play") return RunPlay({args.begin() + 1, args.end()});
+    if (args.empty() || args[0].rfind("--", 0) == 0) return RunDesktop(args);
     std::fprintf(stderr,
-                 "sandwell: the window is not built yet.\n"
-                 "usage: sandwell sim --in FILE --ticks N --out FILE\n");
+                 "usage: sandwell [--data-dir DIR]  (the game in a window)\n"
+                 "       sandwell sim|play|level ...\n");
     return 2;
 }

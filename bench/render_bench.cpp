@@ -1,0 +1,88 @@
+// Rendering cost of a busy frame and the time from start-up to the first frame.
+//
+// BM_PrepareAndSubmitFrame: a well full to row 160 (12,800 grains on their cells) plus 2,000
+// bursting grains (scaled, fading, off their cells): splitting the grains into the cell
+// texture and the quad list, then submitting texture, quads, walls and HUD. The software
+// rasteriser's work (the flush) is left out of the timing. Target: at most 1 ms.
+//
+// BM_StartupToFirstFrame: building the scene, opening the off-screen renderer (font
+// included) and drawing the first frame. Target: at most 300 ms.
+#include <benchmark/benchmark.h>
+
+#include "app/GameWorld.h"
+#include "app/WellView.h"
+#include "game/GameLogicMain.h"
+#include "game/SandBlock.h"
+#include "platform/engine/Renderer.h"
+
+namespace {
+
+std::unique_ptr<engine::Renderer> Offscreen() {
+    engine::RendererOptions o;
+    o.backend = engine::RenderBackend::Offscreen;
+    o.width = 1080;
+    o.height = 2340;
+    return engine::Renderer::Create(o);
+}
+
+void FillWell(GameWorld& world) {
+    for (int32_t x = 0; x < Config::width; ++x) {
+        for (int32_t y = 0; y < Config::visibleHeight; ++y) {
+            const auto color = static_cast<Config::ColorTYPE>((x / 7 + y / 5) % 4);
+            SandBlock& g = world.logic->CreateNewSandBlock(
+                x, y, color, 0.3f + 0.1f * static_cast<float>(x % 4), 0.6f, 0.4f, 1);
+            g.SetInGroup(false);
+            g.sprite().visible = true;
+        }
+    }
+    // Bursting grains: off their cells, shrinking and fading.
+    engine::SpriteStore& sprites = world.scene.sprites();
+    for (int i = 0; i < 2000; ++i) {
+        engine::Sprite& s = sprites[sprites.Create()];
+        s.position = {static_cast<float>(i % 80) + 0.4f, static_cast<float>(i / 80) * 3.3f, 0};
+        s.scale = 0.7f;
+        s.tint = {1, 0.8f, 0.3f, 0.6f};
+    }
+}
+
+void BM_PrepareAndSubmitFrame(benchmark::State& state) {
+    GameWorld world;
+    world.Step(0);
+    FillWell(world);
+    const auto renderer = Offscreen();
+    if (!renderer) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    WellView view(world);
+    for (auto _ : state) {
+        view.Prepare();
+        view.Draw(*renderer, {});
+        state.PauseTiming();
+        renderer->Flush();
+        state.ResumeTiming();
+    }
+    state.counters["quads"] = renderer->stats().quads;
+    state.counters["geometry_calls"] = renderer->stats().geometryCalls;
+}
+BENCHMARK(BM_PrepareAndSubmitFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        GameWorld world;
+        const auto renderer = Offscreen();
+        WellView view(world);
+        world.scene.SetRenderer([&] {
+            view.Prepare();
+            view.Draw(*renderer, {});
+            renderer->Present();
+        });
+        world.Step(0);
+        benchmark::DoNotOptimize(renderer->stats().quads);
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,269 @@
+#include "app/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "app/GameWorld.h"
+#include "app/WellView.h"
+#include "game/GameLogicMain.h"
+#include "game/SandGroupCtrl.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Renderer.h"
+#include "services/CameraFit.h"
+#include "services/NotificationCenter.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kMaxStep = 0.1f;       // a stall never becomes one huge game step
+constexpr float kRepeatDelay = 0.18f;  // held Left/Right: first repeat, then every kRepeatGap
+constexpr float kRepeatGap = 0.05f;
+
+// Audio hook: the audio device is advanced here once per frame, with the frame's real dt.
+void AdvanceAudio(float /*dt*/) {}
+
+class DesktopApp {
+public:
+    DesktopApp(GameWorld& world, engine::Renderer& renderer)
+        : world_(world), renderer_(renderer), view_(world) {
+        NotificationCenter::Get().AddEventListener(
+            ENotificationMsgType::EGameOver,
+            NotificationListener::Of<&DesktopApp::OnGameOver>(this));
+    }
+    ~DesktopApp() {
+        NotificationCenter::Get().RemoveEventListener(
+            ENotificationMsgType::EGameOver,
+            NotificationListener::Of<&DesktopApp::OnGameOver>(this));
+    }
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    int Run();
+
+private:
+    void OnGameOver(const Notification&) { gameOver_ = true; }
+    void SyncScreenSize();
+    void StartGame();
+    bool HandleEvents();  // false when the window was closed
+    void OnKey(const SDL_KeyboardEvent& key, bool down);
+    void OnMouse(float x, float y, engine::TouchPhase phase);
+    void RepeatMoves(float dt);
+    void MoveGroup(int dir);
+    bool Playing() const { return world_.logic->IsGameRun(); }
+
+    GameWorld& world_;
+    engine::Renderer& renderer_;
+    WellView view_;
+    bool gameOver_ = false;
+    bool pausedByKey_ = false;
+    int heldDir_ = 0;  // -1 left, +1 right, 0 none
+    float repeatIn_ = 0;
+    bool fingerDown_ = false;
+    bool fingerMoved_ = false;
+    engine::Vec2 fingerPos_;
+};
+
+void DesktopApp::SyncScreenSize() {
+    engine::Camera& cam = world_.scene.camera();
+    cam.screenWidth = renderer_.width();
+    cam.screenHeight = renderer_.height();
+}
+
+void DesktopApp::StartGame() {
+    gameOver_ = false;
+    pausedByKey_ = false;
+    // Until the start-up of GameRoot takes over here, a Normal game starts at once.
+    world_.logic->GameStart(Config::GameType::Normal, false);
+}
+
+void DesktopApp::MoveGroup(int dir) {
+    if (Playing()) world_.group->GroupMoveBy({static_cast<float>(2 * dir), 0, 0});
+}
+
+void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
+    const SDL_Keycode k = key.keysym.sym;
+    if (k == SDLK_LEFT || k == SDLK_RIGHT) {
+        const int dir = k == SDLK_LEFT ? -1 : 1;
+        if (down && !key.repeat) {
+            MoveGroup(dir);
+            heldDir_ = dir;
+            repeatIn_ = kRepeatDelay;
+        } else if (!down && heldDir_ == dir) {
+            heldDir_ = 0;
+        }
+        return;
+    }
+    if (k == SDLK_DOWN) {
+        if (key.repeat) return;
+        if (down && Playing()) world_.group->SetHighSpeed();
+        if (!down) world_.group->SetNormalSpeed();
+        return;
+    }
+    if (!down || key.repeat) return;
+    switch (k) {
+        case SDLK_UP:
+            if (Playing()) world_.group->RotateGroup(true);
+            break;
+        case SDLK_SPACE:
+            if (Playing()) {
+                world_.logic->CreateMit();
+                world_.group->speed = 1000;
+            }
+            break;
+        case SDLK_c:
+            if (Playing()) {
+                world_.group->HoldGroup();
+                NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGuidePos);
+            }
+            break;
+        case SDLK_ESCAPE:
+            if (gameOver_) break;
+            world_.logic->gameUIPause = !world_.logic->gameUIPause;
+            pausedByKey_ = world_.logic->gameUIPause;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (gameOver_) StartGame();
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopApp::RepeatMoves(float dt) {
+    if (heldDir_ == 0) return;
+    repeatIn_ -= dt;
+    while (repeatIn_ <= 0) {
+        MoveGroup(heldDir_);
+        repeatIn_ += kRepeatGap;
+    }
+}
+
+// Window pixels (y down) to a touch in output pixels with y up from the bottom, the space
+// of the camera's screen.
+void DesktopApp::OnMouse(float x, float y, engine::TouchPhase phase) {
+    const engine::Vec2 out = renderer_.WindowToOutput({x, y});
+    const engine::Vec2 pos{out.x, static_cast<float>(renderer_.height()) - out.y};
+    engine::Input& input = world_.scene.input();
+    if (phase == engine::TouchPhase::Began) {
+        fingerDown_ = true;
+        fingerMoved_ = false;
+        fingerPos_ = pos;
+        input.Inject({0, engine::TouchPhase::Began, pos});
+    } else if (phase == engine::TouchPhase::Moved && fingerDown_) {
+        fingerMoved_ = true;
+        fingerPos_ = pos;
+    } else if (phase == engine::TouchPhase::Ended && fingerDown_) {
+        fingerDown_ = false;
+        if (fingerMoved_) input.Inject({0, engine::TouchPhase::Moved, fingerPos_});
+        fingerMoved_ = false;
+        input.Inject({0, engine::TouchPhase::Ended, pos});
+    }
+}
+
+bool DesktopApp::HandleEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                OnKey(e.key, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    OnMouse(static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                            e.type == SDL_MOUSEBUTTONDOWN ? engine::TouchPhase::Began
+                                                          : engine::TouchPhase::Ended);
+                break;
+            case SDL_MOUSEMOTION:
+                OnMouse(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                        engine::TouchPhase::Moved);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_.RefreshSize()) {
+                    SyncScreenSize();
+                    world_.cameraFit->Fit();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return !engine::Application::QuitRequested();
+}
+
+int DesktopApp::Run() {
+    SyncScreenSize();
+    world_.scene.SetRenderer([this] {
+        view_.Prepare();
+        view_.Draw(renderer_, {pausedByKey_ && world_.logic->gameUIPause, gameOver_, true});
+        renderer_.Present();
+    });
+    world_.Step(0);  // every component starts
+    // Start-up: GameRoot's start-up belongs here, in place of StartGame().
+    StartGame();
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (HandleEvents()) {
+        // One finger still down and not moved this frame reports itself as stationary.
+        if (fingerDown_) {
+            world_.scene.input().Inject(
+                {0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary,
+                 fingerPos_});
+            fingerMoved_ = false;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt =
+            std::min(static_cast<float>(static_cast<double>(now - last) / freq), kMaxStep);
+        last = now;
+        RepeatMoves(dt);
+        AdvanceAudio(dt);
+        world_.Step(dt);
+        // Vsync paces the loop; where it is missing, sleep out the rest of the 60 Hz frame.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < kFrame - 0.002) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
+    }
+    world_.scene.SetRenderer({});
+    return 0;
+}
+
+}  // namespace
+
+int RunDesktop(const std::vector<std::string>& args) {
+    std::string dataDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data-dir" && i + 1 < args.size()) {
+            dataDir = args[++i];
+        } else {
+            std::fprintf(stderr, "usage: sandwell [--data-dir DIR]\n");
+            return 2;
+        }
+    }
+    engine::RendererOptions options;
+    options.backend = engine::RenderBackend::Window;
+    std::string error;
+    const std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(options, &error);
+    if (!renderer) {
+        std::fprintf(stderr,
+                     "sandwell: no display could be opened (%s); `sandwell play` runs the game "
+                     "headless\n",
+                     error.c_str());
+        return 1;
+    }
+    GameWorldOptions worldOptions;
+    worldOptions.dataDir = engine::Application::ResolveDataDir(dataDir);
+    GameWorld world(worldOptions);
+    if (!world.ok()) {
+        std::fprintf(stderr, "sandwell: %s\n", world.error().c_str());
+        return 1;
+    }
+    DesktopApp app(world, *renderer);
+    return app.Run();
+}

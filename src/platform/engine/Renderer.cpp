@@ -1,0 +1,351 @@
+#include "platform/engine/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/engine/GlyphCache.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/TextAnimator.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+std::string SdlError(const char* what) {
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+uint32_t CellGrid::Pack(Color c) {
+    return static_cast<uint32_t>(ToByte(c.r)) | static_cast<uint32_t>(ToByte(c.g)) << 8 |
+           static_cast<uint32_t>(ToByte(c.b)) << 16 | static_cast<uint32_t>(ToByte(c.a)) << 24;
+}
+
+struct Renderer::Impl {
+    bool videoInited = false;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // off-screen target
+    SDL_Renderer* sdl = nullptr;
+    SDL_Texture* gridTexture = nullptr;
+    int gridW = 0, gridH = 0;
+    std::unique_ptr<GlyphCache> glyphs;
+    // The quad batch, reused every frame so that a frame does not allocate.
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<uint32_t> order;
+
+    ~Impl() {
+        glyphs.reset();
+        if (gridTexture) SDL_DestroyTexture(gridTexture);
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+Renderer::Renderer(RenderBackend backend, std::unique_ptr<Impl> impl)
+    : backend_(backend), impl_(std::move(impl)) {}
+
+Renderer::~Renderer() = default;
+
+std::string Renderer::FindFont() {
+    static const char* const kFonts[] = {
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    };
+    std::error_code ec;
+    for (const char* path : kFonts)
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    return {};
+}
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string* error) {
+    const auto fail = [error](std::string why) -> std::unique_ptr<Renderer> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    if (options.width <= 0 || options.height <= 0) return fail("the render size must be positive");
+    auto impl = std::make_unique<Impl>();
+    int w = options.width, h = options.height;
+    // Queue draw commands until a flush, so that a frame's calls cost little on their own.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (options.backend == RenderBackend::Window) {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+            !std::getenv("SDL_VIDEODRIVER"))
+            return fail("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SdlError("SDL video"));
+        impl->videoInited = true;
+        // Without a display SDL falls back to drivers that draw nowhere: no window then.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver.empty())
+            return fail("SDL found only the '" + driver + "' video driver");
+        impl->window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!impl->window) return fail(SdlError("cannot open a window"));
+        const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+        impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!impl->sdl) impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->sdl) return fail(SdlError("cannot create a renderer"));
+    } else if (options.backend == RenderBackend::Offscreen) {
+        impl->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!impl->surface) return fail(SdlError("cannot create the off-screen surface"));
+        impl->sdl = SDL_CreateSoftwareRenderer(impl->surface);
+        if (!impl->sdl) return fail(SdlError("cannot create the software renderer"));
+    }
+    if (impl->sdl) SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
+
+    std::unique_ptr<Renderer> r(new Renderer(options.backend, std::move(impl)));
+    r->width_ = w;
+    r->height_ = h;
+    r->RefreshSize();
+    if (r->impl_->sdl) {
+        r->fontPath_ = FindFont();
+        if (r->fontPath_.empty()) Log::Warning("Renderer: no font found, text is off");
+        r->impl_->glyphs = std::make_unique<GlyphCache>(r->impl_->sdl, r->fontPath_);
+    }
+    return r;
+}
+
+bool Renderer::RefreshSize() {
+    if (!impl_->sdl) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl_->sdl, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    const bool changed = w != width_ || h != height_;
+    width_ = w;
+    height_ = h;
+    return changed;
+}
+
+Vec2 Renderer::WindowToOutput(Vec2 window) const {
+    if (!impl_->window) return window;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return window;
+    return {window.x * static_cast<float>(width_) / static_cast<float>(ww),
+            window.y * static_cast<float>(height_) / static_cast<float>(wh)};
+}
+
+void Renderer::BeginFrame(Color clear) {
+    stats_ = {};
+    if (!impl_->sdl) return;
+    const SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(impl_->sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(impl_->sdl);
+}
+
+Vec2 Renderer::WorldToPixel(Vec3 world) const {
+    const float halfH = camera_.orthographicSize;
+    const float halfW = halfH * static_cast<float>(width_) / static_cast<float>(height_);
+    const float ppu = static_cast<float>(height_) / (2 * halfH);
+    return {(world.x - (camera_.position.x - halfW)) * ppu,
+            ((camera_.position.y + halfH) - world.y) * ppu};
+}
+
+void Renderer::SubmitBatch() {
+    auto& v = impl_->vertices;
+    if (v.empty()) return;
+    const size_t quads = v.size() / 4;
+    auto& idx = impl_->indices;
+    // Two triangles per quad; the pattern only grows.
+    for (size_t q = idx.size() / 6; q < quads; ++q) {
+        const int b = static_cast<int>(q * 4);
+        idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    if (impl_->sdl)
+        SDL_RenderGeometry(impl_->sdl, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(quads * 6));
+    ++stats_.geometryCalls;
+    stats_.quads += static_cast<int>(quads);
+    v.clear();
+}
+
+void Renderer::SubmitQuads(std::span<const ColoredRect> rects, bool world) {
+    if (backend_ == RenderBackend::None) return;
+    auto& v = impl_->vertices;
+    for (const ColoredRect& r : rects) {
+        Vec2 a{r.rect.x, r.rect.y}, b{r.rect.x + r.rect.w, r.rect.y + r.rect.h};
+        if (world) {
+            a = WorldToPixel({r.rect.x, r.rect.y + r.rect.h, 0});
+            b = WorldToPixel({r.rect.x + r.rect.w, r.rect.y, 0});
+        }
+        const SDL_Color c = ToSdl(r.color);
+        v.push_back({{a.x, a.y}, c, {0, 0}});
+        v.push_back({{b.x, a.y}, c, {0, 0}});
+        v.push_back({{b.x, b.y}, c, {0, 0}});
+        v.push_back({{a.x, b.y}, c, {0, 0}});
+    }
+    SubmitBatch();
+}
+
+void Renderer::FillWorldRects(std::span<const ColoredRect> rects) {
+    SubmitQuads(rects, true);
+}
+void Renderer::FillRects(std::span<const ColoredRect> rects) {
+    SubmitQuads(rects, false);
+}
+
+void Renderer::AppendSprite(const Sprite& s) {
+    const float half = 0.5f * s.scale;
+    const Vec2 a = WorldToPixel({s.position.x - half, s.position.y + half, 0});
+    const Vec2 b = WorldToPixel({s.position.x + half, s.position.y - half, 0});
+    const SDL_Color c = ToSdl(s.tint);
+    auto& v = impl_->vertices;
+    v.push_back({{a.x, a.y}, c, {0, 0}});
+    v.push_back({{b.x, a.y}, c, {0, 0}});
+    v.push_back({{b.x, b.y}, c, {0, 0}});
+    v.push_back({{a.x, b.y}, c, {0, 0}});
+}
+
+void Renderer::DrawSprites(const SpriteStore& store) {
+    auto& order = impl_->order;
+    order.clear();
+    const auto& all = store.all();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].Drawn()) order.push_back(static_cast<uint32_t>(i));
+    DrawSprites(store, order);
+}
+
+void Renderer::DrawSprites(const SpriteStore& store, std::span<const uint32_t> indices) {
+    if (backend_ == RenderBackend::None) return;
+    const auto& all = store.all();
+    // Draw order: sort only when the orders differ (they rarely do).
+    const auto orderOf = [&all](uint32_t i) { return all[i].order; };
+    bool sorted = true;
+    for (size_t k = 1; k < indices.size() && sorted; ++k)
+        sorted = orderOf(indices[k - 1]) <= orderOf(indices[k]);
+    std::vector<uint32_t> byOrder;
+    if (!sorted) {
+        byOrder.assign(indices.begin(), indices.end());
+        std::stable_sort(byOrder.begin(), byOrder.end(),
+                         [&](uint32_t l, uint32_t r) { return orderOf(l) < orderOf(r); });
+        indices = byOrder;
+    }
+    impl_->vertices.reserve(indices.size() * 4);
+    for (const uint32_t i : indices)
+        if (i < all.size() && all[i].Drawn()) AppendSprite(all[i]);
+    SubmitBatch();
+}
+
+void Renderer::DrawCellGrid(const CellGrid& grid) {
+    if (!impl_->sdl || grid.width <= 0 || grid.height <= 0) return;
+    if (grid.texels.size() != static_cast<size_t>(grid.width) * grid.height) return;
+    if (!impl_->gridTexture || impl_->gridW != grid.width || impl_->gridH != grid.height) {
+        if (impl_->gridTexture) SDL_DestroyTexture(impl_->gridTexture);
+        impl_->gridTexture =
+            SDL_CreateTexture(impl_->sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                              grid.width, grid.height);
+        if (!impl_->gridTexture) {
+            Log::Error(SdlError("Renderer: cannot create the cell texture"));
+            return;
+        }
+        impl_->gridW = grid.width;
+        impl_->gridH = grid.height;
+        SDL_SetTextureBlendMode(impl_->gridTexture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(impl_->gridTexture, SDL_ScaleModeNearest);
+    }
+    SDL_UpdateTexture(impl_->gridTexture, nullptr, grid.texels.data(), grid.width * 4);
+    const float left = grid.origin.x - 0.5f, bottom = grid.origin.y - 0.5f;
+    const Vec2 a = WorldToPixel({left, bottom + static_cast<float>(grid.height), 0});
+    const Vec2 b = WorldToPixel({left + static_cast<float>(grid.width), bottom, 0});
+    const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+    SDL_RenderCopyF(impl_->sdl, impl_->gridTexture, nullptr, &dst);
+    ++stats_.gridDraws;
+}
+
+bool Renderer::hasFont() const {
+    return impl_->glyphs && impl_->glyphs->ok();
+}
+
+float Renderer::MeasureText(std::string_view utf8, float pixelSize) {
+    if (!hasFont()) return 0;
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
+    float w = 0;
+    for (size_t i = 0; i < utf8.size();)
+        w += static_cast<float>(
+            impl_->glyphs->Get(NextCodepoint(utf8.data(), utf8.size(), i), size).advance);
+    return w;
+}
+
+float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color color,
+                         TextAlign align, const TextAnimator* animator, float scale) {
+    if (!hasFont() || color.a <= 0 || scale <= 0) return 0;
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
+    const float width = MeasureText(utf8, pixelSize);
+    float pen = pos.x;
+    if (align == TextAlign::Center) pen -= width / 2;
+    if (align == TextAlign::Right) pen -= width;
+    // The whole line scales about its anchor: the aligned x, the middle of the line.
+    const float midY = pos.y + static_cast<float>(impl_->glyphs->LineHeight(size)) / 2;
+    const SDL_Color c = ToSdl(color);
+    int letter = 0;
+    for (size_t i = 0; i < utf8.size(); ++letter) {
+        const Glyph& g = impl_->glyphs->Get(NextCodepoint(utf8.data(), utf8.size(), i), size);
+        const GlyphLook look = animator ? animator->Letter(letter) : GlyphLook{};
+        if (g.texture && look.alpha > 0 && look.scale > 0) {
+            const float cx = pen + static_cast<float>(g.width) / 2;
+            const float cy = pos.y + static_cast<float>(g.height) / 2 - look.lift * pixelSize;
+            const float sx = pos.x + (cx - pos.x) * scale, sy = midY + (cy - midY) * scale;
+            const float hw = static_cast<float>(g.width) * look.scale * scale / 2;
+            const float hh = static_cast<float>(g.height) * look.scale * scale / 2;
+            const SDL_FRect dst{sx - hw, sy - hh, 2 * hw, 2 * hh};
+            SDL_SetTextureColorMod(g.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(g.texture, ToByte(color.a * look.alpha));
+            SDL_RenderCopyF(impl_->sdl, g.texture, nullptr, &dst);
+        }
+        pen += static_cast<float>(g.advance);
+    }
+    return width * scale;
+}
+
+void Renderer::Flush() {
+    if (impl_->sdl) SDL_RenderFlush(impl_->sdl);
+}
+
+void Renderer::Present() {
+    if (impl_->sdl) SDL_RenderPresent(impl_->sdl);
+}
+
+std::optional<Image> Renderer::ReadPixels() {
+    if (!impl_->sdl) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(width_) * height_ * 4);
+    if (SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, bytes.data(),
+                             width_ * 4) != 0) {
+        Log::Error(SdlError("Renderer: cannot read the pixels"));
+        return std::nullopt;
+    }
+    Image image(width_, height_);
+    const uint8_t* p = bytes.data();
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x, p += 4)
+            image.SetPixelFromTop(x, y,
+                                  {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f});
+    return image;
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    const auto image = ReadPixels();
+    if (!image) {
+        Log::Error("Renderer: nothing to save in " + path);
+        return false;
+    }
+    return image->SavePng(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+// Draws a frame: the world through the orthographic camera, then the UI on top.
+//
+// Backends: an SDL2 window (accelerated, vsync), the SDL2 software renderer into an
+// off-screen surface (screenshots without a display), and none (every call does nothing).
+//
+// The world comes in two forms. A CellGrid is one texel per cell, uploaded to a streaming
+// texture and scaled up with nearest filtering: the cheap way to draw grains that sit
+// exactly on their cells. Sprites (grains off their cells, scaled or fading) are drawn as
+// quads, all of them in one batched geometry call.
+//
+//   renderer->BeginFrame(background);
+//   renderer->SetCamera(scene.camera());
+//   renderer->DrawCellGrid(grid);
+//   renderer->DrawSprites(scene.sprites(), offCellIndices);
+//   renderer->DrawText("1250", {540, 100}, 64, white, TextAlign::Center);
+//   renderer->Present();
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Image.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/SpriteStore.h"
+
+namespace engine {
+
+class TextAnimator;
+
+enum class RenderBackend { Window, Offscreen, None };
+
+struct RendererOptions {
+    RenderBackend backend = RenderBackend::Window;
+    int width = 432;  // window size in screen coordinates, or the off-screen size in pixels
+    int height = 936;
+    std::string title = "sandwell";
+    bool vsync = true;
+};
+
+// One texel per cell, rows stored from the top (the highest row first), RGBA bytes.
+struct CellGrid {
+    int width = 0;
+    int height = 0;
+    Vec2 origin;  // world position of the centre of the bottom-left cell
+    std::vector<uint32_t> texels;
+
+    CellGrid() = default;
+    CellGrid(int w, int h, Vec2 o)
+        : width(w), height(h), origin(o), texels(static_cast<size_t>(w) * h, 0) {}
+    // Texel of cell (x, y), y counted up from the bottom row.
+    uint32_t& at(int x, int y) { return texels[static_cast<size_t>(height - 1 - y) * width + x]; }
+    uint32_t at(int x, int y) const {
+        return texels[static_cast<size_t>(height - 1 - y) * width + x];
+    }
+    void Clear() { std::fill(texels.begin(), texels.end(), 0u); }
+    // The bytes r, g, b, a in memory order.
+    static uint32_t Pack(Color c);
+};
+
+// A rectangle: world units for world drawing, pixels (y down from the top) for the UI.
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct ColoredRect {
+    Rect rect;
+    Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Renderer {
+public:
+    // Null (and `error` says why) when the backend cannot be opened.
+    static std::unique_ptr<Renderer> Create(const RendererOptions& options,
+                                            std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    RenderBackend backend() const { return backend_; }
+    // Output size in pixels (the window's drawable size may differ from its size).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Re-reads the output size after a window resize; true when it changed.
+    bool RefreshSize();
+    // Window pixels to output pixels (differs on high-density displays).
+    Vec2 WindowToOutput(Vec2 window) const;
+
+    void BeginFrame(Color clear);
+
+    // World drawing, through the camera set last.
+    void SetCamera(const Camera& camera) { camera_ = camera; }
+    void FillWorldRects(std::span<const ColoredRect> rects);
+    void DrawCellGrid(const CellGrid& grid);
+    // Every drawn sprite of the store, or only those at the given indices.
+    void DrawSprites(const SpriteStore& store);
+    void DrawSprites(const SpriteStore& store, std::span<const uint32_t> indices);
+    // World point to output pixels (y down from the top).
+    Vec2 WorldToPixel(Vec3 world) const;
+
+    // UI drawing, in output pixels, y down from the top.
+    void FillRects(std::span<const ColoredRect> rects);
+    void FillRect(Rect rect, Color color) {
+        const ColoredRect one{rect, color};
+        FillRects({&one, 1});
+    }
+    // Draws one line of text whose top is at pos.y, aligned on pos.x; returns its width. An
+    // animator gives each letter its own scale, lift and alpha; `scale` scales the whole
+    // line about its anchor. Nothing is drawn without a font.
+    float DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color color,
+                   TextAlign align = TextAlign::Left, const TextAnimator* animator = nullptr,
+                   float scale = 1);
+    float MeasureText(std::string_view utf8, float pixelSize);
+    bool hasFont() const;
+    const std::string& fontPath() const { return fontPath_; }
+
+    // Rasterises everything submitted so far (the benchmarks separate this from submitting).
+    void Flush();
+    void Present();
+    // The pixels drawn so far this frame; nullopt for the none backend.
+    std::optional<Image> ReadPixels();
+    bool SavePng(const std::string& path);
+
+    // What the current frame submitted.
+    struct Stats {
+        int geometryCalls = 0;
+        int quads = 0;
+        int gridDraws = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+    // The first CJK-capable font found on this system, else another usable one, else "".
+    static std::string FindFont();
+
+private:
+    struct Impl;
+    Renderer(RenderBackend backend, std::unique_ptr<Impl> impl);
+    void SubmitQuads(std::span<const ColoredRect> rects, bool world);
+    void AppendSprite(const Sprite& s);
+    void SubmitBatch();
+
+    RenderBackend backend_;
+    std::unique_ptr<Impl> impl_;
+    int width_ = 0;
+    int height_ = 0;
+    Camera camera_;
+    Stats stats_;
+    std::string fontPath_;
+};
+
+}  // namespace engine

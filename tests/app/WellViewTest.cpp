@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/GameWorld.h"
+#include "app/Screenshot.h"
+#include "app/WellView.h"
+#include "game/GameLogicMain.h"
+#include "game/SandBlock.h"
+#include "platform/engine/TempDir.h"
+
+namespace {
+
+class WellViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(world.ok()) << world.error();
+        world.Step(0);
+    }
+    SandBlock& Put(int32_t x, int32_t y) {
+        SandBlock& g =
+            world.logic->CreateNewSandBlock(x, y, Config::ColorTYPE::Green, 0.2f, 0.8f, 0.4f, 1);
+        g.SetInGroup(false);
+        g.sprite().visible = true;
+        return g;
+    }
+    bool OffCell(const SandBlock& g) const {
+        const auto& list = view.offCell();
+        return std::find(list.begin(), list.end(), g.spriteRenderer.index) != list.end();
+    }
+
+    GameWorld world;
+    WellView view{world};
+};
+
+TEST_F(WellViewTest, GrainsOnTheirCellsGoToTheTextureTheRestToQuads) {
+    SandBlock& settled = Put(3, 4);
+    SandBlock& scaled = Put(10, 0);
+    scaled.sprite().scale = 0.5f;
+    SandBlock& fading = Put(11, 0);
+    fading.sprite().tint.a = 0.5f;
+    SandBlock& moved = Put(12, 0);
+    moved.sprite().position.x += 0.3f;
+    SandBlock& hidden = Put(13, 0);
+    hidden.sprite().visible = false;
+    view.Prepare();
+
+    EXPECT_EQ(view.cells().at(3, 4), engine::CellGrid::Pack(settled.sprite().tint));
+    EXPECT_FALSE(OffCell(settled));
+    for (const SandBlock* g : {&scaled, &fading, &moved}) {
+        EXPECT_EQ(view.cells().at(g->x, g->y), 0u);
+        EXPECT_TRUE(OffCell(*g));
+    }
+    EXPECT_EQ(view.cells().at(13, 0), 0u);
+    EXPECT_FALSE(OffCell(hidden));
+}
+
+TEST_F(WellViewTest, ScreenshotIsADesignSizedPng) {
+    Put(40, 0);
+    enginetest::TempDir dir;
+    const std::string path = dir.File("shot.png");
+    ASSERT_TRUE(RenderScreenshot(world, path));
+    const auto image = engine::Image::LoadPng(path);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 1080);
+    EXPECT_EQ(image->height(), 2340);
+}
+
+TEST_F(WellViewTest, ScreenshotIntoAMissingFolderFails) {
+    EXPECT_FALSE(RenderScreenshot(world, "/nonexistent-folder/shot.png"));
+}
+
+}  // namespace
