@@ -1,6 +1,8 @@
 #include "app/PlayTool.h"
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -18,6 +20,8 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "game/ItemSkillCtrl.h"
+#include "services/GameRoot.h"
 #include "services/SaveData.h"
 
 namespace {
@@ -53,9 +57,17 @@ public:
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
-    bool ok() const { return world_.ok(); }
-    const std::string& error() const { return world_.error(); }
-    void Begin() { world_.Step(0); }  // every component's Start; nothing is running yet
+    bool ok() const { return world_.ok() && tableError_.empty(); }
+    const std::string& error() const { return world_.ok() ? tableError_ : world_.error(); }
+    // Every component's Start (nothing is running yet) and the item table, which says which
+    // bag entry a skill uses up.
+    void Begin() {
+        world_.Step(0);
+        GameRoot& root = *world_.root;
+        root.gameDataTable.Load(
+            [&root](const std::string& file, std::string& why) { return root.LoadByteBuf(file, why); },
+            tableError_);
+    }
 
     // Runs one script line; false with `error` set when the line is not a valid command.
     bool Run(const std::string& line, std::string& error);
@@ -65,10 +77,92 @@ private:
     bool Dump(const std::string& path, std::string& error) const;
     std::string Row(int32_t y) const;
 
+    bool Touch(const std::vector<std::string>& words, std::string& error);
+    bool Skill(const std::vector<std::string>& words, std::string& error);
+    void Frames(long long n) {
+        for (long long k = 0; k < n; ++k) {
+            ++frame_;
+            world_.Step(kFrame);
+        }
+    }
+
     GameWorld world_;
     BusTap tap_;
+    std::string tableError_;
     long long frame_ = 0;
 };
+
+// A number from the script, or nullopt.
+std::optional<float> ParseNumber(const std::string& text) {
+    try {
+        size_t used = 0;
+        const float v = std::stof(text, &used);
+        if (used == text.size() && std::isfinite(v)) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// touch begin|move|end X Y: one finger on the assumed 1080 × 2340 screen, y up from the
+// bottom. The touch is seen at the input step of the frame it runs.
+bool PlaySession::Touch(const std::vector<std::string>& words, std::string& error) {
+    static const std::map<std::string, engine::TouchPhase> kPhases = {
+        {"begin", engine::TouchPhase::Began},
+        {"move", engine::TouchPhase::Moved},
+        {"end", engine::TouchPhase::Ended}};
+    auto phase = kPhases.find(words[1]);
+    const auto x = ParseNumber(words[2]);
+    const auto y = ParseNumber(words[3]);
+    if (phase == kPhases.end() || !x || !y) {
+        error = "'touch' needs begin, move or end and two screen coordinates";
+        return false;
+    }
+    world_.scene.input().Inject({0, phase->second, {*x, *y}});
+    Frames(1);
+    return true;
+}
+
+// skill TYPE X Y: picks the skill (a number 1 to 9 or its name), aims it at world point
+// (X, Y) and applies it, using up the first bag item of that skill if there is one.
+bool PlaySession::Skill(const std::vector<std::string>& words, std::string& error) {
+    static const std::map<std::string, Config::SkillType> kNames = {
+        {"CircleBoom", Config::SkillType::CircleBoom},
+        {"HorizontalBoom", Config::SkillType::HorizontalBoom},
+        {"PortraitBoom", Config::SkillType::PortraitBoom},
+        {"BlockBoom", Config::SkillType::BlockBoom},
+        {"ColorBoom", Config::SkillType::ColorBoom},
+        {"ColorChangeYellow", Config::SkillType::ColorChangeYellow},
+        {"ColorChangeGreen", Config::SkillType::ColorChangeGreen},
+        {"ColorChangeRed", Config::SkillType::ColorChangeRed},
+        {"ColorChangePurple", Config::SkillType::ColorChangePurple}};
+    std::optional<Config::SkillType> type;
+    if (auto named = kNames.find(words[1]); named != kNames.end()) type = named->second;
+    else if (auto n = ParseCount(words[1]); n && *n >= 1 && *n <= 9) type = static_cast<Config::SkillType>(*n);
+    const auto x = ParseNumber(words[2]);
+    const auto y = ParseNumber(words[3]);
+    if (!type || !x || !y) {
+        error = "'skill' needs a skill (1 to 9 or a name such as CircleBoom) and a world point";
+        return false;
+    }
+    if (world_.logic->gameUIPause) {  // the skill slots only work in a running game
+        engine::Log::Info("no game is running: the skill is not used");
+        return true;
+    }
+    int32_t index = -1;
+    const std::vector<int32_t>& bag = world_.logic->skillBag;
+    for (size_t k = 0; k < bag.size() && index < 0; ++k) {
+        const Item* item = world_.root->gameDataTable.TbItem.Get(bag[k]);
+        if (item && static_cast<int32_t>(item->SkillType) == static_cast<int32_t>(*type))
+            index = static_cast<int32_t>(k);
+    }
+    ItemSkillCtrl& skills = *world_.skills;
+    skills.PickSkill(*type);
+    skills.PickItem(*x, *y);
+    skills.ApplyItem(*x, *y);
+    skills.ApplySkill(index);
+    world_.logic->StopAllPickColorCor();
+    return true;
+}
 
 void PlaySession::OnEvent(ENotificationMsgType type, const Notification& n) {
     json j;
@@ -136,12 +230,11 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
             error = "'frames' needs a whole number, not '" + words[1] + "'";
             return false;
         }
-        for (long long k = 0; k < *n; ++k) {
-            ++frame_;
-            world_.Step(kFrame);
-        }
+        Frames(*n);
         return true;
     }
+    if (cmd == "touch") return arity(3) && Touch(words, error);
+    if (cmd == "skill") return arity(3) && Skill(words, error);
     if (cmd == "move") {
         if (!arity(1)) return false;
         int dx = 0;

@@ -35,12 +35,28 @@ assert any(c in "abcd" for r in lost["rows"][161:] for c in r), "overflowing gro
 assert len(lost["groupQue"]) == 3
 PY
 
+# Touches go through the touch input, skills through the item skills.
+printf 'start normal\nframes 2\ndrop\nframes 60\ndrop\nframes 60\ndump s0.json\nskill CircleBoom 30 5\nframes 60\ndump s1.json\ntouch begin 540 1500\ntouch end 540 1500\n' \
+  | "$bin" play --script - > skill.jsonl
+python3 - <<'PY'
+import json
+grains = lambda f: sum(r.count(c) for r in json.load(open(f))["rows"] for c in "0123")
+assert grains("s1.json") < grains("s0.json"), "the bomb removed nothing"
+events = [json.loads(l).get("event") for l in open("skill.jsonl")]
+assert "EBoom" in events
+assert events[-1] == "EGuidePos", "a tap turns the group and tells the guide"
+PY
+
 # Bad scripts: the line is named, exit 1.
 set +e
 printf 'start normal\nfly 3\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
 [ $rc -eq 1 ] && grep -q "line 2: unknown command 'fly'" err || { echo "unknown: $rc $(cat err)"; exit 1; }
 printf 'start normal\nframes ten\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
 [ $rc -eq 1 ] && grep -q "line 2" err || { echo "bad frames: $rc $(cat err)"; exit 1; }
+printf 'start normal\nskill 12 3 4\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
+[ $rc -eq 1 ] && grep -q "line 2" err || { echo "bad skill: $rc $(cat err)"; exit 1; }
+printf 'touch press 3 4\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
+[ $rc -eq 1 ] && grep -q "line 1" err || { echo "bad touch: $rc $(cat err)"; exit 1; }
 printf '# comment only\n\nstart sideways\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
 [ $rc -eq 1 ] && grep -q "line 3: unknown mode 'sideways'" err || { echo "bad mode: $rc $(cat err)"; exit 1; }
 "$bin" play --script missing.play > /dev/null 2> err; rc=$?
