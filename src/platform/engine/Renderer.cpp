@@ -42,10 +42,28 @@ struct Renderer::Impl {
     SDL_Texture* gridTexture = nullptr;
     int gridW = 0, gridH = 0;
     std::unique_ptr<GlyphCache> glyphs;
-    // The quad batch, reused every frame so that a frame does not allocate.
+    // The frame is queued and handed to SDL at the flush, so that building it costs only
+    // our own work and the software rasteriser runs in one go. The buffers are reused every
+    // frame so that a frame does not allocate.
+    struct Command {
+        enum class Kind { Clear, Geometry, Grid, Copy } kind;
+        size_t first = 0;  // Geometry: first vertex; Grid: payload index
+        size_t quads = 0;
+        SDL_Texture* texture = nullptr;
+        SDL_FRect dst{};
+        SDL_Color color{};
+        int gridW = 0, gridH = 0;
+    };
+    std::vector<Command> commands;
     std::vector<SDL_Vertex> vertices;
+    size_t batchStart = 0;
     std::vector<int> indices;
+    std::vector<std::vector<uint32_t>> grids;
+    size_t gridsUsed = 0;
     std::vector<uint32_t> order;
+
+    void Run(const Command& c);
+    void Execute();
 
     ~Impl() {
         glyphs.reset();
@@ -56,6 +74,53 @@ struct Renderer::Impl {
         if (videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
+
+void Renderer::Impl::Run(const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Clear:
+            SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderClear(sdl);
+            break;
+        case Command::Kind::Geometry:
+            SDL_RenderGeometry(sdl, nullptr, vertices.data() + c.first,
+                               static_cast<int>(c.quads * 4), indices.data(),
+                               static_cast<int>(c.quads * 6));
+            break;
+        case Command::Kind::Grid:
+            if (!gridTexture || gridW != c.gridW || gridH != c.gridH) {
+                if (gridTexture) SDL_DestroyTexture(gridTexture);
+                gridTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_STREAMING, c.gridW, c.gridH);
+                if (!gridTexture) {
+                    Log::Error(SdlError("Renderer: cannot create the cell texture"));
+                    return;
+                }
+                gridW = c.gridW;
+                gridH = c.gridH;
+                SDL_SetTextureBlendMode(gridTexture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(gridTexture, SDL_ScaleModeNearest);
+            }
+            SDL_UpdateTexture(gridTexture, nullptr, grids[c.first].data(), c.gridW * 4);
+            SDL_RenderCopyF(sdl, gridTexture, nullptr, &c.dst);
+            break;
+        case Command::Kind::Copy:
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_RenderCopyF(sdl, c.texture, nullptr, &c.dst);
+            break;
+    }
+}
+
+void Renderer::Impl::Execute() {
+    if (sdl) {
+        for (const Command& c : commands) Run(c);
+        SDL_RenderFlush(sdl);
+    }
+    commands.clear();
+    vertices.clear();
+    batchStart = 0;
+    gridsUsed = 0;
+}
 
 Renderer::Renderer(RenderBackend backend, std::unique_ptr<Impl> impl)
     : backend_(backend), impl_(std::move(impl)) {}
@@ -145,9 +210,8 @@ Vec2 Renderer::WindowToOutput(Vec2 window) const {
 void Renderer::BeginFrame(Color clear) {
     stats_ = {};
     if (!impl_->sdl) return;
-    const SDL_Color c = ToSdl(clear);
-    SDL_SetRenderDrawColor(impl_->sdl, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(impl_->sdl);
+    impl_->commands.push_back({Impl::Command::Kind::Clear});
+    impl_->commands.back().color = ToSdl(clear);
 }
 
 Vec2 Renderer::WorldToPixel(Vec3 world) const {
@@ -160,20 +224,21 @@ Vec2 Renderer::WorldToPixel(Vec3 world) const {
 
 void Renderer::SubmitBatch() {
     auto& v = impl_->vertices;
-    if (v.empty()) return;
-    const size_t quads = v.size() / 4;
+    const size_t quads = (v.size() - impl_->batchStart) / 4;
+    if (quads == 0) return;
     auto& idx = impl_->indices;
     // Two triangles per quad; the pattern only grows.
     for (size_t q = idx.size() / 6; q < quads; ++q) {
         const int b = static_cast<int>(q * 4);
         idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
-    if (impl_->sdl)
-        SDL_RenderGeometry(impl_->sdl, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                           static_cast<int>(quads * 6));
+    Impl::Command c{Impl::Command::Kind::Geometry};
+    c.first = impl_->batchStart;
+    c.quads = quads;
+    impl_->commands.push_back(c);
+    impl_->batchStart = v.size();
     ++stats_.geometryCalls;
     stats_.quads += static_cast<int>(quads);
-    v.clear();
 }
 
 void Renderer::SubmitQuads(std::span<const ColoredRect> rects, bool world) {
@@ -246,26 +311,18 @@ void Renderer::DrawSprites(const SpriteStore& store, std::span<const uint32_t> i
 void Renderer::DrawCellGrid(const CellGrid& grid) {
     if (!impl_->sdl || grid.width <= 0 || grid.height <= 0) return;
     if (grid.texels.size() != static_cast<size_t>(grid.width) * grid.height) return;
-    if (!impl_->gridTexture || impl_->gridW != grid.width || impl_->gridH != grid.height) {
-        if (impl_->gridTexture) SDL_DestroyTexture(impl_->gridTexture);
-        impl_->gridTexture =
-            SDL_CreateTexture(impl_->sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                              grid.width, grid.height);
-        if (!impl_->gridTexture) {
-            Log::Error(SdlError("Renderer: cannot create the cell texture"));
-            return;
-        }
-        impl_->gridW = grid.width;
-        impl_->gridH = grid.height;
-        SDL_SetTextureBlendMode(impl_->gridTexture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(impl_->gridTexture, SDL_ScaleModeNearest);
-    }
-    SDL_UpdateTexture(impl_->gridTexture, nullptr, grid.texels.data(), grid.width * 4);
+    auto& grids = impl_->grids;
+    if (impl_->gridsUsed == grids.size()) grids.emplace_back();
+    grids[impl_->gridsUsed].assign(grid.texels.begin(), grid.texels.end());
+    Impl::Command c{Impl::Command::Kind::Grid};
+    c.first = impl_->gridsUsed++;
+    c.gridW = grid.width;
+    c.gridH = grid.height;
     const float left = grid.origin.x - 0.5f, bottom = grid.origin.y - 0.5f;
     const Vec2 a = WorldToPixel({left, bottom + static_cast<float>(grid.height), 0});
     const Vec2 b = WorldToPixel({left + static_cast<float>(grid.width), bottom, 0});
-    const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-    SDL_RenderCopyF(impl_->sdl, impl_->gridTexture, nullptr, &dst);
+    c.dst = {a.x, a.y, b.x - a.x, b.y - a.y};
+    impl_->commands.push_back(c);
     ++stats_.gridDraws;
 }
 
@@ -304,10 +361,11 @@ float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color
             const float sx = pos.x + (cx - pos.x) * scale, sy = midY + (cy - midY) * scale;
             const float hw = static_cast<float>(g.width) * look.scale * scale / 2;
             const float hh = static_cast<float>(g.height) * look.scale * scale / 2;
-            const SDL_FRect dst{sx - hw, sy - hh, 2 * hw, 2 * hh};
-            SDL_SetTextureColorMod(g.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(g.texture, ToByte(color.a * look.alpha));
-            SDL_RenderCopyF(impl_->sdl, g.texture, nullptr, &dst);
+            Impl::Command copy{Impl::Command::Kind::Copy};
+            copy.texture = g.texture;
+            copy.dst = {sx - hw, sy - hh, 2 * hw, 2 * hh};
+            copy.color = {c.r, c.g, c.b, ToByte(color.a * look.alpha)};
+            impl_->commands.push_back(copy);
         }
         pen += static_cast<float>(g.advance);
     }
@@ -315,15 +373,17 @@ float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color
 }
 
 void Renderer::Flush() {
-    if (impl_->sdl) SDL_RenderFlush(impl_->sdl);
+    impl_->Execute();
 }
 
 void Renderer::Present() {
+    impl_->Execute();
     if (impl_->sdl) SDL_RenderPresent(impl_->sdl);
 }
 
 std::optional<Image> Renderer::ReadPixels() {
     if (!impl_->sdl) return std::nullopt;
+    impl_->Execute();
     std::vector<uint8_t> bytes(static_cast<size_t>(width_) * height_ * 4);
     if (SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, bytes.data(),
                              width_ * 4) != 0) {
