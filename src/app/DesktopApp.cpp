@@ -248,6 +248,7 @@ int RunDesktop(const std::vector<std::string>& args) {
     }
     engine::RendererOptions options;
     options.backend = engine::RenderBackend::Window;
+    options.aspect = 1080.0f / 2340.0f;  // the phone's shape, whatever the window's
     std::string error;
     const std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(options, &error);
     if (!renderer) {

@@ -61,6 +61,8 @@ struct Renderer::Impl {
     std::vector<std::vector<uint32_t>> grids;
     size_t gridsUsed = 0;
     std::vector<uint32_t> order;
+    float aspect = 0;
+    SDL_Rect viewport{};  // the drawn area inside the output
 
     void Run(const Command& c);
     void Execute();
@@ -113,6 +115,7 @@ void Renderer::Impl::Run(const Command& c) {
 
 void Renderer::Impl::Execute() {
     if (sdl) {
+        SDL_RenderSetViewport(sdl, aspect > 0 ? &viewport : nullptr);
         for (const Command& c : commands) Run(c);
         SDL_RenderFlush(sdl);
     }
@@ -175,6 +178,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
         if (!impl->sdl) return fail(SdlError("cannot create the software renderer"));
     }
     if (impl->sdl) SDL_SetRenderDrawBlendMode(impl->sdl, SDL_BLENDMODE_BLEND);
+    impl->aspect = options.aspect;
 
     std::unique_ptr<Renderer> r(new Renderer(options.backend, std::move(impl)));
     r->width_ = w;
@@ -192,9 +196,20 @@ bool Renderer::RefreshSize() {
     if (!impl_->sdl) return false;
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(impl_->sdl, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    const bool changed = w != width_ || h != height_;
-    width_ = w;
-    height_ = h;
+    SDL_Rect vp{0, 0, w, h};
+    if (const float aspect = impl_->aspect; aspect > 0) {
+        if (static_cast<float>(w) > aspect * static_cast<float>(h))
+            vp.w = std::max(1, static_cast<int>(std::lround(aspect * static_cast<float>(h))));
+        else
+            vp.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / aspect)));
+        vp.x = (w - vp.w) / 2;
+        vp.y = (h - vp.h) / 2;
+    }
+    const SDL_Rect& old = impl_->viewport;
+    const bool changed = vp.x != old.x || vp.y != old.y || vp.w != old.w || vp.h != old.h;
+    impl_->viewport = vp;
+    width_ = vp.w;
+    height_ = vp.h;
     return changed;
 }
 
@@ -203,8 +218,11 @@ Vec2 Renderer::WindowToOutput(Vec2 window) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(impl_->window, &ww, &wh);
     if (ww <= 0 || wh <= 0) return window;
-    return {window.x * static_cast<float>(width_) / static_cast<float>(ww),
-            window.y * static_cast<float>(height_) / static_cast<float>(wh)};
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(impl_->sdl, &ow, &oh);
+    const SDL_Rect& vp = impl_->viewport;
+    return {window.x * static_cast<float>(ow) / static_cast<float>(ww) - static_cast<float>(vp.x),
+            window.y * static_cast<float>(oh) / static_cast<float>(wh) - static_cast<float>(vp.y)};
 }
 
 void Renderer::BeginFrame(Color clear) {

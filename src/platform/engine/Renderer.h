@@ -41,6 +41,9 @@ struct RendererOptions {
     int height = 936;
     std::string title = "sandwell";
     bool vsync = true;
+    // Width over height of the drawn area, centred in the output with bars of the clear
+    // colour around it; 0: the whole output.
+    float aspect = 0;
 };
 
 // One texel per cell, rows stored from the top (the highest row first), RGBA bytes.
@@ -85,12 +88,12 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     RenderBackend backend() const { return backend_; }
-    // Output size in pixels (the window's drawable size may differ from its size).
+    // Size of the drawn area in pixels (the window's drawable size may differ from its size).
     int width() const { return width_; }
     int height() const { return height_; }
     // Re-reads the output size after a window resize; true when it changed.
     bool RefreshSize();
-    // Window pixels to output pixels (differs on high-density displays).
+    // Window pixels to pixels of the drawn area (they differ on high-density displays).
     Vec2 WindowToOutput(Vec2 window) const;
 
     void BeginFrame(Color clear);

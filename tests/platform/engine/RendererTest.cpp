@@ -128,6 +128,30 @@ TEST_F(RendererTest, TextPutsInkOnTheFrame) {
     EXPECT_GT(lit, 20);
 }
 
+TEST(RendererAspect, DrawsInACentredAreaOfTheGivenShape) {
+    RendererOptions o;
+    o.backend = RenderBackend::Offscreen;
+    o.width = 200;
+    o.height = 100;
+    o.aspect = 0.5f;
+    auto r = Renderer::Create(o);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->width(), 50);
+    EXPECT_EQ(r->height(), 100);
+    Camera cam;
+    cam.orthographicSize = 5;  // world -2.5..2.5 across the 50 pixels
+    SpriteStore store;
+    store[store.Create()].tint = kRed;
+    r->BeginFrame(kBack);
+    r->SetCamera(cam);
+    r->DrawSprites(store);
+    const auto image = r->ReadPixels();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 50);
+    EXPECT_NEAR(image->PixelFromTop(25, 50).r, 1, 0.01f);
+    EXPECT_NEAR(image->PixelFromTop(2, 50).r, 0, 0.01f);
+}
+
 TEST(RendererNone, DrawsNothingAndSavesNothing) {
     RendererOptions o;
     o.backend = RenderBackend::None;
