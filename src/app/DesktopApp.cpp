@@ -8,6 +8,7 @@
 
 #include "app/GameWorld.h"
 #include "app/WellView.h"
+#include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Application.h"
@@ -108,10 +109,9 @@ void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
             if (Playing()) world_.group->RotateGroup(true);
             break;
         case SDLK_SPACE:
-            if (Playing()) {
-                world_.logic->CreateMit();
-                world_.group->speed = 1000;
-            }
+            // The drop button's command: the spawn wait is cut short and the group falls
+            // at full speed, with the drop sound.
+            if (Playing()) world_.input->quickDown();
             break;
         case SDLK_c:
             if (Playing()) {

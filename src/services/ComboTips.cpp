@@ -36,5 +36,5 @@ void ComboTips::Match(const Notification& n) {
     seq.AppendInterval(1.05f);
     seq.Append(tw.To(get, set, 0.0f, 0.3f).SetEase(engine::Ease::InBack));
     flickerSequence = seq.tween();
-    animator.Play(static_cast<int>(text.size()));
+    animator.Play(text);
 }

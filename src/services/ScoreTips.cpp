@@ -50,7 +50,7 @@ void ScoreTips::PlayNumAni(const Notification& n) {
     startTime = engine::Time::time;
     position = ScreenToCanvas(score->screenPos);
     text = PlusText(targetNumber);
-    animator.Play(static_cast<int>(text.size()));
+    animator.Play(text);
 }
 
 void ScoreTips::Update() {

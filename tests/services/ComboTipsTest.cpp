@@ -66,6 +66,19 @@ TEST_F(ComboTipsTest, SameRankAgainRestartsFromZero) {
     EXPECT_FLOAT_EQ(tips[4]->scale, 1);
 }
 
+TEST_F(ComboTipsTest, LettersEnterOneAfterAnother) {
+    tips[1]->text = "连击!";  // three letters, seven bytes
+    Clear(1);
+    const engine::TextAnimator& a = tips[1]->animator;
+    EXPECT_LT(a.Letter(0).alpha, 0.01f);
+    Run(0.1f);
+    EXPECT_GT(a.Letter(0).alpha, a.Letter(1).alpha);
+    EXPECT_GT(a.Letter(1).alpha, a.Letter(2).alpha);
+    EXPECT_NEAR(a.EntranceEnd(), 2 * a.letterDelay + a.letterDuration, 1e-6f);
+    Run(0.4f);
+    EXPECT_FLOAT_EQ(a.Letter(2).alpha, 1);
+}
+
 TEST_F(ComboTipsTest, EventWithoutRecordIsIgnored) {
     NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EMatch);
     Run(0.3f);

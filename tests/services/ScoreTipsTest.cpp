@@ -46,6 +46,8 @@ TEST_F(ScoreTipsTest, ClearShowsItsPointsAtOnce) {
     EXPECT_TRUE(tips->animator.playing());
     for (int i = 0; i < 30; ++i) scene.Step(kFrame);
     EXPECT_EQ(tips->text, "+1250");  // no count-up
+    for (int i = 0; i < 120; ++i) scene.Step(kFrame);
+    EXPECT_FALSE(tips->animator.visible());  // read and gone after about two seconds
 }
 
 struct CanvasCase {

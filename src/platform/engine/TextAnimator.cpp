@@ -13,6 +13,12 @@ void TextAnimator::Play(int letters) {
     played_ = true;
 }
 
+int TextAnimator::CountLetters(std::string_view utf8) {
+    int n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
 float TextAnimator::EntranceEnd() const {
     return static_cast<float>(std::max(letters_ - 1, 0)) * letterDelay + letterDuration;
 }

@@ -3,6 +3,8 @@
 // The renderer asks it for the look of every letter when it draws the text.
 #pragma once
 
+#include <string_view>
+
 namespace engine {
 
 struct GlyphLook {
@@ -20,6 +22,9 @@ public:
 
     // Starts the entrance of a text of `letters` letters.
     void Play(int letters);
+    void Play(std::string_view utf8) { Play(CountLetters(utf8)); }
+    // Letters (code points) of a UTF-8 text.
+    static int CountLetters(std::string_view utf8);
     void Stop() { playing_ = false; }
     void Update(float dt);
 
