@@ -12,7 +12,9 @@
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Application.h"
+#include "platform/audio/System.h"
 #include "platform/engine/Renderer.h"
+#include "platform/haptics/Haptics.h"
 #include "services/CameraFit.h"
 #include "services/NotificationCenter.h"
 
@@ -22,9 +24,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kMaxStep = 0.1f;       // a stall never becomes one huge game step
 constexpr float kRepeatDelay = 0.18f;  // held Left/Right: first repeat, then every kRepeatGap
 constexpr float kRepeatGap = 0.05f;
-
-// Audio hook: the audio device is advanced here once per frame, with the frame's real dt.
-void AdvanceAudio(float /*dt*/) {}
 
 class DesktopApp {
 public:
@@ -205,9 +204,13 @@ int DesktopApp::Run() {
         view_.Draw(renderer_, {pausedByKey_ && world_.logic->gameUIPause, gameOver_, true});
         renderer_.Present();
     });
-    world_.Step(0);  // every component starts
-    // Start-up: GameRoot's start-up belongs here, in place of StartGame().
-    StartGame();
+    // Start-up: every component starts, the item table loads, and (until the screens
+    // exist) a Normal game begins.
+    if (!world_.StartUp()) {
+        std::fprintf(stderr, "sandwell: %s\n", world_.startupError().c_str());
+        world_.scene.SetRenderer({});
+        return 1;
+    }
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -224,8 +227,7 @@ int DesktopApp::Run() {
             std::min(static_cast<float>(static_cast<double>(now - last) / freq), kMaxStep);
         last = now;
         RepeatMoves(dt);
-        AdvanceAudio(dt);
-        world_.Step(dt);
+        world_.Step(dt);  // the audio component advances the sound device inside
         // Vsync paces the loop; where it is missing, sleep out the rest of the 60 Hz frame.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < kFrame - 0.002) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
@@ -265,6 +267,16 @@ int RunDesktop(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sandwell: %s\n", world.error().c_str());
         return 1;
     }
-    DesktopApp app(world, *renderer);
-    return app.Run();
+    // Sound and rumble for the window only: the headless tools stay silent. Either falls
+    // back to nothing by itself where no device opens.
+    audio::System::Main().OpenDevice();
+    haptics::Haptics::Main().OpenDevice();
+    int rc;
+    {
+        DesktopApp app(world, *renderer);
+        rc = app.Run();
+    }
+    audio::System::Main().CloseDevice();
+    haptics::Haptics::Main().CloseDevice();
+    return rc;
 }

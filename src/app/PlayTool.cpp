@@ -13,6 +13,7 @@
 
 #include "app/BusTap.h"
 #include "app/GameWorld.h"
+#include "app/Screenshot.h"
 #include "app/ToolArgs.h"
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
@@ -274,6 +275,14 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
         }
         logic.SetSkillBagSave(save->skillList);
         logic.GameStartWithSave(*save, slot->second);
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (!arity(1)) return false;
+        if (!RenderScreenshot(world_, words[1])) {
+            error = "cannot write the screenshot " + words[1];
+            return false;
+        }
         return true;
     }
     if (cmd == "dump") {

@@ -47,12 +47,16 @@ int64_t GameInputDeal::Stopwatch::ElapsedMilliseconds() const {
     return static_cast<int64_t>(seconds * 1000.0);
 }
 
-void GameInputDeal::Start() {
+void GameInputDeal::Start() { UpdateScreenFix(); }
+
+// Design units follow the screen's width, which changes when a desktop window is resized.
+void GameInputDeal::UpdateScreenFix() {
     const int width = scene().camera().screenWidth;
     if (width > 0) screenFix = kDesignWidth / static_cast<float>(width);
 }
 
 void GameInputDeal::LateUpdate() {
+    UpdateScreenFix();
     if (pauseInput) {
         resetInput();
         return;

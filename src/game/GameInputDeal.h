@@ -55,6 +55,7 @@ public:
     bool virtualRight = false;
 
     void Start() override;
+    void UpdateScreenFix();
     // Touch polling: after every Update, before the UI gets this frame's touches.
     void LateUpdate() override;
     // The on-screen arrow keys, once per fixed step.
