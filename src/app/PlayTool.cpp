@@ -15,6 +15,7 @@
 #include "app/GameWorld.h"
 #include "app/Screenshot.h"
 #include "app/ToolArgs.h"
+#include "game/BockGroupJson.h"
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
@@ -33,13 +34,6 @@ constexpr const char* kUsage =
     "usage: sandwell play [--seed S] [--data-dir DIR] [--script FILE|-]";
 constexpr float kFrame = 1.0f / 60.0f;
 
-json GroupJson(const BockGroupType& g) {
-    json j;
-    j["groupType"] = static_cast<int>(g.groupType);
-    j["color"] = static_cast<int>(g.color);
-    j["rotateCount"] = g.rotateCount;
-    return j;
-}
 
 // One script run: the game, the frame counter and the printing of events and log lines.
 class PlaySession {
@@ -322,10 +316,10 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
     j["groupSpeed"] = group.speed;
     j["offx"] = group.offx;
     j["offy"] = group.offy;
-    j["curGroup"] = group.curGroup ? GroupJson(*group.curGroup) : json(nullptr);
-    j["holdGroup"] = group.holdGroup ? GroupJson(*group.holdGroup) : json(nullptr);
+    j["curGroup"] = group.curGroup ? BockGroupToJson(*group.curGroup) : json(nullptr);
+    j["holdGroup"] = group.holdGroup ? BockGroupToJson(*group.holdGroup) : json(nullptr);
     j["groupQue"] = json::array();
-    for (const BockGroupType& g : group.groupQue) j["groupQue"].push_back(GroupJson(g));
+    for (const BockGroupType& g : group.groupQue) j["groupQue"].push_back(BockGroupToJson(g));
     j["newHold"] = group.newHold;
     j["skillBag"] = logic.skillBag;
     j["rows"] = json::array();

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.h"
+#include "game/BockGroupJson.h"
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
 #include "online/AccountSDK.h"
@@ -119,14 +120,6 @@ std::optional<Bytes> RunCipher(bool encrypt, const uint8_t* in, size_t size, std
 }
 
 // ---- record to JSON ----
-
-OrderedJson GroupToJson(const BockGroupType& group) {
-    OrderedJson j;
-    j["groupType"] = static_cast<int32_t>(group.groupType);
-    j["color"] = static_cast<int32_t>(group.color);
-    j["rotateCount"] = group.rotateCount;
-    return j;
-}
 
 // ---- JSON to record ----
 
@@ -489,11 +482,11 @@ std::string SaveData::ToJson(const SaveData& r) {
     j["normalSpeed"] = r.normalSpeed;
     j["ColorNum"] = r.ColorNum;
     OrderedJson queue = OrderedJson::array();
-    for (const BockGroupType& group : r.groupQue) queue.push_back(GroupToJson(group));
+    for (const BockGroupType& group : r.groupQue) queue.push_back(BockGroupToJson(group));
     j["groupQue"] = std::move(queue);
     j["newHold"] = r.newHold;
-    j["curGroup"] = GroupToJson(r.curGroup);
-    j["holdGroup"] = r.holdGroup ? GroupToJson(*r.holdGroup) : OrderedJson(nullptr);
+    j["curGroup"] = BockGroupToJson(r.curGroup);
+    j["holdGroup"] = r.holdGroup ? BockGroupToJson(*r.holdGroup) : OrderedJson(nullptr);
     // Text that is not UTF-8 (never written by the game) is replaced rather than thrown on.
     return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }

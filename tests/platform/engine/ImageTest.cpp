@@ -31,7 +31,7 @@ void PutChunk(Bytes& out, const std::string& type, const Bytes& data) {
     PutU32(out, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
-struct PngSpec {
+struct PngLayout {
     uint32_t width, height;
     uint8_t depth, colorType;
     std::vector<Bytes> rows;  // raw scanlines without filter bytes (interlaced: per pass)
@@ -39,7 +39,7 @@ struct PngSpec {
     bool interlaced = false;
 };
 
-Bytes MakePng(const PngSpec& s) {
+Bytes MakePng(const PngLayout& s) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
     PutU32(ihdr, s.width);
@@ -78,7 +78,7 @@ std::vector<Color> Pixels(const Image& image) {
 
 struct DecodeCase {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<Color> expected;  // row by row from the top
 };
 
@@ -110,10 +110,10 @@ TEST(ImageDecode, EveryColourTypeAndDepthBecomesExactRgba) {
          {C(1, 1, 1, 255), C(2, 2, 2, 255), C(3, 3, 3, 255), C(4, 4, 4, 255)}},
     };
     for (const DecodeCase& c : cases) {
-        const auto image = Image::DecodePng(MakePng(c.spec), c.name);
+        const auto image = Image::DecodePng(MakePng(c.layout), c.name);
         ASSERT_TRUE(image) << c.name;
-        EXPECT_EQ(image->width(), static_cast<int>(c.spec.width)) << c.name;
-        EXPECT_EQ(image->height(), static_cast<int>(c.spec.height)) << c.name;
+        EXPECT_EQ(image->width(), static_cast<int>(c.layout.width)) << c.name;
+        EXPECT_EQ(image->height(), static_cast<int>(c.layout.height)) << c.name;
         EXPECT_EQ(Pixels(*image), c.expected) << c.name;
     }
 }
