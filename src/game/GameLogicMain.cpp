@@ -11,6 +11,7 @@
 #include "game/SandLevelCtrl.h"
 #include "game/SandPoolControl.h"
 #include "online/AccountSDK.h"
+#include "online/GoodsInfo.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "services/AudioComponent.h"
@@ -439,6 +440,11 @@ void GameLogicMain::AfterGameRebirth() {
     NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGameStart);
     gamePause = false;
     gameUIPause = false;
+}
+
+void GameLogicMain::SetSkillBag(const std::vector<GoodsInfo>& goodsList) {
+    skillBag.clear();
+    for (const GoodsInfo& goods : goodsList) skillBag.push_back(goods.goodsId);
 }
 
 void GameLogicMain::GameSave() {

@@ -24,6 +24,7 @@ class GameInputDeal;
 class ItemSkillCtrl;
 class AudioComponent;
 class AccountSDK;
+class GoodsInfo;
 struct SaveData;
 struct Notification;
 
@@ -107,6 +108,8 @@ public:
     // each column bottom up; a palette code 0 to 15, or 16 for no settled palette grain.
     std::vector<uint8_t> GetCurLevelData() const;
     void AddSkill(int32_t itemId) { skillBag.push_back(itemId); }
+    // The items picked before a game, in the order picked.
+    void SetSkillBag(const std::vector<GoodsInfo>& goodsList);
     void SetSkillBagSave(std::vector<int32_t> list) { skillBag = std::move(list); }
 
 private:

@@ -1,6 +1,7 @@
 // The game loop: spawning and its wait, the pause flags, game over, rebirth, leaving a game.
 #include "game/SandLevelCtrl.h"
 #include "game/SandWorld.h"
+#include "online/GoodsInfo.h"
 #include "services/SaveData.h"
 #include "ui/UI_ConformRebornView.h"
 #include "ui/UI_GameOverView.h"
@@ -157,6 +158,18 @@ TEST_F(GameLoop, ResumedGameShowsItsScoreAndKeepsItsRebirth) {
     ASSERT_TRUE(group.curGroup);
     EXPECT_EQ(group.curGroup->groupType, Config::GroupTYPE::t);
     EXPECT_EQ(group.groupQue.size(), 3u);  // back to its usual length
+}
+
+TEST_F(GameLoop, SkillBagFillsFromPicksAddsAndSaves) {
+    logic.AddSkill(10004);
+    GoodsInfo a, b;
+    a.goodsId = 10000;
+    b.goodsId = 10008;
+    logic.SetSkillBag({a, b});  // replaces what was there
+    logic.AddSkill(10001);
+    EXPECT_EQ(logic.skillBag, (std::vector<int32_t>{10000, 10008, 10001}));
+    logic.SetSkillBagSave({10005});
+    EXPECT_EQ(logic.skillBag, (std::vector<int32_t>{10005}));
 }
 
 TEST_F(GameLoop, LeftGameLeavesNoStaleTimers) {
