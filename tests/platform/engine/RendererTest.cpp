@@ -121,11 +121,16 @@ TEST_F(RendererTest, ScreenshotRoundTripsThroughPng) {
 
 TEST_F(RendererTest, TextPutsInkOnTheFrame) {
     if (!renderer->hasFont()) GTEST_SKIP() << "no font on this system";
-    EXPECT_GT(renderer->DrawText("+1250", {50, 30}, 24, {1, 1, 1, 1}, TextAlign::Center), 20);
-    int lit = 0;
-    for (int y = 25; y < 60; ++y)
-        for (int x = 0; x < 100; ++x) lit += At(x, y).r > 0.5f;
-    EXPECT_GT(lit, 20);
+    // Latin digits and the game's Chinese texts alike.
+    for (const char* text : {"+1250", "禅模式"}) {
+        renderer->BeginFrame(kBack);
+        image.reset();
+        EXPECT_GT(renderer->DrawText(text, {50, 30}, 24, {1, 1, 1, 1}, TextAlign::Center), 20) << text;
+        int lit = 0;
+        for (int y = 25; y < 60; ++y)
+            for (int x = 0; x < 100; ++x) lit += At(x, y).r > 0.5f;
+        EXPECT_GT(lit, 20) << text;
+    }
 }
 
 TEST(RendererAspect, DrawsInACentredAreaOfTheGivenShape) {
