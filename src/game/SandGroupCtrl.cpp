@@ -246,10 +246,8 @@ void SandGroupCtrl::UpdatePos() {
         offy -= des;
         bool lost = false;
         ForEachGrain(false, [&](SandBlock& g) { lost |= !g.CheckGroupUpdate(des); });
-        if (lost) {
-            GroupDone();
-            return;
-        }
+        // A grain cleared meanwhile ends the group; the guide check below still runs.
+        if (lost) GroupDone();
     }
     if (logic_.isGuide && !isGuided && offy < Config::visibleHeight - 40) {
         isGuided = true;

@@ -224,4 +224,17 @@ TEST_F(Group, ClearedGrainEndsTheGroupWhenPlayResumes) {
     EXPECT_FALSE(group.sandChild);
 }
 
+TEST_F(Group, GuideEventStillComesWhenAFallEndsAClearedGroup) {
+    logic.isGuide = true;
+    Build(G::o, 0, 24, 100);  // already below row 120
+    group.sandChild->at(0, 15)->gotoDelImmediately();  // an upper grain, cleared meanwhile
+    group.speed = 60;  // one row this frame
+    group.dtTime = 0;
+    RecordEvents();
+    EXPECT_EQ(Fall(), 1);
+    EXPECT_FALSE(group.sandChild);
+    EXPECT_TRUE(group.isGuided);
+    EXPECT_EQ(events, (std::vector<std::string>{"EGroupDone", "EGuidePos"}));
+}
+
 }  // namespace
