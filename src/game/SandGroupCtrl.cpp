@@ -5,6 +5,7 @@
 
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -101,6 +102,16 @@ void SandGroupCtrl::ForEachGrain(bool fromRight, F f) const {
 }
 
 bool SandGroupCtrl::IsGroupPaused() const { return logic_.gamePause; }
+
+// A clear can take grains of the falling group; they go back to the pool while the group
+// still lists them. Such a group lands where it is before anything else moves it, so that
+// no move or turn ever writes a pooled grain into the well.
+bool SandGroupCtrl::LandIfCut() {
+    bool cut = false;
+    ForEachGrain(false, [&](const SandBlock& g) { cut |= g.inPool || !g.inGroup(); });
+    if (cut) GroupDone();
+    return cut;
+}
 
 bool SandGroupCtrl::IsZen() const { return logic_.gameType == Config::GameType::Zen; }
 
@@ -305,7 +316,7 @@ void SandGroupCtrl::GroupDone() {
 // ---- sideways moves ----
 
 void SandGroupCtrl::GroupMoveBy(engine::Vec3 v) {
-    if (IsGroupPaused() || !sandChild) return;
+    if (IsGroupPaused() || !sandChild || LandIfCut()) return;
     int32_t n = static_cast<int32_t>(v.x);
     const bool right = v.x > 0;
     if (right ? beyondRight : beyondLeft) return;
@@ -327,6 +338,7 @@ void SandGroupCtrl::GroupMoveBy(engine::Vec3 v) {
     if (right) beyondLeft = false;
     else beyondRight = false;
     PlayAudio("event:/da");
+    if (engine::Application::IsIPhone()) HapitcManager::PlayEmphasis(0.2f, 1);
     const auto dy = static_cast<int32_t>(v.y);
     offx += n;
     offy += dy;
@@ -357,7 +369,7 @@ bool SandGroupCtrl::CheckRotate(int32_t w, int32_t h, int32_t offset) const {
 }
 
 bool SandGroupCtrl::RotateGroup(bool playAudio) {
-    if (IsGroupPaused() || !sandChild) return false;
+    if (IsGroupPaused() || !sandChild || LandIfCut()) return false;
     sandGrid = &logic_.sandGrid;
     return TryOffsets(16, [&](int32_t offset) {
         if (!CheckRotate(offset)) return false;
@@ -367,7 +379,7 @@ bool SandGroupCtrl::RotateGroup(bool playAudio) {
 }
 
 bool SandGroupCtrl::RotateGroup(int32_t offset) {
-    if (IsGroupPaused() || !sandChild) return false;
+    if (IsGroupPaused() || !sandChild || LandIfCut()) return false;
     sandGrid = &logic_.sandGrid;
     if (!CheckRotate(offset)) return false;
     ApplyRotate(offset, false);
@@ -447,7 +459,7 @@ void SandGroupCtrl::ApplyHold(const BockGroupType& record, int32_t offset) {
 }
 
 void SandGroupCtrl::HoldGroup() {
-    if (IsGroupPaused() || newHold || !sandChild || !curGroup) return;
+    if (IsGroupPaused() || newHold || !sandChild || !curGroup || LandIfCut()) return;
     sandGrid = &logic_.sandGrid;
     if (!holdGroup && groupQue.empty()) groupQue.push_back(CreateNewGroupType());
     const BockGroupType replacement = holdGroup ? *holdGroup : groupQue.front();

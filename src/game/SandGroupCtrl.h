@@ -103,6 +103,7 @@ private:
     void ForEachGrain(bool fromRight, F f) const;
     void BuildGroup(const BockGroupType& record, int32_t toffx, int32_t toffy);
     bool IsGroupPaused() const;
+    bool LandIfCut();
     bool IsZen() const;
     void TakeSpeedsFromConfig();
     engine::Routine ClearNewCreate();

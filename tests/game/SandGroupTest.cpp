@@ -1,4 +1,6 @@
 // The falling group: building, falling, landing, moves, turns and hold.
+#include <functional>
+
 #include "game/SandWorld.h"
 
 namespace {
@@ -235,6 +237,35 @@ TEST_F(Group, GuideEventStillComesWhenAFallEndsAClearedGroup) {
     EXPECT_FALSE(group.sandChild);
     EXPECT_TRUE(group.isGuided);
     EXPECT_EQ(events, (std::vector<std::string>{"EGroupDone", "EGuidePos"}));
+}
+
+TEST_F(Group, ACutGroupLandsInsteadOfMovingPooledGrains) {
+    struct Case {
+        const char* action;
+        std::function<void(SandGroupCtrl&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"move", [](SandGroupCtrl& g) { g.GroupMoveBy({3, 0, 0}); }},
+        {"turn", [](SandGroupCtrl& g) { g.RotateGroup(true); }},
+        {"hold", [](SandGroupCtrl& g) { g.HoldGroup(); }}};
+    for (const Case& c : cases) {
+        Build(G::o, 0, 0, 0);  // the whole group is the left end of a red floor row
+        for (int x = 16; x < Config::width; ++x) Put(x, 0, C::Red);
+        for (int x = 16; x < Config::width; ++x)
+            for (int y = 1; y < 16; ++y) Put(x, y, C::Green);
+        logic.CheckMathch();
+        Frames(73);  // every grain of the region, group grains included, is back in the pool
+        ASSERT_FALSE(logic.gamePause);
+        c.run(group);
+        EXPECT_FALSE(group.sandChild) << c.action;
+        for (int x = 0; x < Config::width; ++x)
+            for (int y = 0; y < Config::height; ++y)
+                if (SandBlock* g = At(x, y)) {
+                    EXPECT_FALSE(g->inPool) << c.action << " " << x << "," << y;
+                }
+        logic.ClearStage();
+        logic.comboTimes = 0;
+    }
 }
 
 }  // namespace
