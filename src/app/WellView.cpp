@@ -60,15 +60,18 @@ void WellView::Prepare() {
     for (int32_t x = 0; x < SandGrid::width; ++x) {
         for (int32_t y = 0; y < SandGrid::height; ++y) {
             if (kinds[SandGrid::Index(x, y)] == SandGrid::kEmpty) continue;
-            const SandBlock* grain = grid.at(x, y);
+            SandBlock* grain = grid.at(x, y);
             if (!grain) continue;
             const uint32_t index = grain->spriteRenderer.index;
             if (index >= sprites.size()) continue;
             const engine::Sprite& s = sprites[index];
             // Only an opaque, unscaled grain exactly on its own cell fits one texel.
-            if (!s.Drawn() || s.scale != 1 || s.tint.a < 1 ||
-                s.position.x != static_cast<float>(x) || s.position.y != static_cast<float>(y))
+            const bool atCell = grain->onCell || (s.position.x == static_cast<float>(x) &&
+                                                  s.position.y == static_cast<float>(y));
+            if (!s.Drawn() || s.scale != 1 || s.tint.a < 1 || !atCell) {
+                grain->SyncSprite();  // drawn as a sprite: it needs its cell as its position
                 continue;
+            }
             cells_.at(x, y) = engine::CellGrid::Pack(s.tint);
             inTexture_[index] = 1;
         }

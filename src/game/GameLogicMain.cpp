@@ -105,11 +105,10 @@ void GameLogicMain::SandTick() {
 }
 
 void GameLogicMain::FollowRun(size_t from, size_t to) {
-    // Grains and sprites of a long run lie all over memory: fetch them a few steps ahead.
+    // The grains of a long run lie all over memory: fetch them a few steps ahead.
     constexpr size_t kAhead = 8;
     for (size_t i = from; i < to; ++i) {
-        if (i + 2 * kAhead < to) __builtin_prefetch(sandGrid.cell(i + 2 * kAhead));
-        if (i + kAhead < to) __builtin_prefetch(&sandGrid.cell(i + kAhead)->sprite());
+        if (i + kAhead < to) __builtin_prefetch(sandGrid.cell(i + kAhead));
         sandGrid.cell(i)->FellWithRun();
     }
 }
@@ -194,7 +193,7 @@ void GameLogicMain::CheckMathch() {
             for (int32_t yy = 0; yy < height; ++yy) {
                 SandBlock* grain = sandGrid.at(x, yy);
                 if (!grain || !grain->beMatch) continue;
-                if (remembered == engine::Vec3{}) remembered = grain->sprite().position;
+                if (remembered == engine::Vec3{}) remembered = grain->Position();
                 grain->gotoMatch(offTime);
                 offTime += 0.001f;
                 ++count;

@@ -71,6 +71,14 @@ void SandBlock::MoveCell(int32_t nx, int32_t ny) {
     sandGrid->Set(x, y, this);
 }
 
+engine::Vec3 SandBlock::Position() const {
+    return onCell ? engine::Vec3{static_cast<float>(x), static_cast<float>(y), 0} : sprite().position;
+}
+
+void SandBlock::SyncSprite() {
+    if (onCell) sprite().position = {static_cast<float>(x), static_cast<float>(y), 0};
+}
+
 void SandBlock::SetPos(int32_t px, int32_t py, Config::ColorTYPE type, float r, float g, float b,
                        float a) {
     sandGrid = &logic_.sandGrid;
@@ -190,6 +198,7 @@ void SandBlock::ResetSand() {
     if (PickColorCor) logic_.scene().routines().Stop(PickColorCor);
     PickColorCor = {};
     colorAni = false;
+    onCell = true;
     // Ends the grain's current life: animations started in it stop acting on it.
     ++life;
     SetPosAndPosition(0, 0);
@@ -292,6 +301,9 @@ void SandBlock::FinishDelete(uint32_t startedLife) {
 }
 
 void SandBlock::Burst(float delay, float distance, engine::Ease moveEase, bool scaleAndTint) {
+    // From here on the animation moves the sprite, starting from the cell.
+    SyncSprite();
+    onCell = false;
     engine::Scene& scene = logic_.scene();
     engine::TweenRunner& tw = scene.tweens();
     engine::Random& rnd = scene.random();

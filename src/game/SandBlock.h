@@ -27,6 +27,9 @@ public:
     int32_t x = 0;
     int32_t y = 0;
     engine::SpriteHandle spriteRenderer;
+    // The grain is drawn on its cell: the sand tick leaves the sprite's position alone and
+    // Position() is the cell. Cleared while an animation moves the sprite itself.
+    bool onCell = true;
     bool inPool = false;
     bool beCalc = false;
     bool beMatch = false;
@@ -70,16 +73,20 @@ public:
     }
     // Follows the grid after it moved this grain one row down in a run (SandGrid::FallRun).
     void FellWithRun() {
-        MoveSprite(0, -1.0f);
+        if (!onCell) MoveSprite(0, -1.0f);
         y -= 1;
     }
-    // Moves the grain one row down into column nx (a free cell), sprite included.
+    // Moves the grain one row down into column nx (a free cell).
     void FallTo(int32_t nx) {
         sandGrid->Fall(x, y, nx);
-        MoveSprite(static_cast<float>(nx - x), -1.0f);
+        if (!onCell) MoveSprite(static_cast<float>(nx - x), -1.0f);
         x = nx;
         y -= 1;
     }
+    // Where the grain is drawn: its cell, or the sprite's position while an animation moves it.
+    engine::Vec3 Position() const;
+    // Gives the sprite the grain's cell as its position (a renderer drawing it as a sprite).
+    void SyncSprite();
 
     // Moves of the falling group's grains.
     bool CheckGroupUpdate(int32_t des);

@@ -40,6 +40,7 @@ TEST_F(WellViewTest, GrainsOnTheirCellsGoToTheTextureTheRestToQuads) {
     SandBlock& fading = Put(11, 0);
     fading.sprite().tint.a = 0.5f;
     SandBlock& moved = Put(12, 0);
+    moved.onCell = false;  // as an animation that moves the sprite does
     moved.sprite().position.x += 0.3f;
     SandBlock& hidden = Put(13, 0);
     hidden.sprite().visible = false;
@@ -53,6 +54,16 @@ TEST_F(WellViewTest, GrainsOnTheirCellsGoToTheTextureTheRestToQuads) {
     }
     EXPECT_EQ(view.cells().at(13, 0), 0u);
     EXPECT_FALSE(OffCell(hidden));
+}
+
+TEST_F(WellViewTest, AFallenGrainDrawnAsASpriteIsDrawnAtItsCell) {
+    SandBlock& g = Put(20, 10);
+    for (int k = 0; k < 3; ++k) g.CheckUpdate();  // the tick leaves the sprite where it was
+    ASSERT_EQ(g.y, 7);
+    g.sprite().tint.a = 0.5f;  // no longer fits a texel
+    view.Prepare();
+    EXPECT_TRUE(OffCell(g));
+    EXPECT_EQ(g.sprite().position, (engine::Vec3{20, 7, 0}));
 }
 
 TEST_F(WellViewTest, ScreenshotIsADesignSizedPng) {

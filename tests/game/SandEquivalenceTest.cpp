@@ -47,7 +47,7 @@ protected:
                 }
                 EXPECT_EQ(g->x, x);
                 EXPECT_EQ(g->y, y);
-                EXPECT_EQ(g->sprite().position, (engine::Vec3{float(x), float(y), 0}));
+                EXPECT_EQ(g->Position(), (engine::Vec3{float(x), float(y), 0}));
                 out.push_back(static_cast<int>(g->colorType()) * 2 + (g->isStacked() ? 1 : 0));
             }
         }

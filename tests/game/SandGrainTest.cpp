@@ -26,7 +26,7 @@ TEST_P(FallingRule, OneStep) {
     if (c.wantX != c.x || c.wantY != c.y) {
         EXPECT_EQ(At(c.x, c.y), nullptr);
     }
-    EXPECT_EQ(g.sprite().position, (engine::Vec3{float(c.wantX), float(c.wantY), 0}));
+    EXPECT_EQ(g.Position(), (engine::Vec3{float(c.wantX), float(c.wantY), 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,6 +138,16 @@ TEST_F(SandWorld, GroupGrainRoomAndSidewaysTests) {
         EXPECT_EQ(n, c.newMove) << c.x << " by " << c.move;
         logic.ClearStage();
     }
+}
+
+TEST_F(SandWorld, BurstStartsFromTheCellTheGrainFellTo) {
+    SandBlock& g = Put(20, 10);
+    for (int k = 0; k < 4; ++k) logic.SandTick();
+    ASSERT_EQ(g.y, 6);
+    g.gotoMatch(0);
+    EXPECT_FALSE(g.onCell);  // the animation moves the sprite from here on
+    EXPECT_EQ(g.sprite().position, (engine::Vec3{20, 6, 0}));
+    EXPECT_EQ(g.Position(), g.sprite().position);
 }
 
 TEST_F(SandWorld, OnlyGrainsDownInTheVisibleRowsAreShown) {
