@@ -15,6 +15,9 @@ TweenValue FromFloat(float v) {
 TweenValue FromVec3(Vec3 v) {
     return {v.x, v.y, v.z, 0};
 }
+TweenValue Value(float v) { return FromFloat(v); }
+TweenValue Value(Vec3 v) { return FromVec3(v); }
+TweenValue Value(Color c) { return c; }
 
 }  // namespace
 
@@ -87,61 +90,43 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 TweenRunner::TweenRunner(Random& random) : impl_(std::make_unique<Impl>(random)) {}
 TweenRunner::~TweenRunner() = default;
 
-Tween TweenRunner::To(std::function<void(float)> set, float from, float to, float duration) {
+template <class T>
+Tween TweenRunner::MakeTo(std::function<void(T)> set, std::function<T()> get, T from, T to,
+                          float duration) {
     TweenRecord r;
+    if (get) r.get = std::move(get);  // the start value is read when the tween starts
     r.set = std::move(set);
-    r.from = FromFloat(from);
-    r.to = FromFloat(to);
+    r.from = Value(from);
+    r.to = Value(to);
     r.duration = Seconds(duration);
     return Tween(this, impl_->Add(std::move(r)));
+}
+
+Tween TweenRunner::To(std::function<void(float)> set, float from, float to, float duration) {
+    return MakeTo<float>(std::move(set), {}, from, to, duration);
 }
 
 Tween TweenRunner::To(std::function<void(Vec3)> set, Vec3 from, Vec3 to, float duration) {
-    TweenRecord r;
-    r.set = std::move(set);
-    r.from = FromVec3(from);
-    r.to = FromVec3(to);
-    r.duration = Seconds(duration);
-    return Tween(this, impl_->Add(std::move(r)));
+    return MakeTo<Vec3>(std::move(set), {}, from, to, duration);
 }
 
 Tween TweenRunner::To(std::function<void(Color)> set, Color from, Color to, float duration) {
-    TweenRecord r;
-    r.set = std::move(set);
-    r.from = from;
-    r.to = to;
-    r.duration = Seconds(duration);
-    return Tween(this, impl_->Add(std::move(r)));
+    return MakeTo<Color>(std::move(set), {}, from, to, duration);
 }
 
 Tween TweenRunner::To(std::function<float()> get, std::function<void(float)> set, float to,
                       float duration) {
-    TweenRecord r;
-    r.get = std::move(get);
-    r.set = std::move(set);
-    r.to = FromFloat(to);
-    r.duration = Seconds(duration);
-    return Tween(this, impl_->Add(std::move(r)));
+    return MakeTo<float>(std::move(set), std::move(get), 0.0f, to, duration);
 }
 
 Tween TweenRunner::To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
                       float duration) {
-    TweenRecord r;
-    r.get = std::move(get);
-    r.set = std::move(set);
-    r.to = FromVec3(to);
-    r.duration = Seconds(duration);
-    return Tween(this, impl_->Add(std::move(r)));
+    return MakeTo<Vec3>(std::move(set), std::move(get), Vec3{}, to, duration);
 }
 
 Tween TweenRunner::To(std::function<Color()> get, std::function<void(Color)> set, Color to,
                       float duration) {
-    TweenRecord r;
-    r.get = std::move(get);
-    r.set = std::move(set);
-    r.to = to;
-    r.duration = Seconds(duration);
-    return Tween(this, impl_->Add(std::move(r)));
+    return MakeTo<Color>(std::move(set), std::move(get), Color{}, to, duration);
 }
 
 Tween TweenRunner::Punch(std::function<void(Vec3)> set, Vec3 origin, const PunchParams& params) {

@@ -114,6 +114,10 @@ private:
     friend class Tween;
     friend class Sequence;
     struct Impl;
+    // The six To forms in one: a value tween from `from` (or, given a getter, from wherever
+    // the value is when the tween starts) to `to`.
+    template <class T>
+    Tween MakeTo(std::function<void(T)> set, std::function<T()> get, T from, T to, float duration);
     std::unique_ptr<Impl> impl_;
 };
 
