@@ -106,7 +106,7 @@ void GameLogicMain::SandTick() {
 
 void GameLogicMain::FollowRun(size_t from, size_t to) {
     // The grains of a long run lie all over memory: fetch them a few steps ahead.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     for (size_t i = from; i < to; ++i) {
         if (i + kAhead < to) __builtin_prefetch(sandGrid.cell(i + kAhead));
         sandGrid.cell(i)->FellWithRun();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,10 @@ public:
     int32_t m_ReleaseInterval;
     float m_NextReleaseTime;
     int32_t m_Serial = 0;
-    std::map<int32_t, audio::EventInstance> m_CurrAudioEventsDic;
+    // Entries come from a pool of our own, so that starting a sound reuses freed nodes
+    // instead of asking the heap each time.
+    std::pmr::unsynchronized_pool_resource m_EventsPool;
+    std::pmr::map<int32_t, audio::EventInstance> m_CurrAudioEventsDic{&m_EventsPool};
     std::vector<int32_t> m_NeedRemoveList;
 
     // The effect paths PlayAudio was asked to play, oldest first (the latest kPlayedLimit).

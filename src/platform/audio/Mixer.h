@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 
 #include "platform/audio/Voice.h"
 
@@ -23,8 +24,8 @@ public:
     // Frees the released voices that have stopped.
     void FreeStoppedReleased();
 
-    std::map<uint32_t, Voice>& voices() { return voices_; }
-    const std::map<uint32_t, Voice>& voices() const { return voices_; }
+    std::pmr::map<uint32_t, Voice>& voices() { return voices_; }
+    const std::pmr::map<uint32_t, Voice>& voices() const { return voices_; }
 
 private:
     void Mix(Voice& v, float* out, int frames, int channels) const;
@@ -33,7 +34,9 @@ private:
     int64_t FadeFrames(const Voice& v) const;
 
     int outputRate_;
-    std::map<uint32_t, Voice> voices_;
+    // Voices come and go with every sound: their map nodes are reused from this pool.
+    std::pmr::unsynchronized_pool_resource pool_;
+    std::pmr::map<uint32_t, Voice> voices_{&pool_};
 };
 
 }  // namespace audio
