@@ -69,7 +69,7 @@ struct LevelWorld {
 
 int WriteSnapshot(const GameLogicMain& logic, const std::string& path) {
     const std::vector<uint8_t> bytes = logic.GetCurLevelData();
-    if (!engine::WriteFileAtomic(path, bytes.data(), bytes.size()))
+    if (!engine::WriteFileAtomic(path, bytes.data(), bytes.size(), engine::kSharedFile))
         return Fail(path + ": cannot write the file");
     return 0;
 }
@@ -119,7 +119,7 @@ int Encode(const ToolArgs& opts) {
     nlohmann::ordered_json value;
     value["levelData"] = Base64::Encode(gz.bytes);
     const std::string text = value.dump();
-    if (!engine::WriteFileAtomic(out, text.data(), text.size()))
+    if (!engine::WriteFileAtomic(out, text.data(), text.size(), engine::kSharedFile))
         return Fail(out + ": cannot write the file");
     return 0;
 }

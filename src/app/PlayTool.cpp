@@ -1,9 +1,15 @@
 #include "app/PlayTool.h"
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <optional>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -32,23 +38,48 @@ using json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
     "usage: sandwell play [--seed S] [--data-dir DIR] [--script FILE|-]";
+constexpr const char* kHelp =
+    "Runs a game headless from a script, one command a line (# starts a comment), and prints\n"
+    "every event and log line as JSON. Without --script it plays the demo game.\n"
+    "\n"
+    "  start normal|zen|daily|guide   frames N (0 to 100000)   move DX (-80 to 80)\n"
+    "  rotate  hold  drop  fast  normal  rebirth  abandon\n"
+    "  touch begin|move|end X Y       skill TYPE X Y\n"
+    "  save  resume normal|zen|daily  dump FILE  screenshot FILE\n";
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr long long kMaxFrames = 100000;      // one command: about half an hour of play
+constexpr int kMaxMove = Config::width;       // columns
+constexpr float kMaxCoordinate = 100000;      // screen pixels or world units
+constexpr size_t kMaxLine = 4096;             // bytes of one script line
+constexpr size_t kMaxScript = size_t{16} << 20;
+
+// Every log line goes out as a JSON line from the moment the session exists, before the
+// game is built, so that what the start-up logs (a save a kill interrupted) is printed too.
+class JsonLogSink {
+public:
+    explicit JsonLogSink(const long long& frame) {
+        engine::Log::SetQuiet(true);
+        engine::Log::SetSink([&frame](const engine::Log::Line& line) {
+            json j;
+            j["frame"] = frame;
+            j["log"] = line.text;
+            PrintJsonLine(j);
+        });
+    }
+    ~JsonLogSink() { engine::Log::SetSink({}); }
+    JsonLogSink(const JsonLogSink&) = delete;
+    JsonLogSink& operator=(const JsonLogSink&) = delete;
+};
 
 
 // One script run: the game, the frame counter and the printing of events and log lines.
 class PlaySession {
 public:
-    explicit PlaySession(const GameWorldOptions& options)
-        : world_(options), tap_([this](ENotificationMsgType t, const Notification& n) { OnEvent(t, n); }) {
-        engine::Log::SetQuiet(true);
-        engine::Log::SetSink([this](const engine::Log::Line& line) {
-            json j;
-            j["frame"] = frame_;
-            j["log"] = line.text;
-            std::cout << j.dump() << '\n';
-        });
-    }
-    ~PlaySession() { engine::Log::SetSink({}); }
+    // `outDir`: where relative dump and screenshot paths go; empty: the current folder.
+    PlaySession(const GameWorldOptions& options, std::string outDir)
+        : world_(options),
+          tap_([this](ENotificationMsgType t, const Notification& n) { OnEvent(t, n); }),
+          outDir_(std::move(outDir)) {}
     PlaySession(const PlaySession&) = delete;
     PlaySession& operator=(const PlaySession&) = delete;
 
@@ -81,21 +112,35 @@ private:
         }
     }
 
+    std::string OutPath(const std::string& path) const {
+        return outDir_.empty() || path.empty() || path[0] == '/' ? path : outDir_ + "/" + path;
+    }
+
+    long long frame_ = 0;
+    JsonLogSink sink_{frame_};
     GameWorld world_;
     BusTap tap_;
     std::string tableError_;
-    long long frame_ = 0;
+    std::string outDir_;
 };
 
-// A number from the script, or nullopt.
+// A coordinate from the script, or nullopt (for one beyond ±kMaxCoordinate too).
 std::optional<float> ParseNumber(const std::string& text) {
     try {
         size_t used = 0;
         const float v = std::stof(text, &used);
-        if (used == text.size() && std::isfinite(v)) return v;
+        if (used == text.size() && std::isfinite(v) && std::fabs(v) <= kMaxCoordinate) return v;
     } catch (const std::exception&) {
     }
     return std::nullopt;
+}
+
+// A whole number from -max to max, or nullopt.
+std::optional<int> ParseWhole(const std::string& text, int max) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const auto n = ParseCount(negative ? text.substr(1) : text, max);
+    if (!n) return std::nullopt;
+    return static_cast<int>(negative ? -*n : *n);
 }
 
 // touch begin|move|end X Y: one finger on the assumed 1080 × 2340 screen, y up from the
@@ -109,7 +154,7 @@ bool PlaySession::Touch(const std::vector<std::string>& words, std::string& erro
     const auto x = ParseNumber(words[2]);
     const auto y = ParseNumber(words[3]);
     if (phase == kPhases.end() || !x || !y) {
-        error = "'touch' needs begin, move or end and two screen coordinates";
+        error = "'touch' needs begin, move or end and two screen coordinates from -100000 to 100000";
         return false;
     }
     world_.scene.input().Inject({0, phase->second, {*x, *y}});
@@ -136,7 +181,8 @@ bool PlaySession::Skill(const std::vector<std::string>& words, std::string& erro
     const auto x = ParseNumber(words[2]);
     const auto y = ParseNumber(words[3]);
     if (!type || !x || !y) {
-        error = "'skill' needs a skill (1 to 9 or a name such as CircleBoom) and a world point";
+        error = "'skill' needs a skill (1 to 9 or a name such as CircleBoom) and a world point "
+                "from -100000 to 100000";
         return false;
     }
     if (world_.logic->gameUIPause) {  // the skill slots only work in a running game
@@ -168,7 +214,7 @@ void PlaySession::OnEvent(ENotificationMsgType type, const Notification& n) {
     } else if (type == ENotificationMsgType::EScoreChange || type == ENotificationMsgType::EScoreAdd) {
         if (const auto* s = dynamic_cast<const EventScore*>(n.param)) j["score"] = s->score;
     }
-    std::cout << j.dump() << '\n';
+    PrintJsonLine(j);
 }
 
 bool PlaySession::Run(const std::string& raw, std::string& error) {
@@ -212,7 +258,7 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
             {"guide", {Config::GameType::Normal, true}}};
         auto mode = kModes.find(words[1]);
         if (mode == kModes.end()) {
-            error = "unknown mode '" + words[1] + "' (normal, zen, daily or guide)";
+            error = "unknown mode " + Quoted(words[1]) + " (normal, zen, daily or guide)";
             return false;
         }
         logic.GameStart(mode->second.first, mode->second.second);
@@ -220,9 +266,10 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
     }
     if (cmd == "frames") {
         if (!arity(1)) return false;
-        const auto n = ParseCount(words[1]);
+        const auto n = ParseCount(words[1], kMaxFrames);
         if (!n) {
-            error = "'frames' needs a whole number, not '" + words[1] + "'";
+            error = "'frames' needs a whole number from 0 to " + std::to_string(kMaxFrames) +
+                    ", not " + Quoted(words[1]);
             return false;
         }
         Frames(*n);
@@ -232,22 +279,30 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
     if (cmd == "skill") return arity(3) && Skill(words, error);
     if (cmd == "move") {
         if (!arity(1)) return false;
-        int dx = 0;
-        try {
-            size_t used = 0;
-            dx = std::stoi(words[1], &used);
-            if (used != words[1].size()) throw std::invalid_argument("trailing");
-        } catch (const std::exception&) {
-            error = "'move' needs a whole number of columns, not '" + words[1] + "'";
+        const auto dx = ParseWhole(words[1], kMaxMove);
+        if (!dx) {
+            error = "'move' needs a whole number of columns from -" + std::to_string(kMaxMove) +
+                    " to " + std::to_string(kMaxMove) + ", not " + Quoted(words[1]);
             return false;
         }
-        group.GroupMoveBy({static_cast<float>(dx), 0, 0});
+        group.GroupMoveBy({static_cast<float>(*dx), 0, 0});
         return true;
     }
     if (cmd == "save") {
         if (!arity(0)) return false;
-        // As the pause dialog does: write the save, then leave the game.
-        if (SaveData::SaveDataCreate(logic.gameType)) logic.GameSave();
+        if (!logic.gameInProgress) {
+            engine::Log::Info("no game is running: nothing is saved");
+            return true;
+        }
+        // As the pause dialog does: write the save, then leave the game. A save that fails
+        // stops the run; the slot keeps its previous save.
+        const engine::Log::Capture log;
+        if (!SaveData::SaveDataCreate(logic.gameType)) {
+            error = "the game could not be saved" +
+                    (log.lines().empty() ? std::string() : " (" + log.lines().back().text + ")");
+            return false;
+        }
+        logic.GameSave();
         return true;
     }
     if (cmd == "resume") {
@@ -257,7 +312,7 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
             {"daily", Config::GameType::Daily}};
         auto slot = kSlots.find(words[1]);
         if (slot == kSlots.end()) {
-            error = "unknown mode '" + words[1] + "' (normal, zen or daily)";
+            error = "unknown mode " + Quoted(words[1]) + " (normal, zen or daily)";
             return false;
         }
         // As the main menu's resume does.
@@ -273,17 +328,19 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
     }
     if (cmd == "screenshot") {
         if (!arity(1)) return false;
-        if (!RenderScreenshot(world_, words[1])) {
-            error = "cannot write the screenshot " + words[1];
+        const engine::Log::Capture log;
+        if (!RenderScreenshot(world_, OutPath(words[1]))) {
+            error = "cannot write the screenshot " + OutPath(words[1]) +
+                    (log.lines().empty() ? std::string() : " (" + log.lines().back().text + ")");
             return false;
         }
         return true;
     }
     if (cmd == "dump") {
         if (!arity(1)) return false;
-        return Dump(words[1], error);
+        return Dump(OutPath(words[1]), error);
     }
-    error = "unknown command '" + cmd + "'";
+    error = "unknown command " + Quoted(cmd);
     return false;
 }
 
@@ -325,17 +382,69 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
     j["rows"] = json::array();
     for (int32_t y = 0; y < Config::height; ++y) j["rows"].push_back(Row(y));
     const std::string text = j.dump(1) + "\n";
-    if (!engine::WriteFileAtomic(path, text.data(), text.size())) {
-        error = "cannot write " + path;
+    if (!engine::WriteFileAtomic(path, text.data(), text.size(), engine::kSharedFile)) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     return true;
+}
+
+
+// The lines of a script: a file (a regular file of bounded size), standard input, or the demo.
+class ScriptLines {
+public:
+    bool Open(const std::string& name, std::string& error) {
+        if (name == "-") {
+            in_ = &std::cin;
+            return true;
+        }
+        std::string why;
+        const auto bytes = engine::ReadFileBytes(name, kMaxScript, &why);
+        if (!bytes) {
+            error = "cannot read the script " + name + ": " + why;
+            return false;
+        }
+        text_.str(std::string(bytes->begin(), bytes->end()));
+        in_ = &text_;
+        return true;
+    }
+    // The next line; false at the end. A line longer than kMaxLine sets `tooLong`.
+    bool Next(std::string& line, bool& tooLong) {
+        buffer_.resize(kMaxLine + 2);
+        in_->getline(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        tooLong = in_->fail() && !in_->eof() && in_->gcount() > 0 &&
+                  static_cast<size_t>(in_->gcount()) >= kMaxLine + 1;
+        if (!tooLong && in_->fail() && in_->gcount() == 0) return false;
+        // The count includes the line break when there was one; a NUL byte stays in the line.
+        auto n = static_cast<size_t>(in_->gcount());
+        if (!in_->eof() && !in_->fail() && n > 0) --n;
+        line.assign(buffer_.data(), std::min(n, kMaxLine + 1));
+        if (line.size() > kMaxLine) tooLong = true;
+        in_->clear(in_->rdstate() & std::ios::eofbit);
+        return true;
+    }
+
+private:
+    std::istringstream text_;
+    std::istream* in_ = nullptr;
+    std::string buffer_;
+};
+
+// A folder of its own for the demo's dumps: the data folder, or a new temporary one.
+std::string DemoFolder(const std::string& dataDir) {
+    if (!dataDir.empty()) return dataDir;
+    std::string pattern = (std::filesystem::temp_directory_path() / "sandwell-demo-XXXXXX").string();
+    return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
     const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir"});
+    if (opts.help) {
+        std::printf("%s\n\n%s", kUsage, kHelp);
+        return 0;
+    }
     if (!opts.error.empty()) {
         std::fprintf(stderr, "play: %s\n%s\n", opts.error.c_str(), kUsage);
         return 2;
@@ -344,51 +453,66 @@ int RunPlay(const std::vector<std::string>& args) {
     if (auto seed = opts.Get("--seed")) {
         const auto v = ParseCount(*seed);
         if (!v) {
-            std::fprintf(stderr, "play: --seed needs a whole number, not '%s'\n%s\n", seed->c_str(), kUsage);
+            std::fprintf(stderr, "play: --seed needs a whole number from 0 to %lld, not %s\n%s\n",
+                         LLONG_MAX, Quoted(*seed).c_str(), kUsage);
             return 2;
         }
         options.seed = static_cast<uint64_t>(*v);
     }
-    if (auto dir = opts.Get("--data-dir")) {
-        options.dataDir = engine::Application::ResolveDataDir(*dir);
-        if (options.dataDir.empty()) {
-            std::fprintf(stderr, "play: cannot use %s as the data folder\n", dir->c_str());
-            return 1;
-        }
-    }
 
-    // The script: a file, standard input, or the demo in the assets.
     std::string scriptName = opts.Get("--script").value_or("");
-    std::ifstream file;
-    std::istream* script = &std::cin;
-    if (scriptName != "-") {
-        if (scriptName.empty()) scriptName = engine::Resources().FullPath("demo.play");
-        file.open(scriptName);
-        if (!file) {
-            std::fprintf(stderr, "play: cannot read the script %s\n", scriptName.c_str());
-            return 1;
+    const bool demo = scriptName.empty();
+    if (demo) scriptName = engine::Resources().FullPath("demo.play");
+    ScriptLines script;
+    if (std::string error; !script.Open(scriptName, error)) {
+        std::fprintf(stderr, "play: %s\n", error.c_str());
+        return 1;
+    }
+    if (scriptName == "-") scriptName = "<stdin>";
+
+    long long noFrame = 0;
+    std::string outDir;
+    {
+        const JsonLogSink sink(noFrame);  // what the data folder's start-up logs is printed
+        if (auto dir = opts.Get("--data-dir")) {
+            const engine::Log::Capture log;
+            options.dataDir = engine::Application::ResolveDataDir(*dir);
+            if (options.dataDir.empty()) {
+                std::fprintf(stderr, "play: cannot use %s as the data folder%s\n", dir->c_str(),
+                             log.lines().empty() ? "" : (" (" + log.lines().back().text + ")").c_str());
+                return 1;
+            }
         }
-        script = &file;
-    } else {
-        scriptName = "<stdin>";
+        // The demo writes its dumps into a folder of its own, never into the current one.
+        if (demo) {
+            outDir = DemoFolder(options.dataDir);
+            if (outDir.empty()) {
+                std::fprintf(stderr, "play: cannot make a folder for the demo's dumps\n");
+                return 1;
+            }
+            engine::Log::Info("the demo writes its dumps into " + outDir);
+        }
     }
 
-    PlaySession session(options);
+    PlaySession session(options, outDir);
     if (!session.ok()) {
         std::fprintf(stderr, "play: %s\n", session.error().c_str());
         return 1;
     }
     session.Begin();
     int lineNo = 0;
-    for (std::string line; std::getline(*script, line);) {
+    std::string line;
+    bool tooLong = false;
+    while (script.Next(line, tooLong)) {
         ++lineNo;
         std::string error;
-        if (!session.Run(line, error)) {
-            std::cout.flush();
+        if (tooLong) error = "the line is longer than " + std::to_string(kMaxLine) + " bytes";
+        if (!error.empty() || !session.Run(line, error)) {
+            std::fflush(stdout);
             std::fprintf(stderr, "play: %s line %d: %s\n", scriptName.c_str(), lineNo, error.c_str());
             return 1;
         }
     }
-    std::cout.flush();
+    std::fflush(stdout);
     return 0;
 }

@@ -141,7 +141,7 @@ int RunSim(const std::vector<std::string>& args) {
     bus.RemoveEventListener(ENotificationMsgType::EScoreAdd, listener);
 
     const std::vector<uint8_t> result = logic.GetCurLevelData();
-    if (!engine::WriteFileAtomic(*out, result.data(), result.size()))
+    if (!engine::WriteFileAtomic(*out, result.data(), result.size(), engine::kSharedFile))
         return Fail(*out + ": cannot write the file");
 
     nlohmann::ordered_json last;

@@ -1,22 +1,35 @@
-// Parsing of the headless tools' "--name value" options.
+// What the headless tools share: parsing of their "--name value" options, numbers from the
+// user, words of the user's input quoted in messages, and the JSON lines they print.
 #pragma once
 
+#include <climits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct ToolArgs {
     std::map<std::string, std::string> values;
+    bool help = false;  // --help or -h was given
     std::string error;  // non-empty when the arguments did not parse
 
-    // Accepts only the option names in `known`, each followed by a value.
+    // Accepts only the option names in `known`, each once and followed by a value, and
+    // --help / -h anywhere.
     static ToolArgs Parse(const std::vector<std::string>& args,
                           const std::vector<std::string>& known);
     std::optional<std::string> Get(const std::string& name) const;
+    // The first of `names` that was not given, or empty when all were.
+    std::string Missing(const std::vector<std::string>& names) const;
 };
 
-// A whole non-negative decimal number, or nullopt.
-std::optional<long long> ParseCount(const std::string& text);
+// A whole decimal number from 0 to `max`, or nullopt (for a number that does not fit too).
+std::optional<long long> ParseCount(const std::string& text, long long max = LLONG_MAX);
+// A word of the user's input for a message: at most 40 bytes, with control characters and
+// bytes outside ASCII written as \xNN, so that no input can garble the terminal.
+std::string Quoted(const std::string& word);
 // Shortest decimal text of a float that reads back as the same float, as a JSON-ready double.
 double ShortestDouble(float value);
+// Prints one JSON line on stdout and flushes it: a run that is stopped keeps what it printed.
+// Text that is not UTF-8 is printed with replacement characters, never thrown on.
+void PrintJsonLine(const nlohmann::ordered_json& line);

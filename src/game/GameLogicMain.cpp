@@ -349,6 +349,8 @@ void GameLogicMain::GameStart(Config::GameType type, bool guide) {
     comboTimes = 0;
     canReBirth = true;
     waitCreateNew = false;
+    gameInProgress = true;
+    lost_ = false;
     StopGameRoutines();
     RemoveAllGrainsNow();
     AfterGameStart(nullptr);
@@ -372,6 +374,8 @@ void GameLogicMain::GameStartWithSave(const SaveData& saveData, Config::GameType
     // A group that was waiting to fall when the game was saved is built again with a fresh
     // spawn wait, instead of hanging until the player happens to swipe down.
     waitCreateNew = false;
+    gameInProgress = true;
+    lost_ = false;
     StopGameRoutines();
     RemoveAllGrainsNow();
     AfterGameStart(&saveData);
@@ -391,6 +395,9 @@ void GameLogicMain::GameOver(const Notification&) {
     engine::Log::Info("GameOver");
     gamePause = true;
     gameUIPause = true;
+    // A lost game goes on only through a rebirth; it cannot be saved to dodge the loss.
+    lost_ = gameInProgress && canReBirth;
+    gameInProgress = false;
     if (waitCreateCor) StopRoutine(waitCreateCor);
     waitCreateCor = {};
     const bool daily = gameType == Config::GameType::Daily;
@@ -411,6 +418,8 @@ void GameLogicMain::GameOver(const Notification&) {
 void GameLogicMain::GameRebirth() {
     comboTimes = 0;
     canReBirth = false;
+    if (lost_) gameInProgress = true;
+    lost_ = false;
     // The lowest fifth of the well stays; everything above bursts in fire colours.
     int32_t removed = 0;
     for (int32_t x = 0; x < width; ++x) {
@@ -458,6 +467,7 @@ void GameLogicMain::GameAbanden() {
 }
 
 void GameLogicMain::ClearStage() {
+    gameInProgress = lost_ = false;
     StopGameRoutines();
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t y = 0; y < height; ++y) {

@@ -58,6 +58,9 @@ public:
     float dtTime = 0;
     float curMaxY = 0;
     bool waitCreateNew = false;
+    // A game has been started or resumed and not yet saved, abandoned or lost: only such a
+    // game can be saved.
+    bool gameInProgress = false;
     engine::RoutineHandle waitCreateCor;
     // The clear pause and the rebirth wait of the running game, stopped when it is left.
     engine::RoutineHandle matchPauseCor;
@@ -123,4 +126,7 @@ private:
     void AfterGameStart(const SaveData* saveData);
     engine::Routine CreateNewGroup();
     engine::Routine DelayedRebirth(float time);
+
+    // The game was lost and waits for the rebirth offer: a rebirth puts it back in progress.
+    bool lost_ = false;
 };

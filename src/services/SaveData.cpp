@@ -2,8 +2,11 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -52,6 +55,11 @@ std::string FilePath(const std::string& dataDir, const std::string& mode) {
     return dataDir + "/sd" + mode;
 }
 
+// A new save is written here first; it replaces the save once its fingerprint is stored.
+std::string PendingPath(const std::string& savePath) {
+    return savePath + ".new";
+}
+
 std::string PrefsKey(const std::string& mode) {
     return "saveKey" + mode;
 }
@@ -60,6 +68,39 @@ void RemoveFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
     if (ec) engine::Log::Error("SaveData: cannot delete " + path + ": " + ec.message());
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found &&
+           !ec;
+}
+
+std::optional<std::string> ReadSaveText(const std::string& path, std::string& why) {
+    const auto bytes = engine::ReadFileBytes(path, SaveData::kMaxFileBytes, &why);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+// A save that a kill interrupted between writing the new file and putting it in place: once
+// its fingerprint is stored it is the save and is put in place, otherwise the previous save
+// still holds and the unfinished file goes.
+void FinishPendingSave(const SaveData::Context& ctx, const std::string& mode) {
+    const std::string path = FilePath(ctx.dataDir, mode);
+    const std::string pending = PendingPath(path);
+    if (!Exists(pending)) return;
+    std::string why;
+    const auto text = ReadSaveText(pending, why);
+    if (text && SaveData::Fingerprint(*text) == ctx.prefs->GetString(PrefsKey(mode), "default")) {
+        if (::rename(pending.c_str(), path.c_str()) == 0) {
+            engine::Log::Info("SaveData: finished the interrupted save of the " + mode + " game");
+            return;
+        }
+        engine::Log::Error("SaveData: cannot put " + pending + " in place: " + std::strerror(errno));
+        return;
+    }
+    engine::Log::Info("SaveData: removed an unfinished save of the " + mode + " game");
+    RemoveFile(pending);
 }
 
 // ---- cipher layer ----
@@ -335,21 +376,22 @@ std::optional<SaveData> ReadValidSave(Config::GameType gameType) {
     const SaveData::Context& ctx = TheContext();
     const std::string mode = ModeName(gameType);
     if (mode.empty() || !ctx.prefs || ctx.dataDir.empty()) return std::nullopt;
+    FinishPendingSave(ctx, mode);
     const std::string path = FilePath(ctx.dataDir, mode);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    if (!Exists(path)) return std::nullopt;
 
-    const auto bytes = engine::ReadFileBytes(path);
-    const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-    if (!bytes || SaveData::Fingerprint(text) != ctx.prefs->GetString(PrefsKey(mode), "default")) {
+    std::string why;
+    const auto text = ReadSaveText(path, why);
+    if (!text || SaveData::Fingerprint(*text) != ctx.prefs->GetString(PrefsKey(mode), "default")) {
         engine::Log::Warning(kDamaged);
+        if (!text) engine::Log::Warning("SaveData: cannot read " + path + ": " + why);
         RemoveFile(path);
         return std::nullopt;
     }
-    std::string why = "it cannot be decrypted";
+    why = "it cannot be decrypted";
     std::optional<SaveData> record;
     if (const auto plain =
-            SaveData::Decrypt(text, build_settings::kSaveKey, build_settings::kSaveIv))
+            SaveData::Decrypt(*text, build_settings::kSaveKey, build_settings::kSaveIv))
         record = SaveData::FromJson(*plain, why);
     if (!record) {
         engine::Log::Warning(kDamaged);
@@ -364,6 +406,10 @@ std::optional<SaveData> ReadValidSave(Config::GameType gameType) {
 
 void SaveData::SetContext(Context context) {
     TheContext() = std::move(context);
+    const Context& ctx = TheContext();
+    if (!ctx.prefs || ctx.dataDir.empty()) return;
+    for (const auto mode : {Config::GameType::Normal, Config::GameType::Daily, Config::GameType::Zen})
+        FinishPendingSave(ctx, ModeName(mode));
 }
 
 void SaveData::ClearContext(const GameLogicMain* logic) {
@@ -378,6 +424,11 @@ bool SaveData::SaveDataCreate(Config::GameType gameType) {
         engine::Log::Error("SaveData: no game to save");
         return false;
     }
+    if (!ctx.logic->gameInProgress) {
+        // Saving now would replace the slot's save with an empty well.
+        engine::Log::Error("SaveData: no game is running, the " + mode + " slot is left as it is");
+        return false;
+    }
     if (ctx.dataDir.empty()) {
         engine::Log::Error("SaveData: no data folder, nowhere to save the " + mode + " game");
         return false;
@@ -388,16 +439,35 @@ bool SaveData::SaveDataCreate(Config::GameType gameType) {
         engine::Log::Error("SaveData: the save key or IV has the wrong length");
         return false;
     }
-    // The file goes in place whole (or not at all) before its fingerprint: a failed or
-    // interrupted write never leaves a file that passes as a save, and a failed write
-    // leaves the previous save valid.
-    const std::string path = FilePath(ctx.dataDir, mode);
-    if (!engine::WriteFileAtomic(path, text->data(), text->size())) {
-        engine::Log::Error("SaveData: cannot write " + path);
+    if (text->size() > kMaxFileBytes) {
+        engine::Log::Error("SaveData: the " + mode + " game is too large to save");
         return false;
     }
-    if (!ctx.prefs->SetString(PrefsKey(mode), Fingerprint(*text))) {
+    // One commit in three steps, so that a kill at any moment leaves the previous save or the
+    // new one: the new file goes under a second name, then its fingerprint is stored (the
+    // commit), then it replaces the old file. A kill between the steps is finished or undone
+    // by FinishPendingSave when the slot is next read.
+    const std::string path = FilePath(ctx.dataDir, mode);
+    const std::string pending = PendingPath(path);
+    if (!engine::WriteFileSynced(pending, text->data(), text->size())) {
+        const std::string why = std::strerror(errno);
+        RemoveFile(pending);
+        engine::Log::Error("SaveData: cannot write " + path + ": " + why);
+        return false;
+    }
+    const std::string key = PrefsKey(mode);
+    const std::optional<std::string> oldEntry =
+        ctx.prefs->HasKey(key) ? std::optional(ctx.prefs->GetString(key)) : std::nullopt;
+    if (!ctx.prefs->SetString(key, Fingerprint(*text))) {
         engine::Log::Error("SaveData: cannot store the fingerprint of " + path);
+        // The previous save keeps its fingerprint, in memory as on the disk.
+        if (oldEntry) ctx.prefs->SetString(key, *oldEntry);
+        else ctx.prefs->DeleteKey(key);
+        RemoveFile(pending);
+        return false;
+    }
+    if (::rename(pending.c_str(), path.c_str()) != 0) {
+        engine::Log::Error("SaveData: cannot put " + pending + " in place: " + std::strerror(errno));
         return false;
     }
     if (ctx.account) ctx.account->GameSaveEvent(*ctx.logic->statisticsCtrl);
@@ -425,8 +495,8 @@ void SaveData::DelSaveData(Config::GameType gameType) {
     const std::string mode = ModeName(gameType);
     if (mode.empty() || ctx.dataDir.empty()) return;
     const std::string path = FilePath(ctx.dataDir, mode);
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) RemoveFile(path);
+    for (const std::string& file : {path, PendingPath(path)})
+        if (Exists(file)) RemoveFile(file);
 }
 
 std::optional<std::string> SaveData::Encrypt(std::string_view plainText, std::string_view key,

@@ -3,6 +3,7 @@
 // preferences so that an altered or foreign file is recognised and discarded).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,6 +43,9 @@ struct SaveData {
     BockGroupType curGroup;
     std::optional<BockGroupType> holdGroup;
 
+    // A save file larger than this is damaged (a full well saves in about 80 KB).
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+
     // What the save operations work on, set by whoever builds the scene. An empty data
     // folder means there is nowhere to save.
     struct Context {
@@ -50,12 +54,15 @@ struct SaveData {
         std::string dataDir;
         AccountSDK* account = nullptr;
     };
+    // Setting a context with a data folder finishes or undoes the saves that a kill
+    // interrupted (see SaveDataCreate).
     static void SetContext(Context context);
     // Forgets the context if it belongs to `logic` (its scene is going away).
     static void ClearContext(const GameLogicMain* logic);
 
-    // Saves the running game into the mode's slot. False (and logged) when nothing was saved;
-    // the slot then keeps the save it held before.
+    // Saves the running game into the mode's slot. False (and logged) when nothing was saved:
+    // no game is in progress, or a file could not be written; the slot then keeps the save it
+    // held before. A kill at any moment leaves the slot with the previous save or the new one.
     static bool SaveDataCreate(Config::GameType gameType);
     // True when the mode's slot holds a valid save. A file that fails its fingerprint or
     // cannot be read back as a record is logged and deleted.

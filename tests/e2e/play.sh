@@ -7,9 +7,14 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 
-"$bin" play --seed 3 > a.jsonl
-"$bin" play --seed 3 > b.jsonl
+# The demo writes its dumps into the data folder (or a temporary one), never the current one.
+"$bin" play --seed 3 --data-dir data > a.jsonl
+"$bin" play --seed 3 --data-dir data > b.jsonl
 cmp -s a.jsonl b.jsonl || { echo "same seed, different games"; exit 1; }
+[ -z "$(ls -A .)" ] || [ "$(ls)" = "$(printf 'a.jsonl\nb.jsonl\ndata')" ] || { echo "demo wrote here: $(ls)"; exit 1; }
+"$bin" play --seed 3 > c.jsonl
+demo=$(python3 -c "import json,sys; print([l['log'] for l in map(json.loads, open('c.jsonl')) if 'log' in l][0].split()[-1])")
+[ -f "$demo/demo-end.json" ] && rm -rf "$demo" || { echo "no demo dumps in $demo"; exit 1; }
 python3 - <<'PY'
 import json
 lines = [json.loads(l) for l in open("a.jsonl")]
@@ -20,13 +25,14 @@ first_over = events.index("EGameOver")
 assert "ERebirth" in events[first_over:], "no rebirth after the first game over"
 assert logs.count("GameOver") == 2
 assert events[0] == "EScoreChange" and events[1] == "EGameStart", events[:2]
+assert logs[0] == "the demo writes its dumps into data", logs[0]
 # Every landing is announced; clears come with their combo rank and score events.
 assert events.count("EGroupDone") >= 10
 for l in lines:
     if l.get("event") == "EMatch": assert 0 <= l["type"] <= 4
     if l.get("event") in ("EScoreChange", "EScoreAdd"): assert isinstance(l["score"], int)
-lost = json.load(open("demo-lost.json"))
-end = json.load(open("demo-end.json"))
+lost = json.load(open("data/demo-lost.json"))
+end = json.load(open("data/demo-end.json"))
 for d in (lost, end):
     assert len(d["rows"]) == 250 and all(len(r) == 80 for r in d["rows"])
     assert d["gamePause"] and d["gameUIPause"]
@@ -59,8 +65,39 @@ printf 'touch press 3 4\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
 [ $rc -eq 1 ] && grep -q "line 1" err || { echo "bad touch: $rc $(cat err)"; exit 1; }
 printf '# comment only\n\nstart sideways\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
 [ $rc -eq 1 ] && grep -q "line 3: unknown mode 'sideways'" err || { echo "bad mode: $rc $(cat err)"; exit 1; }
-"$bin" play --script missing.play > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] || { echo "missing script: $rc"; exit 1; }
-"$bin" play --speed 3 > /dev/null 2> err; rc=$?
-[ $rc -eq 2 ] || { echo "usage: $rc"; exit 1; }
+# Bounded input: each case exits with its code and names the fault on stderr.
+long=$(head -c 5000 /dev/zero | tr '\0' 'x')
+mkdir folder.play && mkfifo fifo.play
+check() {  # check RC TEXT SCRIPT ARGS...: the script (printf format) on standard input
+    local want=$1 text=$2 script=$3; shift 3
+    # shellcheck disable=SC2059
+    printf "$script" | timeout 20 "$bin" play "$@" > out 2> err; local rc=$?
+    if [ $rc -ne "$want" ] || ! grep -qF -- "$text" err; then
+        echo "play $*: rc=$rc, expected $want and '$text': $(head -c 300 err)"; exit 1
+    fi
+}
+check 1 "line 1: 'frames' needs a whole number from 0 to 100000" 'frames 100001\n' --script -
+check 1 "line 2: 'move' needs a whole number of columns from -80 to 80" 'start normal\nmove 2147483647\n' --script -
+check 1 "line 1: 'touch' needs" 'touch begin 1e30 5\n' --script -
+check 1 "line 2: the line is longer than 4096 bytes" "start normal\n$long\n" --script -
+grep -q xxxx err && { echo "the long line was echoed"; exit 1; }
+check 1 "unknown command '\\x1B[2Jfly'" '\033[2Jfly\n' --script -  # no terminal escape passes
+check 1 "cannot read the script missing.play: No such file or directory" 'x\n' --script missing.play
+check 1 "cannot read the script folder.play: is a folder" 'x\n' --script folder.play
+check 1 "cannot read the script fifo.play: is not a regular file" 'x\n' --script fifo.play
+check 2 "unknown option '--speed'" 'x\n' --speed 3
+check 2 "option --seed is given twice" 'x\n' --seed 1 --seed 2
+"$bin" play --help | grep -q "usage: sandwell play" || { echo "no help"; exit 1; }
+
+# A save needs a running game; one that cannot be written stops the run and keeps the slot.
+printf 'start zen\nframes 30\nsave\n' | "$bin" play --data-dir saves --script - > /dev/null
+cp saves/sdZen zen.before
+printf 'save\nstart zen\nabandon\nsave\n' | "$bin" play --data-dir saves --script - > out
+[ "$(grep -c '"log":"no game is running: nothing is saved"' out)" -eq 2 ] || { echo "save without a game"; exit 1; }
+cmp -s saves/sdZen zen.before || { echo "a save without a game changed the slot"; exit 1; }
+mkdir -p saves/sdZen.new/in-the-way  # the new save cannot be written
+check 1 "line 3: the game could not be saved (SaveData: cannot write" 'start zen\nframes 30\nsave\n' --data-dir saves --script -
+rm -r saves/sdZen.new
+printf 'resume zen\ndump zen.json\n' | "$bin" play --data-dir saves --script - > out
+grep -q '"event":"EGameStart"' out || { echo "the earlier save was lost"; exit 1; }
 echo "play ok"

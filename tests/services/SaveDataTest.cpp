@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TempDir.h"
+#include "services/NotificationCenter.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
 
@@ -382,7 +384,7 @@ TEST_F(SaveDataTest, FailedWriteIsReportedAndKeepsTheOldSave) {
     {
         engine::Log::Capture log;
         EXPECT_FALSE(SaveData::SaveDataCreate(G::Normal));
-        EXPECT_TRUE(log.Contains("SaveData: cannot write " + notAFolder + "/sdNormal"));
+        EXPECT_TRUE(log.Contains("SaveData: cannot write " + notAFolder + "/sdNormal: Not a directory"));
     }
     EXPECT_TRUE(world.account.calls.empty());  // no save event for a save that did not happen
 
@@ -395,6 +397,132 @@ TEST_F(SaveDataTest, FailedWriteIsReportedAndKeepsTheOldSave) {
     // Nothing but the save itself was left behind in the folder.
     for (const std::string& name : dir.Names())
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+}
+
+// A kill can stop a save after any of its steps. Whatever is on the disk then, the slot
+// reads back as the previous save or the new one, and no unfinished file stays.
+TEST_F(SaveDataTest, SaveInterruptedByAKillLeavesThePreviousOrTheNewSave) {
+    struct Interrupted {
+        const char* after;
+        bool newFile;         // the new file is complete under its second name
+        bool fingerprint;     // its fingerprint is stored (the commit)
+        bool partial;         // the new file is cut short
+        int32_t expectScore;  // 10: the previous save, 20: the new one
+    };
+    const Interrupted cases[] = {
+        {"a partial new file", false, false, true, 10},
+        {"the new file", true, false, false, 10},
+        {"the fingerprint", true, true, false, 20},
+    };
+    for (const Interrupted& c : cases) {
+        SCOPED_TRACE(c.after);
+        SaveGame(G::Normal, 20);
+        const std::string newText = ReadText(File(G::Normal));
+        SaveGame(G::Normal, 10);
+        const std::string pending = File(G::Normal) + ".new";
+        if (c.newFile) WriteText(pending, newText);
+        if (c.partial) WriteText(pending, newText.substr(0, newText.size() / 3));
+        if (c.fingerprint) world.prefs.SetString("saveKeyNormal", SaveData::Fingerprint(newText));
+        // The next start of the program: its preferences come from the disk.
+        GameWorld next{{1, dir.path(), {}}};
+        next.Step(0);
+        EXPECT_FALSE(std::filesystem::exists(pending));
+        const std::optional<SaveData> save = SaveData::LoadSaveData(G::Normal);
+        ASSERT_TRUE(save.has_value());
+        EXPECT_EQ(save->score, c.expectScore);
+        SaveData::SetContext({&logic, &world.prefs, dir.path(), &world.account});
+        world.prefs = engine::PlayerPrefs(dir.File("prefs.json"));
+    }
+}
+
+TEST_F(SaveDataTest, SavingWithoutARunningGameChangesNothing) {
+    using Enter = std::function<void(GameLogicMain&)>;
+    const auto lose = [] { NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGameOver); };
+    const struct {
+        const char* name;
+        Enter enter;
+    } states[] = {
+        {"no game started yet", [](GameLogicMain&) {}},
+        {"after the save", [](GameLogicMain& l) { l.GameStart(G::Normal, false), l.GameSave(); }},
+        {"after abandoning",
+         [](GameLogicMain& l) { l.GameStart(G::Normal, false), l.GameAbanden(); }},
+        {"lost, waiting for the rebirth offer",
+         [&](GameLogicMain& l) { l.GameStart(G::Normal, false), lose(); }},
+        {"lost for good",
+         [&](GameLogicMain& l) { l.GameStart(G::Normal, false), l.canReBirth = false, lose(); }},
+    };
+    SaveGame(G::Normal, 77);
+    const std::string text = ReadText(File(G::Normal));
+    const std::string entry = Entry(G::Normal);
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        GameWorld other{{1, dir.path(), {}}};  // the save operations now work on this game
+        other.Step(0);
+        state.enter(*other.logic);
+        engine::Log::Capture log;
+        EXPECT_FALSE(SaveData::SaveDataCreate(G::Normal));
+        EXPECT_TRUE(log.Contains("SaveData: no game is running, the Normal slot is left as it is"));
+        EXPECT_EQ(ReadText(File(G::Normal)), text);
+        EXPECT_EQ(other.prefs.GetString("saveKeyNormal"), entry);
+    }
+    {
+        // A rebirth takes the lost game up again: it can be saved.
+        GameWorld other{{1, dir.path(), {}}};
+        other.Step(0);
+        other.logic->GameStart(G::Normal, false);
+        lose();
+        other.logic->GameRebirth();
+        EXPECT_TRUE(SaveData::SaveDataCreate(G::Normal));
+    }
+}
+
+TEST_F(SaveDataTest, FingerprintThatCannotBeStoredKeepsThePreviousSave) {
+    SaveGame(G::Normal, 10);
+    const std::string entry = Entry(G::Normal);
+    // The preferences file cannot be replaced any more: a folder stands in its place.
+    std::filesystem::remove(dir.File("prefs.json"));
+    std::filesystem::create_directory(dir.File("prefs.json"));
+    logic.GameStart(G::Normal, false);
+    logic.score = 20;
+    {
+        engine::Log::Capture log;
+        EXPECT_FALSE(SaveData::SaveDataCreate(G::Normal));
+        EXPECT_TRUE(log.Contains("SaveData: cannot store the fingerprint of " + File(G::Normal)));
+    }
+    EXPECT_EQ(Entry(G::Normal), entry);  // in memory too, not only on the disk
+    EXPECT_FALSE(std::filesystem::exists(File(G::Normal) + ".new"));
+    const std::optional<SaveData> save = SaveData::LoadSaveData(G::Normal);
+    ASSERT_TRUE(save.has_value());
+    EXPECT_EQ(save->score, 10);
+}
+
+// What can stand in a save slot besides a save: each is refused at once with its reason,
+// without waiting on it or reading it whole.
+TEST_F(SaveDataTest, SlotThatIsNotASaveFileIsRefusedWithoutWaiting) {
+    struct Stand {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    };
+    const Stand stands[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "is a folder"},
+        {"2 MB of text", [](const std::string& p) { WriteText(p, std::string(2 << 20, 'A')); },
+         "is larger than 1048576 bytes"},
+    };
+    for (const Stand& stand : stands) {
+        SCOPED_TRACE(stand.name);
+        SaveGame(G::Normal, 5);
+        std::filesystem::remove(File(G::Normal));
+        stand.make(File(G::Normal));
+        engine::Log::Capture log;
+        EXPECT_FALSE(SaveData::CheckSaveData(G::Normal));
+        EXPECT_TRUE(log.Contains(kDamaged));
+        EXPECT_TRUE(log.Contains("SaveData: cannot read " + File(G::Normal) + ": " + stand.why));
+        EXPECT_FALSE(Exists(G::Normal));
+    }
 }
 
 TEST(SaveDataNoFolderTest, SavingWithoutADataFolderFails) {

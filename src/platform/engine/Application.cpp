@@ -1,12 +1,35 @@
 #include "platform/engine/Application.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 
 namespace engine {
+namespace {
+
+// Creates every missing folder of `dir` readable by the player alone (0700); folders that
+// exist keep their modes. The reason when it fails, else empty.
+std::string CreatePrivateFolders(const std::string& dir) {
+    std::filesystem::path sofar;
+    for (const auto& part : std::filesystem::path(dir)) {
+        sofar /= part;
+        if (::mkdir(sofar.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        return std::strerror(errno);
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return "it is not a folder";
+    return {};
+}
+
+}  // namespace
 
 std::string Application::ResolveDataDir(const std::string& explicitDir) {
     std::string dir = explicitDir;
@@ -21,12 +44,14 @@ std::string Application::ResolveDataDir(const std::string& explicitDir) {
             dir = "sandwell-data";
         }
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        Log::Error("cannot create the data folder " + dir + ": " + ec.message());
+    if (const std::string why = CreatePrivateFolders(dir); !why.empty()) {
+        Log::Error("cannot create the data folder " + dir + ": " + why);
         return {};
     }
+    // A write that a kill interrupted leaves its temporary file behind.
+    if (const int n = RemoveStaleTempFiles(dir); n > 0)
+        Log::Info("removed " + std::to_string(n) + " unfinished temporary file" +
+                  (n == 1 ? "" : "s") + " from " + dir);
     return dir;
 }
 

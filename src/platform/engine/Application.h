@@ -10,8 +10,9 @@ namespace engine {
 class Application {
 public:
     // The persistent data folder: `explicitDir` when given, else $SANDWELL_DATA_DIR, else
-    // $XDG_DATA_HOME/sandwell, else ~/.local/share/sandwell. Created when missing; empty
-    // (and logged) when it cannot be created.
+    // $XDG_DATA_HOME/sandwell, else ~/.local/share/sandwell. Missing folders are created
+    // for the player alone (0700); temporary files that an interrupted write left there are
+    // removed. Empty (and logged) when it cannot be created.
     static std::string ResolveDataDir(const std::string& explicitDir = {});
 
     // "Android", "IPhonePlayer" or, here, "LinuxPlayer".

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -195,7 +196,8 @@ bool Image::SavePng(const std::string& path) const {
     if (!WritePng(h.png, h.info, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_),
                   rows.data(), &encoded))
         return fail(err.message);
-    if (!WriteFileAtomic(path, encoded.data(), encoded.size())) return fail("write failed");
+    if (!WriteFileAtomic(path, encoded.data(), encoded.size(), kSharedFile))
+        return fail(std::strerror(errno));
     return true;
 }
 

@@ -28,12 +28,17 @@ PlayerPrefs::PlayerPrefs(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
-    const auto bytes = ReadFileBytes(path_);
-    const Json doc = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false) : Json();
-    if (!doc.is_object()) {
-        Log::Warning("PlayerPrefs: cannot read " + path_ + ", starting empty");
-        return;
-    }
+    std::string why;
+    const auto bytes = ReadFileBytes(path_, kMaxBytes, &why);
+    if (bytes && !LoadText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())))
+        why = "it is not a JSON object";
+    if (!why.empty()) Log::Warning("PlayerPrefs: cannot read " + path_ + " (" + why + "), starting empty");
+}
+
+bool PlayerPrefs::LoadText(std::string_view text) {
+    const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!doc.is_object()) return false;
+    values_.clear();
     for (const auto& [key, value] : doc.items()) {
         if (value.is_number_integer()) {
             // Whole numbers this class wrote are ints; larger ones can only be hand edits.
@@ -43,11 +48,23 @@ PlayerPrefs::PlayerPrefs(std::string path) : path_(std::move(path)) {
             else
                 values_[key] = static_cast<float>(n);
         } else if (value.is_number()) {
-            values_[key] = value.get<float>();
+            // A hand-edited number beyond the float range reads as the nearest float.
+            const double d = value.get<double>();
+            constexpr double kMax = std::numeric_limits<float>::max();
+            values_[key] = static_cast<float>(std::clamp(d, -kMax, kMax));
         } else if (value.is_string()) {
             values_[key] = value.get<std::string>();
         }
     }
+    return true;
+}
+
+std::string PlayerPrefs::ToText() const {
+    Json doc = Json::object();
+    for (const auto& [key, value] : values_)
+        std::visit([&doc, &k = key](const auto& v) { doc[k] = v; }, value);
+    // Invalid UTF-8 in a text value is written replaced, never thrown on.
+    return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float fallback) const {
@@ -100,11 +117,7 @@ bool PlayerPrefs::DeleteKey(const std::string& key) {
 
 bool PlayerPrefs::Save() const {
     if (path_.empty()) return true;
-    Json doc = Json::object();
-    for (const auto& [key, value] : values_)
-        std::visit([&doc, &k = key](const auto& v) { doc[k] = v; }, value);
-    // Invalid UTF-8 in a text value is written replaced, never thrown on.
-    const std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::string text = ToText();
     if (WriteFileAtomic(path_, text.data(), text.size())) return true;
     Log::Error("PlayerPrefs: cannot write " + path_);
     return false;

@@ -3,16 +3,27 @@
 // damaged file is logged and read as empty, and is only replaced by the next write.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
 
 class PlayerPrefs {
 public:
+    // A preferences file larger than this is damaged, not read.
+    static constexpr size_t kMaxBytes = size_t{1} << 20;
+
     // Loads `path` if it exists. An empty path keeps the values in memory only (tests).
     explicit PlayerPrefs(std::string path = {});
+
+    // Replaces the values with those of a preferences file's text; false (nothing changed)
+    // when the text is not a JSON object. Members that are not numbers or text are skipped.
+    bool LoadText(std::string_view text);
+    // The file text of the current values.
+    std::string ToText() const;
 
     // Numbers keep their kind: GetFloat reads an int value as is, GetInt rounds a float value
     // to the nearest whole number. Text never reads as a number (nor a number as text).

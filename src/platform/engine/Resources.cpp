@@ -1,11 +1,14 @@
 #include "platform/engine/Resources.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -80,48 +83,110 @@ std::optional<std::string> Resources::LoadText(const std::string& relPath) const
     return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+namespace {
+
+std::optional<std::vector<uint8_t>> Refuse(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+}
+
+std::string TooLarge(size_t maxBytes) {
+    return "is larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+bool IsDigits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The pid of a temporary file name "<name>.tmp.<pid>.<n>", or -1.
+long TempFileOwner(const std::string& name) {
+    const size_t tmp = name.rfind(".tmp.");
+    if (tmp == std::string::npos || tmp == 0) return -1;
+    const std::string rest = name.substr(tmp + 5);
+    const size_t dot = rest.find('.');
+    if (dot == std::string::npos) return -1;
+    const std::string pid = rest.substr(0, dot), n = rest.substr(dot + 1);
+    if (!IsDigits(pid) || !IsDigits(n) || pid.size() > 9) return -1;
+    return std::stol(pid);
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t maxBytes,
+                                                  std::string* why) {
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return Refuse(why, std::strerror(errno));
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (::fstat(fd, &st) != 0) return Refuse(why, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return Refuse(why, "is a folder");
+    if (!S_ISREG(st.st_mode)) return Refuse(why, "is not a regular file");
+    if (st.st_size < 0 || static_cast<uintmax_t>(st.st_size) > maxBytes)
+        return Refuse(why, TooLarge(maxBytes));
     std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
     size_t got = 0;
     for (;;) {
-        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);  // the file may have grown
+        if (got == bytes.size()) {  // the file may have grown since fstat
+            if (got > maxBytes) return Refuse(why, TooLarge(maxBytes));
+            bytes.resize(std::min(got + 4096, maxBytes + 1));
+        }
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
+        if (n < 0) return Refuse(why, std::strerror(errno));
         if (n == 0) break;
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
+    if (got > maxBytes) return Refuse(why, TooLarge(maxBytes));
     bytes.resize(got);
     return bytes;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+bool WriteFileSynced(const std::string& path, const void* data, size_t size, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) return false;
+    const bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
+    const int why = errno;
+    if (::close(fd) != 0) return false;
+    errno = why;
+    return ok;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, mode_t mode) {
     // A name of our own next to the target, so the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
     const std::string temp =
         path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int why = errno;  // the reason callers report, not the clean-up's
         ::unlink(temp.c_str());
+        errno = why;
         return false;
     }
     SyncFolder(std::filesystem::path(path).parent_path());
     return true;
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const long pid = TempFileOwner(entry.path().filename().string());
+        if (pid <= 0 || pid == ::getpid()) continue;
+        // A writer that still runs may be about to rename its file: leave that one alone.
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code rm;
+        if (entry.is_regular_file(rm) && std::filesystem::remove(entry.path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // ("DataTable/item.json", "images/palette.png").
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,9 +29,36 @@ private:
 };
 
 // Whole-file helpers shared by the loaders and the tools.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
+
+// The most any file is read whole unless the caller asks for less.
+inline constexpr size_t kMaxFileBytes = size_t{64} << 20;
+
+// Reads a whole regular file of at most `maxBytes`. The file is opened without blocking, so
+// a FIFO or a device in its place is refused at once instead of waited on. nullopt when it
+// cannot be read, with the reason in `why` when given ("No such file or directory", "is a
+// folder", "is not a regular file", "is larger than 1024 bytes", ...).
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path,
+                                                  size_t maxBytes = kMaxFileBytes,
+                                                  std::string* why = nullptr);
+
+// File modes: data-folder files are private to the player; what a tool writes for the
+// user gets the usual permissions (narrowed by the umask).
+inline constexpr mode_t kPrivateFile = 0600;
+inline constexpr mode_t kSharedFile = 0666;
+
 // Writes through a temporary file in the same folder, flushed, then renamed over `path`.
-// False when any step failed; the old file is then left as it was.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// False (errno says why) when any step failed; the old file is then left as it was. The
+// temporary file that a killed process leaves behind is named "<path>.tmp.<pid>.<n>" (see
+// RemoveStaleTempFiles).
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
+                     mode_t mode = kPrivateFile);
+// Writes `path` in place and flushes it to the disk before returning; false (errno says why)
+// when it failed. An interrupted write
+// leaves a partial file: callers must be able to tell (the save files carry a fingerprint).
+bool WriteFileSynced(const std::string& path, const void* data, size_t size,
+                     mode_t mode = kPrivateFile);
+// Removes the temporary files of WriteFileAtomic in `folder` whose writing process no longer
+// runs (a kill or a crash in the middle of a write). Returns how many were removed.
+int RemoveStaleTempFiles(const std::string& folder);
 
 }  // namespace engine

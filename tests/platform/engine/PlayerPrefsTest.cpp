@@ -64,7 +64,8 @@ TEST_F(PlayerPrefsTest, DamagedFileIsLoggedReadAsEmptyAndReplacedByTheNextWrite)
         WriteRaw(damaged);
         Log::Capture log;
         PlayerPrefs prefs(path);
-        EXPECT_TRUE(log.Contains("PlayerPrefs: cannot read " + path + ", starting empty"))
+        EXPECT_TRUE(log.Contains("PlayerPrefs: cannot read " + path +
+                                 " (it is not a JSON object), starting empty"))
             << damaged;
         EXPECT_FALSE(prefs.HasKey("best"));
         EXPECT_EQ(ReadRaw(), damaged);  // kept until something is written

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +80,67 @@ TEST(WriteFileAtomic, FailureLeavesTheOldStateAndNoTempFile) {
     EXPECT_FALSE(WriteFileAtomic(dir.File("missing/file"), data.data(), data.size()));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"taken"}));
     EXPECT_TRUE(std::filesystem::exists(dir.File("taken/keep.txt")));
+}
+
+// What can stand where a file is expected: each is refused at once with its reason, never
+// waited on (a FIFO) or read whole (a file over the limit).
+TEST(ReadFileBytes, RefusesWhatIsNotABoundedRegularFile) {
+    enginetest::TempDir dir;
+    std::ofstream(dir.File("small")) << "12345";
+    std::ofstream(dir.File("big")) << std::string(100, 'x');
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder"));
+    const struct {
+        const char* name;
+        size_t max;
+        const char* why;  // nullptr: read
+    } cases[] = {
+        {"small", 5, nullptr},
+        {"big", 99, "is larger than 99 bytes"},
+        {"fifo", 100, "is not a regular file"},
+        {"folder", 100, "is a folder"},
+        {"missing", 100, "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        const auto bytes = ReadFileBytes(dir.File(c.name), c.max, &why);
+        EXPECT_EQ(bytes.has_value(), c.why == nullptr);
+        EXPECT_EQ(why, c.why ? c.why : "");
+    }
+}
+
+TEST(WriteFileAtomic, DataFilesArePrivateToolOutputFollowsTheUmask) {
+    enginetest::TempDir dir;
+    const mode_t old = ::umask(022);
+    ASSERT_TRUE(WriteFileAtomic(dir.File("prefs.json"), "{}", 2));
+    ASSERT_TRUE(WriteFileSynced(dir.File("sdNormal.new"), "x", 1));
+    ASSERT_TRUE(WriteFileAtomic(dir.File("dump.json"), "{}", 2, kSharedFile));
+    ::umask(old);
+    const auto mode = [&](const char* name) {
+        struct stat st {};
+        ::stat(dir.File(name).c_str(), &st);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode("prefs.json"), 0600u);
+    EXPECT_EQ(mode("sdNormal.new"), 0600u);
+    EXPECT_EQ(mode("dump.json"), 0644u);
+}
+
+TEST(RemoveStaleTempFiles, RemovesOnlyTheFilesOfWritersThatNoLongerRun) {
+    enginetest::TempDir dir;
+    // A process that has ended: its pid is free until the system hands it out again.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+    for (const std::string& name :
+         {"prefs.json.tmp." + dead + ".0", "sdZen.tmp." + dead + ".12", "prefs.json.tmp." + alive + ".3",
+          std::string("prefs.json"), std::string("notes.tmp.x.1"), std::string(".tmp.1.1")})
+        std::ofstream(dir.File(name)) << "x";
+    EXPECT_EQ(RemoveStaleTempFiles(dir.path()), 2);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{".tmp.1.1", "notes.tmp.x.1", "prefs.json",
+                                                     "prefs.json.tmp." + alive + ".3"}));
 }
 
 }  // namespace
