@@ -1,0 +1,111 @@
+#include "platform/backend/BackendClient.h"
+
+#include "platform/engine/MainThread.h"
+
+namespace backend {
+
+BackendClient::BackendClient(const ServiceOptions& options) {
+    service_ = Service::Open(options, serviceError_);
+    if (service_ && service_->DamagedFileMovedTo())
+        damagedNotice_ = "The game's saved online data was damaged and has been reset. The damaged file was kept as " +
+                         *service_->DamagedFileMovedTo();
+}
+
+BackendClient::~BackendClient() = default;
+
+std::optional<std::string> BackendClient::TakeDamagedDatabaseNotice() {
+    std::optional<std::string> notice;
+    notice.swap(damagedNotice_);
+    return notice;
+}
+
+bool BackendClient::IsClientLoggedIn() const { return !Ticket().empty(); }
+
+void BackendClient::ForgetSession() {
+    std::lock_guard lock(session_->mutex);
+    session_->ticket.clear();
+}
+
+std::string BackendClient::Ticket() const {
+    std::lock_guard lock(session_->mutex);
+    return session_->ticket;
+}
+
+void BackendClient::SetServiceClock(std::function<int64_t()> clock) {
+    if (service_) service_->SetClock(std::move(clock));
+}
+
+template <class Result, class Call>
+void BackendClient::Send(Operation op, Call call, ResultCallback<Result> onResult, ErrorCallback onError) {
+    const bool fail = hooks_.TakeFailure(op);
+    const auto due = Worker::Clock::now() + std::chrono::duration_cast<Worker::Clock::duration>(
+                                                std::chrono::duration<double>(hooks_.DelayOf(op)));
+    worker_.Post(due, [service = service_.get(), serviceError = serviceError_, ticket = Ticket(), op, fail,
+                       call = std::move(call), onResult = std::move(onResult), onError = std::move(onError)] {
+        Outcome<Result> outcome;
+        if (fail) {
+            outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, "the service did not answer (failure set by a test)");
+        } else if (!service) {
+            outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, "the service is not running: " + serviceError);
+        } else {
+            outcome = call(*service, ticket);
+        }
+        if (outcome.error) outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
+        engine::MainThread::Post([outcome = std::move(outcome), onResult, onError] {
+            if (outcome.ok()) {
+                if (onResult) onResult(*outcome.result);
+            } else if (onError) {
+                onError(*outcome.error);
+            }
+        });
+    });
+}
+
+void BackendClient::LoginWithCustomID(LoginWithCustomIDRequest request, ResultCallback<LoginResult> onResult,
+                                      ErrorCallback onError) {
+    request.TitleId = titleId_;
+    Send<LoginResult>(
+        Operation::LoginWithCustomID,
+        [request = std::move(request), session = session_](Service& service, const std::string&) {
+            Outcome<LoginResult> outcome = service.LoginWithCustomID(request);
+            if (outcome.ok()) {
+                std::lock_guard lock(session->mutex);
+                session->ticket = outcome.result->SessionTicket;
+            }
+            return outcome;
+        },
+        std::move(onResult), std::move(onError));
+}
+
+// Every other operation: the service's method of the same name, sent with the ticket.
+#define SANDWELL_BACKEND_CALL(Name, Request, Result)                                                         \
+    void BackendClient::Name(Request request, ResultCallback<Result> onResult, ErrorCallback onError) {      \
+        Send<Result>(                                                                                        \
+            Operation::Name,                                                                                 \
+            [request = std::move(request)](Service& service, const std::string& ticket) {                    \
+                return service.Name(ticket, request);                                                        \
+            },                                                                                               \
+            std::move(onResult), std::move(onError));                                                        \
+    }
+
+SANDWELL_BACKEND_CALL(UpdateUserTitleDisplayName, UpdateUserTitleDisplayNameRequest, UpdateUserTitleDisplayNameResult)
+SANDWELL_BACKEND_CALL(GetTitleData, GetTitleDataRequest, GetTitleDataResult)
+SANDWELL_BACKEND_CALL(GetTime, GetTimeRequest, GetTimeResult)
+SANDWELL_BACKEND_CALL(GetUserData, GetUserDataRequest, GetUserDataResult)
+SANDWELL_BACKEND_CALL(UpdateUserData, UpdateUserDataRequest, UpdateUserDataResult)
+SANDWELL_BACKEND_CALL(UpdatePlayerStatistics, UpdatePlayerStatisticsRequest, UpdatePlayerStatisticsResult)
+SANDWELL_BACKEND_CALL(GetPlayerStatistics, GetPlayerStatisticsRequest, GetPlayerStatisticsResult)
+SANDWELL_BACKEND_CALL(GetLeaderboard, GetLeaderboardRequest, GetLeaderboardResult)
+SANDWELL_BACKEND_CALL(GetLeaderboardAroundPlayer, GetLeaderboardAroundPlayerRequest, GetLeaderboardAroundPlayerResult)
+SANDWELL_BACKEND_CALL(GetUserInventory, GetUserInventoryRequest, GetUserInventoryResult)
+SANDWELL_BACKEND_CALL(ConsumeItem, ConsumeItemRequest, ConsumeItemResult)
+SANDWELL_BACKEND_CALL(UnlockContainerItem, UnlockContainerItemRequest, UnlockContainerItemResult)
+SANDWELL_BACKEND_CALL(UnlockContainerInstance, UnlockContainerInstanceRequest, UnlockContainerItemResult)
+SANDWELL_BACKEND_CALL(GetAdPlacements, GetAdPlacementsRequest, GetAdPlacementsResult)
+SANDWELL_BACKEND_CALL(ReportAdActivity, ReportAdActivityRequest, ReportAdActivityResult)
+SANDWELL_BACKEND_CALL(RewardAdActivity, RewardAdActivityRequest, RewardAdActivityResult)
+SANDWELL_BACKEND_CALL(WritePlayerEvent, WritePlayerEventRequest, WriteEventResponse)
+
+#undef SANDWELL_BACKEND_CALL
+
+}  // namespace backend

@@ -1,0 +1,104 @@
+// The game's backend client. Each operation takes its request, a result callback and an error
+// callback, and returns at once: the embedded service answers on the client's worker thread
+// and the callback runs on the main thread when the frame drains engine::MainThread. The
+// client keeps the session ticket of its last successful login and sends it with every
+// other call; the service refuses calls without a valid one.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/backend/BackendError.h"
+#include "platform/backend/Records.h"
+#include "platform/backend/Service.h"
+#include "platform/backend/TestHooks.h"
+#include "platform/backend/Worker.h"
+
+namespace backend {
+
+template <class Result>
+using ResultCallback = std::function<void(const Result&)>;
+using ErrorCallback = std::function<void(const BackendError&)>;
+
+class BackendClient {
+public:
+    // Opens (or creates and seeds) the embedded service of `options.dataDir`, at once.
+    explicit BackendClient(const ServiceOptions& options);
+    ~BackendClient();
+    BackendClient(const BackendClient&) = delete;
+    BackendClient& operator=(const BackendClient&) = delete;
+
+    // False when the service could not be opened; every call then answers ServiceUnavailable
+    // with ServiceError() in its message.
+    bool ServiceReady() const { return service_ != nullptr; }
+    const std::string& ServiceError() const { return serviceError_; }
+    // Once: the text to show when the service's file was damaged and replaced at opening.
+    std::optional<std::string> TakeDamagedDatabaseNotice();
+
+    // The title the client logs into (the game sets it before the login).
+    const std::string& TitleId() const { return titleId_; }
+    void SetTitleId(std::string titleId) { titleId_ = std::move(titleId); }
+    bool IsClientLoggedIn() const;
+    // Drops the session ticket (tests: the next calls go without one).
+    void ForgetSession();
+
+    TestHooks& hooks() { return hooks_; }
+    // The service's clock, for tests (set it before calls are under way).
+    void SetServiceClock(std::function<int64_t()> clock);
+
+    void LoginWithCustomID(LoginWithCustomIDRequest request, ResultCallback<LoginResult> onResult,
+                           ErrorCallback onError);
+    void UpdateUserTitleDisplayName(UpdateUserTitleDisplayNameRequest request,
+                                    ResultCallback<UpdateUserTitleDisplayNameResult> onResult, ErrorCallback onError);
+    void GetTitleData(GetTitleDataRequest request, ResultCallback<GetTitleDataResult> onResult, ErrorCallback onError);
+    void GetTime(GetTimeRequest request, ResultCallback<GetTimeResult> onResult, ErrorCallback onError);
+    void GetUserData(GetUserDataRequest request, ResultCallback<GetUserDataResult> onResult, ErrorCallback onError);
+    void UpdateUserData(UpdateUserDataRequest request, ResultCallback<UpdateUserDataResult> onResult,
+                        ErrorCallback onError);
+    void UpdatePlayerStatistics(UpdatePlayerStatisticsRequest request,
+                                ResultCallback<UpdatePlayerStatisticsResult> onResult, ErrorCallback onError);
+    void GetPlayerStatistics(GetPlayerStatisticsRequest request, ResultCallback<GetPlayerStatisticsResult> onResult,
+                             ErrorCallback onError);
+    void GetLeaderboard(GetLeaderboardRequest request, ResultCallback<GetLeaderboardResult> onResult,
+                        ErrorCallback onError);
+    void GetLeaderboardAroundPlayer(GetLeaderboardAroundPlayerRequest request,
+                                    ResultCallback<GetLeaderboardAroundPlayerResult> onResult, ErrorCallback onError);
+    void GetUserInventory(GetUserInventoryRequest request, ResultCallback<GetUserInventoryResult> onResult,
+                          ErrorCallback onError);
+    void ConsumeItem(ConsumeItemRequest request, ResultCallback<ConsumeItemResult> onResult, ErrorCallback onError);
+    void UnlockContainerItem(UnlockContainerItemRequest request, ResultCallback<UnlockContainerItemResult> onResult,
+                             ErrorCallback onError);
+    void UnlockContainerInstance(UnlockContainerInstanceRequest request,
+                                 ResultCallback<UnlockContainerItemResult> onResult, ErrorCallback onError);
+    void GetAdPlacements(GetAdPlacementsRequest request, ResultCallback<GetAdPlacementsResult> onResult,
+                         ErrorCallback onError);
+    void ReportAdActivity(ReportAdActivityRequest request, ResultCallback<ReportAdActivityResult> onResult,
+                          ErrorCallback onError);
+    void RewardAdActivity(RewardAdActivityRequest request, ResultCallback<RewardAdActivityResult> onResult,
+                          ErrorCallback onError);
+    void WritePlayerEvent(WritePlayerEventRequest request, ResultCallback<WriteEventResponse> onResult,
+                          ErrorCallback onError);
+
+private:
+    // The session ticket, shared with the jobs that may outlive a call.
+    struct Session {
+        std::mutex mutex;
+        std::string ticket;
+    };
+    template <class Result, class Call>
+    void Send(Operation op, Call call, ResultCallback<Result> onResult, ErrorCallback onError);
+    std::string Ticket() const;
+
+    std::unique_ptr<Service> service_;
+    std::string serviceError_;
+    std::optional<std::string> damagedNotice_;
+    std::string titleId_;
+    std::shared_ptr<Session> session_ = std::make_shared<Session>();
+    TestHooks hooks_;
+    Worker worker_;  // last: stopped first, before the service it uses goes away
+};
+
+}  // namespace backend

@@ -1,0 +1,120 @@
+// The embedded backend service: a SQLite file in the data folder, seeded once from the files
+// of assets/backend, answering every operation synchronously with its result or an error.
+// Every operation but the login needs the session ticket the login gave; every change runs
+// inside one transaction. One thread at a time (the client's worker, or a tool).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/backend/Accounts.h"
+#include "platform/backend/AdPlacements.h"
+#include "platform/backend/BackendError.h"
+#include "platform/backend/Database.h"
+#include "platform/backend/Inventory.h"
+#include "platform/backend/Operation.h"
+#include "platform/backend/PlayerEvents.h"
+#include "platform/backend/Records.h"
+#include "platform/backend/Statistics.h"
+#include "platform/backend/TitleData.h"
+#include "platform/backend/UserData.h"
+
+namespace backend {
+
+template <class T>
+struct Outcome {
+    std::optional<T> result;
+    std::optional<BackendError> error;
+    bool ok() const { return result.has_value(); }
+};
+
+struct ServiceOptions {
+    std::string dataDir;
+    std::string seedDir;  // the folder of the seed files
+    std::string titleId;  // the title this service answers for
+    std::function<int64_t()> clock;  // ms since 1970 UTC; empty: the system clock
+};
+
+class Service {
+public:
+    static constexpr const char* kFileName = "backend.sqlite";
+    static constexpr int64_t kSessionLifetimeMs = 24 * 3'600'000;
+
+    // Opens the file, or creates and seeds it when missing. A file that is not a sound
+    // database of this service is moved aside under a new name (logged) and replaced by a
+    // freshly seeded one. Nullptr with `error` when no service can be had (seed files bad,
+    // folder not writable).
+    static std::unique_ptr<Service> Open(const ServiceOptions& options, std::string& error);
+
+    // Where a damaged file was moved at opening, if one was.
+    const std::optional<std::string>& DamagedFileMovedTo() const { return damagedMovedTo_; }
+    bool SeededAtOpen() const { return seededAtOpen_; }
+    void SetClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+    int64_t Now() const;
+
+    Outcome<LoginResult> LoginWithCustomID(const LoginWithCustomIDRequest& request);
+    Outcome<UpdateUserTitleDisplayNameResult> UpdateUserTitleDisplayName(
+        const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request);
+    Outcome<GetTitleDataResult> GetTitleData(const std::string& ticket, const GetTitleDataRequest& request);
+    Outcome<GetTimeResult> GetTime(const std::string& ticket, const GetTimeRequest& request);
+    Outcome<GetUserDataResult> GetUserData(const std::string& ticket, const GetUserDataRequest& request);
+    Outcome<UpdateUserDataResult> UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request);
+    Outcome<UpdatePlayerStatisticsResult> UpdatePlayerStatistics(const std::string& ticket,
+                                                                 const UpdatePlayerStatisticsRequest& request);
+    Outcome<GetPlayerStatisticsResult> GetPlayerStatistics(const std::string& ticket,
+                                                           const GetPlayerStatisticsRequest& request);
+    Outcome<GetLeaderboardResult> GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request);
+    Outcome<GetLeaderboardAroundPlayerResult> GetLeaderboardAroundPlayer(
+        const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request);
+    Outcome<GetUserInventoryResult> GetUserInventory(const std::string& ticket, const GetUserInventoryRequest& request);
+    Outcome<ConsumeItemResult> ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request);
+    Outcome<UnlockContainerItemResult> UnlockContainerItem(const std::string& ticket,
+                                                           const UnlockContainerItemRequest& request);
+    Outcome<UnlockContainerItemResult> UnlockContainerInstance(const std::string& ticket,
+                                                               const UnlockContainerInstanceRequest& request);
+    Outcome<GetAdPlacementsResult> GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request);
+    Outcome<ReportAdActivityResult> ReportAdActivity(const std::string& ticket, const ReportAdActivityRequest& request);
+    Outcome<RewardAdActivityResult> RewardAdActivity(const std::string& ticket, const RewardAdActivityRequest& request);
+    Outcome<WriteEventResponse> WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request);
+
+    // The parts, for the maker's tool (which changes them inside its own transactions).
+    Database& database() { return *db_; }
+    Accounts& accounts() { return accounts_; }
+    TitleData& titleData() { return titleData_; }
+    Statistics& statistics() { return statistics_; }
+    Inventory& inventory() { return inventory_; }
+    AdPlacements& adPlacements() { return adPlacements_; }
+    PlayerEvents& playerEvents() { return playerEvents_; }
+
+private:
+    explicit Service(std::unique_ptr<Database> db);
+    struct Session {
+        int64_t account = 0;
+        int64_t expires = 0;
+    };
+    // Runs `body` (given the ticket's account) in a transaction; refusals and database faults
+    // become the outcome's error, named after `op`.
+    template <class Result, class Body>
+    Outcome<Result> Run(Operation op, const std::string* ticket, bool writes, Body body);
+    int64_t RequireSession(const std::string& ticket);
+
+    std::unique_ptr<Database> db_;
+    Accounts accounts_;
+    TitleData titleData_;
+    UserData userData_;
+    Statistics statistics_;
+    Inventory inventory_;
+    AdPlacements adPlacements_;
+    PlayerEvents playerEvents_;
+    std::function<int64_t()> clock_;
+    std::string titleId_;
+    std::unordered_map<std::string, Session> sessions_;  // by SHA-256 of the ticket
+    std::optional<std::string> damagedMovedTo_;
+    bool seededAtOpen_ = false;
+};
+
+}  // namespace backend

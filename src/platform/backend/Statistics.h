@@ -1,0 +1,49 @@
+// Player statistics and the leaderboards over them. Each statistic combines a new value by
+// its rule (best value, sum, last, lowest) and may start afresh every day at midnight of a
+// chosen UTC offset; a period's number is its version. Leaderboards rank every account with
+// a value of the current version: higher first, a tie going to whoever reached it first.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Database.h"
+#include "platform/backend/Records.h"
+#include "platform/backend/SeedData.h"
+
+namespace backend {
+
+struct StatisticRow {
+    int64_t id = 0;
+    StatisticDef def;
+};
+
+class Statistics {
+public:
+    explicit Statistics(Database& db) : db_(db) {}
+
+    std::optional<StatisticRow> Find(const std::string& name);
+    std::vector<StatisticRow> Definitions();
+    // The version in force at `now`: 0 for a statistic that never resets, else the number of
+    // the day (counted from 1970-01-01 at the statistic's UTC offset).
+    static int64_t VersionAt(const StatisticDef& def, int64_t now);
+
+    // Combines `value` into the player's statistic and returns the stored value. A name the
+    // service does not know yet becomes a statistic that keeps the last value.
+    int32_t Update(int64_t account, const std::string& name, int32_t value, int64_t now);
+    std::vector<StatisticValue> Get(int64_t account, const std::vector<std::string>& names, int64_t now);
+    GetLeaderboardResult Top(const std::string& name, int32_t start, int32_t max, int64_t now);
+    GetLeaderboardAroundPlayerResult Around(int64_t account, const std::string& name, int32_t max,
+                                            int64_t now);
+    // Values of the current version.
+    int64_t CountValues(const StatisticRow& stat, int64_t now);
+
+private:
+    StatisticRow Require(const std::string& name);
+    std::vector<PlayerLeaderboardEntry> ReadEntries(Statement& q, int32_t firstPosition, int step);
+    Database& db_;
+};
+
+}  // namespace backend

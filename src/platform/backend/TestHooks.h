@@ -1,0 +1,30 @@
+// What tests and the tools can make the client do: fail the next calls of an operation, or
+// answer it only after a delay. Thread-safe.
+#pragma once
+
+#include <array>
+#include <mutex>
+
+#include "platform/backend/Operation.h"
+
+namespace backend {
+
+class TestHooks {
+public:
+    // The next `count` calls of `op` answer ServiceUnavailable without reaching the service.
+    void FailNext(Operation op, int count = 1);
+    // Every later call of `op` is answered `seconds` after it was made (0: at once).
+    void Delay(Operation op, double seconds);
+    void Clear();
+
+    // Taken by the client as it sends a call.
+    bool TakeFailure(Operation op);
+    double DelayOf(Operation op);
+
+private:
+    std::mutex mutex_;
+    std::array<int, kOperationCount> failures_{};
+    std::array<double, kOperationCount> delays_{};
+};
+
+}  // namespace backend

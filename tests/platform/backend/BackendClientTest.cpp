@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "ServiceFixture.h"
+#include "platform/backend/BackendClient.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+
+namespace backendtest {
+namespace {
+
+using backend::BackendClient;
+using backend::BackendError;
+using backend::ErrorCode;
+using backend::Operation;
+
+// Drains the main-thread queue, as the frame does, until `done` or two seconds have passed.
+template <class Pred>
+bool PumpUntil(Pred done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        engine::MainThread::Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+class Client : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::MainThread::Drain();
+        client = std::make_unique<BackendClient>(
+            backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, {}});
+        client->SetTitleId(build_settings::kBackendTitleId);
+    }
+    void Login() {
+        bool done = false;
+        client->LoginWithCustomID(
+            {"", "tap-1", true, true}, [&](const backend::LoginResult&) { done = true; },
+            [&](const BackendError& e) { FAIL() << e.GenerateErrorReport(); });
+        ASSERT_TRUE(PumpUntil([&] { return done; }));
+    }
+    // Calls GetTime and waits: its error, or none.
+    std::optional<BackendError> TimeCall() {
+        std::optional<BackendError> error;
+        bool done = false;
+        client->GetTime({}, [&](const backend::GetTimeResult&) { done = true; }, [&](const BackendError& e) {
+            error = e;
+            done = true;
+        });
+        EXPECT_TRUE(PumpUntil([&] { return done; }));
+        return error;
+    }
+
+    enginetest::TempDir dir;
+    std::unique_ptr<BackendClient> client;
+};
+
+TEST_F(Client, CompletionsRunOnTheMainThreadAtTheDrain) {
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    bool done = false;
+    client->LoginWithCustomID({"", "tap-1", true, true}, [&](const backend::LoginResult& r) {
+        ranOn = std::this_thread::get_id();
+        EXPECT_TRUE(r.NewlyCreated);
+        done = true;
+    }, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done);  // answered on the worker, waiting for the main thread
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_EQ(ranOn, mainThread);
+    EXPECT_TRUE(client->IsClientLoggedIn());
+}
+
+TEST_F(Client, CallsWithoutALoginAreRefusedWithAReport) {
+    auto error = TimeCall();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Error, ErrorCode::NotAuthenticated);
+    EXPECT_EQ(error->GenerateErrorReport(), "/Client/GetTime: the call needs a session ticket; log in first");
+    Login();
+    EXPECT_FALSE(TimeCall());
+    client->ForgetSession();
+    EXPECT_TRUE(TimeCall());
+}
+
+TEST_F(Client, ATestCanFailTheNextCallsOfAnOperation) {
+    Login();
+    client->hooks().FailNext(Operation::GetTime, 2);
+    EXPECT_EQ(TimeCall()->Error, ErrorCode::ServiceUnavailable);
+    EXPECT_EQ(TimeCall()->ErrorName, "ServiceUnavailable");
+    EXPECT_FALSE(TimeCall());  // the third one reaches the service
+    client->hooks().FailNext(Operation::GetTitleData, 1);
+    EXPECT_FALSE(TimeCall());  // other operations are not touched
+}
+
+TEST_F(Client, ADelayedOperationAnswersLaterWithoutHoldingUpTheOthers) {
+    Login();
+    client->hooks().Delay(Operation::GetTime, 0.3);
+    std::vector<std::string> order;
+    client->GetTime({}, [&](const backend::GetTimeResult&) { order.push_back("time"); }, nullptr);
+    client->GetTitleData({{"OpenBanner"}}, [&](const backend::GetTitleDataResult&) { order.push_back("data"); },
+                         nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(PumpUntil([&] { return order.size() == 2; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(order, (std::vector<std::string>{"data", "time"}));
+}
+
+TEST_F(Client, SecretsNeverReachTheLogOrTheReports) {
+    engine::Log::Capture log;
+    std::string ticket;
+    bool done = false;
+    client->LoginWithCustomID({"", "tap-1", true, true}, [&](const backend::LoginResult& r) {
+        ticket = r.SessionTicket;
+        done = true;
+    }, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    std::vector<std::string> reports;
+    for (int i = 0; i < 3; ++i) {
+        done = false;
+        client->ConsumeItem({"NOPE", 1}, nullptr, [&](const BackendError& e) {
+            reports.push_back(e.GenerateErrorReport() + e.ErrorMessage);
+            done = true;
+        });
+        ASSERT_TRUE(PumpUntil([&] { return done; }));
+    }
+    ASSERT_EQ(ticket.size(), 64u);
+    for (const std::string& text : log.texts()) EXPECT_EQ(text.find(ticket), std::string::npos);
+    for (const std::string& report : reports) EXPECT_EQ(report.find(ticket), std::string::npos);
+}
+
+TEST_F(Client, TheGameHearsOnceThatADamagedFileWasReplaced) {
+    EXPECT_FALSE(client->TakeDamagedDatabaseNotice());
+    client.reset();
+    std::ofstream(dir.File(backend::Service::kFileName), std::ios::trunc) << "not a database";
+    engine::Log::Capture quiet;
+    client = std::make_unique<BackendClient>(
+        backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, {}});
+    const auto notice = client->TakeDamagedDatabaseNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find(".damaged-"), std::string::npos);
+    EXPECT_FALSE(client->TakeDamagedDatabaseNotice());
+    EXPECT_TRUE(client->ServiceReady());
+}
+
+TEST_F(Client, WithoutAServiceEveryCallAnswersUnavailable) {
+    enginetest::TempDir data;
+    BackendClient none({data.path(), data.path() + "/no-seed-here", "5A7D1", {}});
+    EXPECT_FALSE(none.ServiceReady());
+    std::optional<BackendError> error;
+    none.GetTitleData({}, nullptr, [&](const BackendError& e) { error = e; });
+    ASSERT_TRUE(PumpUntil([&] { return error.has_value(); }));
+    EXPECT_EQ(error->Error, ErrorCode::ServiceUnavailable);
+    EXPECT_NE(error->ErrorMessage.find("title_data.json: cannot read the file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace backendtest

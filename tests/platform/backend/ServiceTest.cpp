@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ServiceFixture.h"
+#include "platform/backend/SeedData.h"
+#include "platform/engine/Log.h"
+
+namespace backendtest {
+namespace {
+
+using backend::ErrorCode;
+
+class Service : public ServiceFixture {};
+
+TEST_F(Service, LoginCreatesTheAccountOnceAndReturnsItsInfo) {
+    backend::LoginWithCustomIDRequest request{build_settings::kBackendTitleId, "tap-object-1", true, true};
+    auto first = service->LoginWithCustomID(request);
+    ASSERT_TRUE(first.ok());
+    EXPECT_TRUE(first.result->NewlyCreated);
+    EXPECT_EQ(first.result->SessionTicket.size(), 64u);
+    EXPECT_EQ(first.result->PlayFabId.size(), 16u);
+    EXPECT_EQ(first.result->Entity.Type, "title_player_account");
+    ASSERT_TRUE(first.result->AccountInfo);
+    EXPECT_EQ(first.result->AccountInfo->Created, kFeb25Utc);
+    EXPECT_FALSE(first.result->AccountInfo->TitleInfo.DisplayName);
+    EXPECT_FALSE(first.result->LastLoginTime);
+
+    now += kHour;
+    auto second = service->LoginWithCustomID(request);
+    ASSERT_TRUE(second.ok());
+    EXPECT_FALSE(second.result->NewlyCreated);
+    EXPECT_EQ(second.result->PlayFabId, first.result->PlayFabId);
+    EXPECT_EQ(second.result->Entity.Id, first.result->Entity.Id);
+    EXPECT_NE(second.result->SessionTicket, first.result->SessionTicket);
+    EXPECT_EQ(second.result->LastLoginTime, kFeb25Utc);
+    // Both sessions stay valid.
+    EXPECT_TRUE(service->GetTime(first.result->SessionTicket, {}).ok());
+    EXPECT_TRUE(service->GetTime(second.result->SessionTicket, {}).ok());
+}
+
+TEST_F(Service, LoginRefusals) {
+    struct Case {
+        backend::LoginWithCustomIDRequest request;
+        ErrorCode code;
+    } cases[] = {
+        {{"FFFFF", "tap-1", true, false}, ErrorCode::InvalidTitleId},
+        {{build_settings::kBackendTitleId, "", true, false}, ErrorCode::InvalidParams},
+        {{build_settings::kBackendTitleId, std::string(101, 'x'), true, false}, ErrorCode::InvalidParams},
+        {{build_settings::kBackendTitleId, "nobody-yet", false, false}, ErrorCode::AccountNotFound},
+    };
+    for (const Case& c : cases) {
+        auto outcome = service->LoginWithCustomID(c.request);
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error->Error, c.code) << outcome.error->GenerateErrorReport();
+        EXPECT_EQ(outcome.error->ApiEndpoint, "/Client/LoginWithCustomID");
+    }
+    EXPECT_TRUE(service->accounts().All().empty());
+}
+
+TEST_F(Service, EveryCallButTheLoginNeedsAValidTicket) {
+    const std::string ticket = Login("tap-1");
+    now += backend::Service::kSessionLifetimeMs - 1;
+    ASSERT_TRUE(service->GetTime(ticket, {}).ok());
+    for (const std::string& bad : {std::string(), std::string("0123"), ticket + "0"}) {
+        auto outcome = service->GetTitleData(bad, {});
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error->Error, ErrorCode::NotAuthenticated);
+        EXPECT_EQ(outcome.error->HttpCode, 401);
+    }
+    // A sample of the rest: each is refused before it changes anything.
+    EXPECT_FALSE(service->UpdateUserTitleDisplayName("", {"Somebody"}).ok());
+    EXPECT_FALSE(service->UpdatePlayerStatistics("", {{{"high_score_all_time", 5}}}).ok());
+    EXPECT_FALSE(service->WritePlayerEvent("", {"VORNE_AD", {}}).ok());
+    EXPECT_FALSE(service->GetUserInventory("x", {}).ok());
+    EXPECT_TRUE(service->playerEvents().List(std::nullopt).empty());
+    now += 1;  // the session is a day old now
+    auto expired = service->GetTime(ticket, {});
+    ASSERT_FALSE(expired.ok());
+    EXPECT_NE(expired.error->GenerateErrorReport().find("expired"), std::string::npos);
+}
+
+TEST_F(Service, DisplayNamesOutsideTheRulesAreRefusedWithAReport) {
+    const std::string ticket = Login("tap-1");
+    struct Case {
+        std::string name;
+        bool allowed;
+    } cases[] = {
+        {"ab", false},
+        {"abc", true},
+        {std::string(25, 'n'), true},
+        {std::string(26, 'n'), false},
+        {"玩家一", true},  // three characters in nine bytes
+        {"沙" + std::string(24, 'x'), true},
+        {"沙" + std::string(25, 'x'), false},
+        {"tab\there", false},
+        {"bell\x7f", false},
+        {"bad\xc3", false},
+        {"\xe2\x80\x8bzz", true},  // zero-width space is not a control character
+    };
+    for (const Case& c : cases) {
+        auto outcome = service->UpdateUserTitleDisplayName(ticket, {c.name});
+        EXPECT_EQ(outcome.ok(), c.allowed) << c.name;
+        if (!outcome.ok()) {
+            EXPECT_EQ(outcome.error->Error, ErrorCode::NameNotAllowed);
+            EXPECT_NE(outcome.error->GenerateErrorReport().find("DisplayName: "), std::string::npos);
+        }
+    }
+    EXPECT_EQ(service->accounts().All()[0].displayName, "\xe2\x80\x8bzz");
+}
+
+TEST_F(Service, TitleDataHoldsEveryConfigurationKeyAndDailyLevels) {
+    const std::string ticket = Login("tap-1");
+    const std::vector<std::string> keys = {
+        "VersionCode", "VersionMin", "VersoinRecommend", "DownLoadURL", "UnlockZenTime", "OpenBanner",
+        "VersionConfig", "SpeedAdd", "BeginSpeed", "HighSpeed", "ZenSpeed", "MaxSpeed",
+        "BeginToHighMatchNumber", "ScorePowNum", "MatchSpeed", "MatchSpeedTime", "SandBeginSpeed",
+        "SandMaxSpeed", "EnableWritePlayerEvent", "EnableUpdatePlayerStatistics", "02-14", "2027-01-01"};
+    std::vector<std::string> asked = keys;
+    asked.push_back("NoSuchKey");
+    auto outcome = service->GetTitleData(ticket, {asked});
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.result->Data.size(), keys.size());
+    for (const std::string& key : keys) EXPECT_TRUE(outcome.result->Data.count(key)) << key;
+    EXPECT_EQ(outcome.result->Data.at("OpenBanner"), "true");
+    EXPECT_EQ(outcome.result->Data.at("02-14").rfind("{\"levelData\":\"H4sI", 0), 0u);
+    EXPECT_GT(service->GetTitleData(ticket, {}).result->Data.size(), keys.size());  // no keys: all
+}
+
+TEST_F(Service, TimeIsTheServiceClock) {
+    const std::string ticket = Login("tap-1");
+    now = kFeb25Utc + 12345;
+    EXPECT_EQ(service->GetTime(ticket, {}).result->Time, kFeb25Utc + 12345);
+}
+
+TEST_F(Service, UserDataIsEachPlayersOwn) {
+    const std::string a = Login("tap-a"), b = Login("tap-b");
+    auto written = service->UpdateUserData(a, {{{"PlayerData", "{\"x\":1}"}}, {}});
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.result->DataVersion, 1);
+    auto mine = service->GetUserData(a, {{"PlayerData", "Other"}});
+    ASSERT_TRUE(mine.ok());
+    ASSERT_EQ(mine.result->Data.size(), 1u);
+    EXPECT_EQ(mine.result->Data.at("PlayerData").Value, "{\"x\":1}");
+    EXPECT_EQ(mine.result->Data.at("PlayerData").LastUpdated, kFeb25Utc);
+    EXPECT_TRUE(service->GetUserData(b, {{"PlayerData"}}).result->Data.empty());
+
+    EXPECT_TRUE(service->UpdateUserData(a, {{}, {"PlayerData"}}).ok());
+    EXPECT_TRUE(service->GetUserData(a, {}).result->Data.empty());
+    std::map<std::string, std::string> eleven;
+    for (int i = 0; i < 11; ++i) eleven["k" + std::to_string(i)] = "v";
+    EXPECT_EQ(service->UpdateUserData(a, {eleven, {}}).error->Error, ErrorCode::InvalidParams);
+    EXPECT_FALSE(service->UpdateUserData(a, {{{"big", std::string(30001, 'v')}}, {}}).ok());
+    EXPECT_TRUE(service->GetUserData(a, {}).result->Data.empty());  // refused updates change nothing
+}
+
+TEST_F(Service, PlayerEventsAreStoredAsRows) {
+    std::string playFabId;
+    const std::string ticket = Login("tap-1", &playFabId);
+    now += 5000;
+    auto written = service->WritePlayerEvent(ticket, {"VORNE_AD", {{"VORNE_AD_ADId", "10005"}, {"n", 2}}});
+    ASSERT_TRUE(written.ok());
+    ASSERT_TRUE(service->WritePlayerEvent(ticket, {"VORNE_STEP", {{"VORNE_STEP_Step", "MainMenu"}}}).ok());
+    for (const char* bad : {"", "has space", "semi;colon"})
+        EXPECT_EQ(service->WritePlayerEvent(ticket, {bad, {}}).error->Error, ErrorCode::InvalidParams);
+    EXPECT_FALSE(service->WritePlayerEvent(ticket, {"VORNE_AD", nlohmann::json::array()}).ok());
+
+    const auto all = service->playerEvents().List(std::nullopt);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].EventId, written.result->EventId);
+    EXPECT_EQ(all[0].EventName, "VORNE_AD");
+    EXPECT_EQ(all[0].PlayFabId, playFabId);
+    EXPECT_EQ(all[0].Timestamp, kFeb25Utc + 5000);
+    EXPECT_EQ(nlohmann::json::parse(all[0].Body), (nlohmann::json{{"VORNE_AD_ADId", "10005"}, {"n", 2}}));
+    EXPECT_EQ(service->playerEvents().List("VORNE_STEP").size(), 1u);
+}
+
+TEST_F(Service, IsSeededOnceAndKeepsItsChanges) {
+    EXPECT_TRUE(service->SeededAtOpen());
+    const std::string ticket = Login("tap-1");
+    service->titleData().Set("VersionMin", "2000");
+    Reopen();
+    EXPECT_FALSE(service->SeededAtOpen());
+    EXPECT_EQ(service->titleData().Get({"VersionMin"}).at("VersionMin"), "2000");
+    EXPECT_EQ(service->accounts().All().size(), 1u);
+    // Sessions live with the running service only.
+    EXPECT_EQ(service->GetTime(ticket, {}).error->Error, ErrorCode::NotAuthenticated);
+}
+
+TEST_F(Service, ADamagedFileIsMovedAsideAndAFreshOneSeeded) {
+    Login("tap-1");
+    service.reset();
+    const std::string path = dir.File(backend::Service::kFileName);
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(0);
+        f << "this is no database header, not at all";  // the header's magic is gone
+    }
+    const std::uintmax_t damagedSize = std::filesystem::file_size(path);
+    engine::Log::Capture log;
+    Reopen();
+    ASSERT_TRUE(service->DamagedFileMovedTo());
+    const std::string aside = *service->DamagedFileMovedTo();
+    EXPECT_EQ(aside, path + ".damaged-20240225-000000");
+    EXPECT_EQ(std::filesystem::file_size(aside), damagedSize);  // kept as it was
+    EXPECT_TRUE(log.Contains("the backend database " + path + " was damaged; it was moved to " + aside +
+                             " and a fresh one is seeded"));
+    EXPECT_TRUE(service->SeededAtOpen());
+    EXPECT_TRUE(service->accounts().All().empty());
+    EXPECT_EQ(service->titleData().Get({"OpenBanner"}).size(), 1u);
+
+    // A second damage the same second gets its own name.
+    service.reset();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "garbage";
+    Reopen();
+    EXPECT_EQ(*service->DamagedFileMovedTo(), path + ".damaged-20240225-000000-2");
+}
+
+TEST_F(Service, BadSeedFilesGiveNoServiceAndLeaveNoFile) {
+    service.reset();
+    enginetest::TempDir seed, data;
+    for (const auto& entry : std::filesystem::directory_iterator(SeedDir()))
+        std::filesystem::copy(entry.path(), seed.path() + "/" + entry.path().filename().string(),
+                              std::filesystem::copy_options::recursive);
+    std::ofstream(seed.File("new_account.json"), std::ios::trunc) << R"({"items": [{"id": "99999", "count": 1}]})";
+    std::string error;
+    auto none = backend::Service::Open({data.path(), seed.path(), "5A7D1", {}}, error);
+    EXPECT_FALSE(none);
+    EXPECT_NE(error.find("new_account.json: item 99999 is not in the catalog"), std::string::npos) << error;
+    EXPECT_TRUE(data.Names().empty());
+}
+
+TEST(SeedData, TheCatalogMatchesTheItemTable) {
+    std::string error;
+    const auto seed = backend::SeedData::Load(SeedDir(), error);
+    ASSERT_TRUE(seed) << error;
+    std::ifstream in(std::string(build_settings::kAssetDir) + "/DataTable/item_tbitem.json");
+    const auto table = nlohmann::json::parse(in);
+    ASSERT_EQ(seed->catalog.size(), table.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto& item = seed->catalog[i];
+        EXPECT_EQ(item.id, std::to_string(table[i]["id"].get<int>()));
+        EXPECT_EQ(item.name, table[i]["name"].get<std::string>());
+        EXPECT_EQ(item.contents.has_value(), table[i]["skill_type"].get<int>() == 0) << item.id;
+    }
+}
+
+}  // namespace
+}  // namespace backendtest

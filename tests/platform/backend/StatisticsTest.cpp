@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ServiceFixture.h"
+
+namespace backendtest {
+namespace {
+
+using backend::ErrorCode;
+
+class Statistics : public ServiceFixture {
+protected:
+    void Submit(const std::string& ticket, const std::string& name, int32_t value) {
+        auto outcome = service->UpdatePlayerStatistics(ticket, {{{name, value}}});
+        ASSERT_TRUE(outcome.ok()) << outcome.error->GenerateErrorReport();
+    }
+    std::optional<int32_t> Value(const std::string& ticket, const std::string& name) {
+        auto outcome = service->GetPlayerStatistics(ticket, {{name}});
+        EXPECT_TRUE(outcome.ok());
+        if (outcome.result->Statistics.empty()) return std::nullopt;
+        return outcome.result->Statistics[0].Value;
+    }
+    // "PlayFabId@Position=StatValue" of each entry.
+    template <class Result>
+    std::vector<std::string> Rows(const Result& result) {
+        std::vector<std::string> rows;
+        for (const auto& e : result.Leaderboard) {
+            std::ostringstream row;
+            row << names[e.PlayFabId] << "@" << e.Position << "=" << e.StatValue;
+            rows.push_back(row.str());
+        }
+        return rows;
+    }
+    // Players p0..p(n-1) with the given all-time scores; their tickets in `tickets`.
+    void Players(const std::vector<int32_t>& scores) {
+        for (size_t i = 0; i < scores.size(); ++i) {
+            std::string id;
+            const std::string n = std::to_string(i);
+            tickets.push_back(Login("tap-" + n, &id));
+            names[id] = "p" + n;
+            now += 1;  // later submissions of an equal score rank lower
+            if (scores[i] >= 0) Submit(tickets.back(), "high_score_all_time", scores[i]);
+        }
+    }
+    std::vector<std::string> tickets;
+    std::map<std::string, std::string> names;
+};
+
+TEST_F(Statistics, EachStatisticCombinesByItsRule) {
+    const std::string t = Login("tap-1");
+    struct Case {
+        const char* name;
+        std::vector<int32_t> submitted;
+        int32_t kept;
+    } cases[] = {
+        {"high_score_all_time", {500, 900, 300}, 900},
+        {"high_score_zen_mode", {40, 10}, 40},
+        {"high_score_daily", {7, 3, 8}, 8},
+        {"count_play_times_start", {1, 1, 1}, 3},
+        {"count_play_duration", {125, 60}, 185},
+        {"count_ad_times", {INT32_MAX, 1}, INT32_MAX},  // a sum saturates
+        {"made_up_by_the_client", {5, 2}, 2},  // unknown names keep the last value
+    };
+    for (const Case& c : cases) {
+        for (int32_t v : c.submitted) Submit(t, c.name, v);
+        EXPECT_EQ(Value(t, c.name), c.kept) << c.name;
+    }
+    EXPECT_EQ(Value(t, "count_ad_new_gift_times"), std::nullopt);  // never sent: left out
+    EXPECT_EQ(service->UpdatePlayerStatistics(t, {{{"bad name!", 1}}}).error->Error, ErrorCode::InvalidParams);
+    EXPECT_EQ(service->UpdatePlayerStatistics(t, {}).error->Error, ErrorCode::InvalidParams);
+}
+
+TEST_F(Statistics, TheDailyHighScoreStartsAfreshAtMidnightInUtcPlus8) {
+    const std::string t = Login("tap-1");
+    now = kFeb25Utc + 15 * kHour + 59 * 60'000;  // 23:59 on 25 February in UTC+8
+    Submit(t, "high_score_daily", 4000);
+    Submit(t, "high_score_all_time", 4000);
+    EXPECT_EQ(service->GetLeaderboard(t, {"high_score_daily", 0, 10}).result->Leaderboard.size(), 1u);
+    now += 60'000;  // 00:00 on 26 February in UTC+8, still the 25th in UTC
+    EXPECT_EQ(Value(t, "high_score_daily"), std::nullopt);
+    EXPECT_EQ(Value(t, "high_score_all_time"), 4000);
+    auto board = service->GetLeaderboard(t, {"high_score_daily", 0, 10});
+    EXPECT_TRUE(board.result->Leaderboard.empty());
+    Submit(t, "high_score_daily", 100);  // lower than yesterday's best, and kept
+    EXPECT_EQ(Value(t, "high_score_daily"), 100);
+    auto stats = service->GetPlayerStatistics(t, {{"high_score_daily"}});
+    EXPECT_EQ(stats.result->Statistics[0].Version, (kFeb25Utc + 24 * kHour) / (24 * kHour));
+}
+
+TEST_F(Statistics, LeaderboardsRankEveryAccountWithPositions) {
+    Players({300, 900, 500, 900, -1, 100});
+    auto top = service->GetLeaderboard(tickets[0], {"high_score_all_time", 0, 100});
+    ASSERT_TRUE(top.ok());
+    // p1 reached 900 before p3; p4 has no score and is not on the board.
+    EXPECT_EQ(Rows(*top.result), (std::vector<std::string>{"p1@0=900", "p3@1=900", "p2@2=500", "p0@3=300", "p5@4=100"}));
+    auto page = service->GetLeaderboard(tickets[0], {"high_score_all_time", 2, 2});
+    EXPECT_EQ(Rows(*page.result), (std::vector<std::string>{"p2@2=500", "p0@3=300"}));
+    // Submitting a lower score changes nothing; a higher one moves the player.
+    Submit(tickets[5], "high_score_all_time", 50);
+    Submit(tickets[0], "high_score_all_time", 1000);
+    auto again = service->GetLeaderboard(tickets[0], {"high_score_all_time", 0, 3});
+    EXPECT_EQ(Rows(*again.result), (std::vector<std::string>{"p0@0=1000", "p1@1=900", "p3@2=900"}));
+    EXPECT_EQ(service->GetLeaderboard(tickets[0], {"no_such_board", 0, 10}).error->Error, ErrorCode::StatisticNotFound);
+    EXPECT_EQ(service->GetLeaderboard(tickets[0], {"high_score_all_time", 0, 101}).error->Error, ErrorCode::InvalidParams);
+}
+
+TEST_F(Statistics, AroundThePlayerIsCentredWhereTheBoardAllows) {
+    std::vector<int32_t> scores;
+    for (int i = 0; i < 20; ++i) scores.push_back(1000 - i * 10);  // p0 best ... p19 last
+    scores.push_back(-1);                                            // p20 has no score
+    Players(scores);
+    struct Case {
+        size_t player;
+        std::optional<int32_t> size;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {10, std::nullopt, {"p5@5=950", "p6@6=940", "p7@7=930", "p8@8=920", "p9@9=910", "p10@10=900",
+                            "p11@11=890", "p12@12=880", "p13@13=870", "p14@14=860", "p15@15=850"}},
+        {1, 3, {"p0@0=1000", "p1@1=990", "p2@2=980"}},
+        {0, 3, {"p0@0=1000", "p1@1=990", "p2@2=980"}},
+        {19, 3, {"p17@17=830", "p18@18=820", "p19@19=810"}},
+        {20, 3, {"p18@18=820", "p19@19=810", "p20@20=0"}},  // without a score: last, with 0
+        {7, 1, {"p7@7=930"}},
+    };
+    for (const Case& c : cases) {
+        auto outcome = service->GetLeaderboardAroundPlayer(tickets[c.player], {"high_score_all_time", c.size});
+        ASSERT_TRUE(outcome.ok()) << outcome.error->GenerateErrorReport();
+        EXPECT_EQ(Rows(*outcome.result), c.rows) << "player " << c.player;
+    }
+}
+
+}  // namespace
+}  // namespace backendtest
