@@ -55,9 +55,21 @@ std::string Application::ResolveDataDir(const std::string& explicitDir) {
     return dir;
 }
 
-void Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url) {
+    if (!UrlOpener::IsWebAddress(url)) {
+        std::string shown;  // the address as it can be read in one log line
+        for (char c : url.substr(0, 200)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+        Log::Warning("refused to open '" + shown + "': only http and https addresses are opened");
+        return false;
+    }
+    const std::vector<std::string> argv{"xdg-open", url};
+    if (!(urlLauncher_ ? urlLauncher_(argv) : UrlOpener::Spawn(argv))) {
+        Log::Warning("could not start xdg-open for " + url);
+        return false;
+    }
     Log::Info("open " + url);
     openedUrls_.push_back(url);
+    return true;
 }
 
 }  // namespace engine

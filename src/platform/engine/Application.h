@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/UrlOpener.h"
+
 namespace engine {
 
 class Application {
@@ -19,15 +21,19 @@ public:
     static const char* platform() { return "LinuxPlayer"; }
     static bool IsIPhone() { return false; }
 
-    // Desktop stand-ins: the address is recorded (and logged) instead of opened; quitting
-    // raises a flag the frame loop reads.
-    static void OpenURL(const std::string& url);
+    // Opens an http or https address with the desktop's opener (UrlOpener); anything else is
+    // logged and refused (false). Opened addresses are also listed, for tests and tools.
+    static bool OpenURL(const std::string& url);
+    // Tests and headless tools replace the launcher so no browser starts; empty: the real one.
+    static void SetUrlLauncher(UrlOpener::Launcher launcher) { urlLauncher_ = std::move(launcher); }
     static const std::vector<std::string>& OpenedUrls() { return openedUrls_; }
+    // Quitting raises a flag the frame loop reads.
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
 
 private:
     static inline std::vector<std::string> openedUrls_;
+    static inline UrlOpener::Launcher urlLauncher_;
     static inline bool quitRequested_ = false;
 };
 

@@ -1,0 +1,39 @@
+// A clock that does not depend on the device's date setting: once per run it asks an NTP
+// server for the time, takes it to UTC+8, and from then on answers "now" by adding the local
+// time elapsed since the query. A process-wide singleton.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "online/DateTime.h"
+
+class NetworkTime {
+public:
+    static constexpr int kReceiveTimeoutMs = 5000;
+
+    static NetworkTime* GetInstance();
+
+    // Host name of the NTP server, a build setting; "host:port" reaches another port than 123.
+    std::string TIME_SERVER_URL;
+    DateTime initTime;       // the network time (UTC+8) at the query
+    DateTime initLocalTime;  // the device's local time at the same moment
+
+    void InitTime();
+    // Queries the server (blocking for at most the receive time-out); on any failure the
+    // device's UTC time plus 8 hours stands in, silently.
+    DateTime GetNetworkTime();
+    DateTime GetCurrentTime();
+    // Midnight at the start of the day `day` days after the current network date.
+    DateTime GetDay(int day);
+
+    // The device's clocks.
+    static DateTime LocalNow();
+    static DateTime UtcNow();
+
+private:
+    NetworkTime();
+    static std::atomic<NetworkTime*> instance;
+    static std::mutex locker;
+};
