@@ -268,7 +268,8 @@ std::vector<uint8_t> GameLogicMain::GetCurLevelData() const {
         for (int32_t y = 0; y < Config::height; ++y) {
             const SandBlock* grain = sandGrid.at(x, y);
             uint8_t code = 16;
-            if (grain && !grain->inGroup()) {
+            // Bursting sand is already scored or bombed: a resumed game must not have it again.
+            if (grain && !grain->inGroup() && !grain->isBursting()) {
                 if (auto pos = PaletteSearch(sandGroupCtrl->pixelPalette, grain->color))
                     code = static_cast<uint8_t>(pos->code());
             }

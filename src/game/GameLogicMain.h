@@ -108,7 +108,8 @@ public:
     void CreateMit();
     void CheckToCreate();
     // Level snapshot of the settled sand: one byte per cell, column by column from the left,
-    // each column bottom up; a palette code 0 to 15, or 16 for no settled palette grain.
+    // each column bottom up; a palette code 0 to 15, or 16 for no settled palette grain (the
+    // falling group's grains and bursting grains are not settled sand).
     std::vector<uint8_t> GetCurLevelData() const;
     void AddSkill(int32_t itemId) { skillBag.push_back(itemId); }
     // The items picked before a game, in the order picked.

@@ -338,7 +338,8 @@ void ItemSkillCtrl::ApplyPortraitBoom(float x, float y) {
 void ItemSkillCtrl::ApplyBlockBoom(float x, float y) {
     ReturnAllPickColor();
     SandBlock* target = TargetGrain(TargetCell(x, y));
-    if (!target) {
+    // A Static grain belongs to no region: the bomb would hit nothing and still use the item.
+    if (!target || target->colorType() == Config::ColorTYPE::Static) {
         PickCancel();
         return;
     }

@@ -127,16 +127,17 @@ int32_t SandBlock::GetHeightOfDone() const {
 
 bool SandBlock::CheckBlockMoveBy(int32_t moveX, int32_t& newMoveX) const {
     newMoveX = moveX;
-    const int32_t tx = x + moveX;
+    int32_t tx = x + moveX;
+    // A move past a wall is shortened to reach it. The wall cell is then tested like any
+    // other target: moving into a loose grain there would overwrite it in the grid.
     if (tx < 0) {
         if (x == 0) return false;
         newMoveX = -x;
-        return true;
-    }
-    if (tx > SandGrid::width - 1) {
+        tx = 0;
+    } else if (tx > SandGrid::width - 1) {
         if (x == SandGrid::width - 1) return false;
         newMoveX = SandGrid::width - 1 - x;
-        return true;
+        tx = SandGrid::width - 1;
     }
     const SandBlock* other = sandGrid->at(tx, y);
     return !other || other->inGroup_;

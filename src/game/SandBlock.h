@@ -83,6 +83,9 @@ public:
         x = nx;
         y -= 1;
     }
+    // The grain is leaving the well: marked for a clear or a bomb, or in a delete animation.
+    // It keeps its cell until the animation ends, but it is no longer part of the sand.
+    bool isBursting() const { return beMatch || !onCell; }
     // Where the grain is drawn: its cell, or the sprite's position while an animation moves it.
     engine::Vec3 Position() const;
     // Gives the sprite the grain's cell as its position (a renderer drawing it as a sprite).

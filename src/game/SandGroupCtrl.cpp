@@ -1,6 +1,7 @@
 #include "game/SandGroupCtrl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/GameLogicMain.h"
@@ -210,7 +211,9 @@ void SandGroupCtrl::CreateNewGroupByType(int32_t toffx, int32_t toffy) {
     speed = normalSpeed;
     offx = toffx;
     offy = toffy;
-    for (int32_t k = 0; k < curGroup->rotateCount; ++k) RotateGroup(false);
+    // The record's turns belong to building the group: a clear that began in this frame
+    // step, which refuses the player's turns, must not refuse these.
+    for (int32_t k = 0; k < curGroup->rotateCount && sandChild; ++k) TurnWhereThereIsRoom(false);
     // Refill to the queue's length. A resumed game's queue starts with the group that was
     // falling, one longer than usual: building that group brings it back to length.
     while (groupQue.size() < static_cast<size_t>(Config::queNum)) groupQue.push_back(CreateNewGroupType());
@@ -316,8 +319,10 @@ void SandGroupCtrl::GroupDone() {
 // ---- sideways moves ----
 
 void SandGroupCtrl::GroupMoveBy(engine::Vec3 v) {
-    if (IsGroupPaused() || !sandChild || LandIfCut()) return;
-    int32_t n = static_cast<int32_t>(v.x);
+    if (IsGroupPaused() || !sandChild || LandIfCut() || !std::isfinite(v.x)) return;
+    // No move is wider than the well; a wider one would only be shortened to a wall.
+    const float width = static_cast<float>(Config::width);
+    int32_t n = static_cast<int32_t>(std::clamp(v.x, -width, width));
     const bool right = v.x > 0;
     if (right ? beyondRight : beyondLeft) return;
     bool blocked = false;
@@ -370,6 +375,10 @@ bool SandGroupCtrl::CheckRotate(int32_t w, int32_t h, int32_t offset) const {
 
 bool SandGroupCtrl::RotateGroup(bool playAudio) {
     if (IsGroupPaused() || !sandChild || LandIfCut()) return false;
+    return TurnWhereThereIsRoom(playAudio);
+}
+
+bool SandGroupCtrl::TurnWhereThereIsRoom(bool playAudio) {
     sandGrid = &logic_.sandGrid;
     return TryOffsets(16, [&](int32_t offset) {
         if (!CheckRotate(offset)) return false;

@@ -103,6 +103,8 @@ private:
     void ForEachGrain(bool fromRight, F f) const;
     void BuildGroup(const BockGroupType& record, int32_t toffx, int32_t toffy);
     bool IsGroupPaused() const;
+    // A quarter turn at the first offset with room, whatever the pause.
+    bool TurnWhereThereIsRoom(bool playAudio);
     bool LandIfCut();
     bool IsZen() const;
     void TakeSpeedsFromConfig();

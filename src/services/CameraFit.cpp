@@ -39,8 +39,8 @@ void CameraFit::Start() {
 void CameraFit::Fit() {
     if (!mainCam) return;
     zoomTween_.Kill();
-    mainCam->orthographicSize =
-        sceneSize_ * targetAspectRatio / std::min(mainCam->aspect(), kMaxAspect);
+    fittedSize_ = sceneSize_ * targetAspectRatio / std::min(mainCam->aspect(), kMaxAspect);
+    mainCam->orthographicSize = fittedSize_;
 }
 
 void CameraFit::Place() {
@@ -84,10 +84,12 @@ void CameraFit::Shake(float duration) {
         {}, p);
 }
 
-// Down to 95 % of the size at this moment and back to it, elastically.
+// From the size at this moment down to 95 % of the fitted size and back to it, elastically.
+// A pulse that interrupts another one goes on from where that one was, and the camera still
+// comes back to its fitted size, not to a size in the middle of the first pulse.
 void CameraFit::Zoom(float halfDuration) {
     zoomTween_.Kill();
-    const float s = mainCam->orthographicSize;
+    const float s = fittedSize_;
     engine::TweenRunner& tw = scene().tweens();
     const auto get = [this] { return mainCam->orthographicSize; };
     const auto set = [this](float v) { mainCam->orthographicSize = v; };

@@ -40,6 +40,7 @@ private:
 
     engine::Vec3 home_;
     float sceneSize_ = 0;
+    float fittedSize_ = 0;  // the size Fit gave the camera, about which the zoom pulses
     engine::Tween punchTween_;
     engine::Tween shakeTween_;
     engine::Tween zoomTween_;

@@ -53,6 +53,20 @@ TEST_F(GameLoop, SpawnWaitGrowsWithThePile) {
     }
 }
 
+// The spawn rule runs after the tick in the same frame step: a group built in the frame in
+// which a clear begins still takes its record's turns, as the next-queue picture shows it.
+TEST_F(GameLoop, GroupBuiltAsAClearBeginsTakesItsTurns) {
+    Start();
+    Row(0, C::Yellow);  // spans the well: the next tick clears it
+    group.groupQue.front() = {Config::GroupTYPE::i, C::Red, 1};  // lying 32 x 8, turned once
+    logic.dtTime = 1;  // this frame's step runs a tick
+    Frames(1);
+    ASSERT_TRUE(logic.gamePause);
+    ASSERT_TRUE(group.sandChild.has_value());
+    EXPECT_EQ(group.sandChild->width(), 8);
+    EXPECT_EQ(group.sandChild->height(), 32);
+}
+
 TEST_F(GameLoop, DropDuringTheSpawnWaitStartsTheGroupOnce) {
     Start();
     PileTo(150);

@@ -173,6 +173,7 @@ TEST_P(SkillMisses, AreCancelledAndKeepTheItem) {
     const MissCase& c = GetParam();
     Row(0, C::Red, 0, 20);
     Put(50, 160, C::Yellow);  // first row above the visible well
+    Put(40, 0, C::Static);    // a level's immovable grain: no region to blow up
     const int before = GrainCount();
     RecordEvents();
     Use(c.type, c.x, c.y);
@@ -197,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MissCase{"BlockAboveTheVisibleRows", S::BlockBoom, 50.5f, 160.5f},
                       MissCase{"BlockLeftOfTheWell", S::BlockBoom, -0.5f, 0.5f},
                       MissCase{"BlockBelowTheFloor", S::BlockBoom, 5.5f, -0.5f},
+                      MissCase{"BlockOnAStaticGrain", S::BlockBoom, 40.5f, 0.5f},
                       MissCase{"ColourOverEmptyCell", S::ColorBoom, 5.5f, 1.5f},
                       MissCase{"ColourRightOfTheWell", S::ColorBoom, 80.5f, 0.5f},
                       MissCase{"ChangeToRedWhereAllIsRed", S::ColorChangeRed, 5.5f, 0.5f}),

@@ -120,19 +120,25 @@ TEST_F(SandWorld, GroupGrainRoomAndSidewaysTests) {
     Put(10, 17);
     EXPECT_EQ(g.GetHeightOfDone(), 2);
 
+    enum Wall { kFree, kLoose, kGroup };  // what the wall cell of the row holds
     struct MoveCase {
         int x, move;
         bool ok;
         int newMove;
+        Wall wall = kFree;
     };
     for (const MoveCase& c : {MoveCase{78, 3, true, 1}, MoveCase{79, 3, false, 3},
                               MoveCase{1, -3, true, -1}, MoveCase{0, -3, false, -3},
                               MoveCase{30, 3, false, 3} /* loose grain at 33 */,
-                              MoveCase{30, -3, true, -3} /* group grain at 27 */}) {
+                              MoveCase{30, -3, true, -3} /* group grain at 27 */,
+                              // A move shortened to the wall tests the wall cell too.
+                              MoveCase{78, 3, false, 1, kLoose}, MoveCase{1, -3, false, -1, kLoose},
+                              MoveCase{77, 5, true, 2, kGroup}, MoveCase{2, -4, true, -2, kGroup}}) {
         SandBlock& m = Put(c.x, 50);
         m.SetInGroup(true);
         Put(33, 50);
         Put(27, 50).SetInGroup(true);
+        if (c.wall != kFree) Put(c.move > 0 ? Config::width - 1 : 0, 50).SetInGroup(c.wall == kGroup);
         int32_t n = 0;
         EXPECT_EQ(m.CheckBlockMoveBy(c.move, n), c.ok) << c.x << " by " << c.move;
         EXPECT_EQ(n, c.newMove) << c.x << " by " << c.move;

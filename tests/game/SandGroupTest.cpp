@@ -137,6 +137,19 @@ TEST_F(Group, MovesStopAtTheWallAndStayRefusedUntilTheOtherWay) {
     for (SandBlock* g : Grains()) EXPECT_EQ(At(g->x, g->y), g);
 }
 
+TEST_F(Group, MoveShortenedToTheWallNeverOverwritesSandThere) {
+    Build(G::o, 0, 60, 175);  // columns 60..75, rows 175..190
+    SandBlock& loose = Put(Config::width - 1, 180);
+    group.GroupMoveBy({6, 0, 0});  // shortened to 4, into the loose grain's cell
+    EXPECT_EQ(group.offx, 60);
+    EXPECT_TRUE(group.beyondRight);
+    EXPECT_EQ(At(Config::width - 1, 180), &loose);
+    // Moves far beyond the well are shortened like any other, never cast out of range.
+    group.GroupMoveBy({-2147483647.0f, 0, 0});
+    EXPECT_EQ(group.offx, 0);
+    for (SandBlock* g : Grains()) EXPECT_EQ(At(g->x, g->y), g);
+}
+
 TEST_F(Group, TurnsFindRoomNearTheWallOrAreRefused) {
     Build(G::i, 1, 24, 150);  // upright: 8 wide, 32 high
     group.GroupMoveBy({100, 0, 0});  // against the right wall

@@ -108,19 +108,27 @@ TEST_F(CameraFitTest, LittleBoomIsShort) {
     EXPECT_EQ(scene.camera().position, home);  // its shake lasts 0.3 s
 }
 
-TEST_F(CameraFitTest, SecondBoomStartsFromTheSizeReached) {
+// A second bomb during the zoom goes on from the size the first had reached, and both pulse
+// about the fitted size: the camera always comes back to it.
+class CameraFitSecondBomb : public CameraFitTest, public testing::WithParamInterface<E> {};
+
+TEST_P(CameraFitSecondBomb, StartsFromTheSizeReachedAndReturnsToTheFittedSize) {
+    const E second = GetParam();
     Build(1080, 2340);
     const float s = size();
     Post(E::EBoom);
     Run(0.15f);
     const float reached = size();
     ASSERT_LT(reached, s);
-    Post(E::EBoom);
-    Run(0.3f);
-    EXPECT_NEAR(size(), 0.95f * reached, 0.01f);
+    Post(second);
+    EXPECT_FLOAT_EQ(size(), reached);  // no jump
+    Run(second == E::EBoom ? 0.3f : 0.1f);
+    EXPECT_NEAR(size(), 0.95f * s, 0.01f);
     Run(0.4f);
-    EXPECT_FLOAT_EQ(size(), reached);
+    EXPECT_FLOAT_EQ(size(), s);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bombs, CameraFitSecondBomb, testing::Values(E::EBoom, E::ELittleBoom));
 
 TEST_F(CameraFitTest, ShakesOneAfterAnotherNeverLeaveTheCameraOffHome) {
     Build(1080, 2340);

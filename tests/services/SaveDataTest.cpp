@@ -16,6 +16,7 @@
 #include "app/GameWorld.h"
 #include "build_settings.h"
 #include "game/GameLogicMain.h"
+#include "game/ItemSkillCtrl.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Log.h"
@@ -522,6 +523,61 @@ TEST_F(SaveDataTest, SlotThatIsNotASaveFileIsRefusedWithoutWaiting) {
         EXPECT_TRUE(log.Contains(kDamaged));
         EXPECT_TRUE(log.Contains("SaveData: cannot read " + File(G::Normal) + ": " + stand.why));
         EXPECT_FALSE(Exists(G::Normal));
+    }
+}
+
+// Sand that is being cleared or blown up is gone as far as the game is concerned: a save
+// made while it bursts holds it as empty cells, so a resumed game never scores it again.
+TEST_F(SaveDataTest, BurstingSandIsSavedAsEmptyAndNeverScoredTwice) {
+    // Red and green columns: sand that spans nothing.
+    const auto stripes = [&](int32_t y) {
+        for (int32_t x = 0; x < Config::width; ++x) Put(x, y, x % 2 ? C::Red : C::Green, 0);
+    };
+    const struct {
+        const char* name;
+        std::vector<int32_t> stripeRows;
+        std::function<void()> act;  // starts the burst
+        int32_t left;               // grains that are still sand
+    } moments[] = {
+        {"during a clear", {1, 2, 3},
+         [&] {
+             for (int32_t x = 0; x < Config::width; ++x) Put(x, 0, C::Yellow, 0);
+             logic.SandTick();  // the yellow floor row spans the well
+         },
+         3 * 80},
+        {"right after a bomb", {0, 1, 2, 12},
+         [&] {
+             world.skills->PickSkill(Config::SkillType::HorizontalBoom);
+             world.skills->ApplyItem(40, 0);  // rows 0 to 9
+             world.skills->ApplySkill(0);
+         },
+         80},
+        {"during the rebirth", {0, 1, 2, 40, 41},
+         [&] {
+             NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGameOver);
+             logic.GameRebirth();  // rows 32 and up
+         },
+         3 * 80},
+    };
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        logic.GameStart(G::Normal, false);
+        logic.skillBag = {10001};
+        for (const int32_t y : moment.stripeRows) stripes(y);
+        moment.act();
+        const int32_t score = logic.score;
+        ASSERT_TRUE(SaveData::SaveDataCreate(G::Normal));
+        logic.GameSave();
+
+        const std::optional<SaveData> save = SaveData::LoadSaveData(G::Normal);
+        ASSERT_TRUE(save.has_value());
+        EXPECT_EQ(std::count_if(save->levelData.begin(), save->levelData.end(),
+                                [](uint8_t b) { return b != 16; }),
+                  moment.left);
+        logic.GameStartWithSave(*save, G::Normal);
+        for (int k = 0; k < 180; ++k) world.Step(1.0f / 60.0f);
+        EXPECT_EQ(logic.score, score);
+        logic.GameAbanden();
     }
 }
 
