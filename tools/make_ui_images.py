@@ -16,7 +16,8 @@ Sources, all plain text that a vector editor (Inkscape, a browser) opens as it s
 Output:
   assets/UIPack/MainUI/images/NAME.png
   assets/UIPack/MainUI/images.json   [{"name", "id", "file", "width", "height", "scale9"?}],
-                                     sorted by name; "file" is relative to images.json
+                                     sorted by name; "file" is relative to images/ (the
+                                     package format, docs/ui-package.md)
   docs/ui-art-sheet.png              every image on a neutral ground with its name
 
 Each image's id (6 lowercase letters or digits, like the package's item ids) comes from a
@@ -157,7 +158,7 @@ SECTIONS = [
     ("Tutorial and rewards", ("guide_", "reward_", "confetti", "star", "sparkle", "trophy",
                               "calendar", "heart")),
 ]
-COLS, CELL_W, CELL_H, BOX, MARGIN = 8, 232, 286, 200, 32
+COLS, CELL_W, CELL_H, BOX, MARGIN = 9, 232, 286, 200, 32
 # Text colours that read well on the art: (image, text colour, sample, width, height, baseline
 # and size of the sample in the stretched image's pixels).
 TEXT_ON_ART = [
@@ -359,7 +360,7 @@ def render_images(drawings):
         with open(os.path.join(IMAGES, name + ".png"), "wb") as f:
             f.write(data)
         pngs[name] = data
-        entry = {"name": name, "id": iid, "file": "images/%s.png" % name, "width": w, "height": h}
+        entry = {"name": name, "id": iid, "file": name + ".png", "width": w, "height": h}
         if s9:
             entry["scale9"] = s9
         entries.append(entry)

@@ -28,10 +28,10 @@ for e in entries:
     if not isinstance(iid, str) or not re.fullmatch(r"[a-z0-9]{6}", iid) or iid in ids:
         errors.append("%s: id %r is not six lowercase letters or digits, or is taken" % (name, iid))
     ids.add(iid)
-    if e.get("file") != "images/%s.png" % name:
+    if e.get("file") != name + ".png":
         errors.append("%s: file %r" % (name, e.get("file")))
         continue
-    path = os.path.join(pkg, e["file"])
+    path = os.path.join(pkg, "images", e["file"])
     if not os.path.isfile(path):
         errors.append("%s: %s is missing" % (name, path))
         continue
