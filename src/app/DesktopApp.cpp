@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/GameWorld.h"
+#include "app/ToolArgs.h"
 #include "app/WellView.h"
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
@@ -239,15 +240,16 @@ int DesktopApp::Run() {
 }  // namespace
 
 int RunDesktop(const std::vector<std::string>& args) {
-    std::string dataDir;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data-dir" && i + 1 < args.size()) {
-            dataDir = args[++i];
-        } else {
-            std::fprintf(stderr, "usage: sandwell [--data-dir DIR]\n");
-            return 2;
-        }
+    const ToolArgs opts = ToolArgs::Parse(args, {"--data-dir"});
+    if (opts.help) {
+        std::printf("usage: sandwell [--data-dir DIR]\n\nThe game in a window; see the README for the keys.\n");
+        return 0;
     }
+    if (!opts.error.empty()) {
+        std::fprintf(stderr, "sandwell: %s\nusage: sandwell [--data-dir DIR]\n", opts.error.c_str());
+        return 2;
+    }
+    const std::string dataDir = opts.Get("--data-dir").value_or("");
     engine::RendererOptions options;
     options.backend = engine::RenderBackend::Window;
     options.aspect = 1080.0f / 2340.0f;  // the phone's shape, whatever the window's
@@ -262,6 +264,10 @@ int RunDesktop(const std::vector<std::string>& args) {
     }
     GameWorldOptions worldOptions;
     worldOptions.dataDir = engine::Application::ResolveDataDir(dataDir);
+    if (worldOptions.dataDir.empty()) {
+        std::fprintf(stderr, "sandwell: no data folder, the game cannot be saved\n");
+        return 1;
+    }
     GameWorld world(worldOptions);
     if (!world.ok()) {
         std::fprintf(stderr, "sandwell: %s\n", world.error().c_str());

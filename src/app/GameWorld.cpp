@@ -6,6 +6,7 @@
 
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
+#include "game/GrainBox.h"
 #include "game/ItemSkillCtrl.h"
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
@@ -94,10 +95,11 @@ GameWorld::~GameWorld() { SaveData::ClearContext(logic); }
 // The level builder's images: the guide level, the built-in daily levels, the digit strip.
 void GameWorld::LoadLevelImages() {
     auto load = [this](const std::string& name) -> std::optional<engine::Image> {
-        const std::string path = resources.FullPath("levels/" + name);
-        auto image = engine::Image::LoadPng(path);
-        if (!image) error_ = "cannot load " + path;
-        return image;
+        // A level fills the well at most; the digit strip holds ten glyphs of a level's width.
+        const bool digits = name == "digits.png";
+        const engine::ImageLimits limits{digits ? 10 * Config::width : Config::width,
+                                         Config::height};
+        return LoadImage("levels/" + name, limits);
     };
     std::vector<engine::Image> daily;
     for (const char* name : {"daily_0.png", "daily_1.png", "daily_2.png"}) {
@@ -117,21 +119,23 @@ void GameWorld::LoadSandImages() {
     static constexpr std::array<const char*, 7> kShapes = {"i", "j", "l", "o", "s", "t", "z"};
     std::vector<engine::Image> shapes;
     for (const char* name : kShapes) {
-        const std::string path = resources.FullPath(std::string("images/shape_") + name + ".png");
-        auto image = engine::Image::LoadPng(path);
-        if (!image) {
-            error_ = "cannot load " + path;
-            return;
-        }
+        auto image = LoadImage(std::string("images/shape_") + name + ".png",
+                               {GrainBox::kMaxSide, GrainBox::kMaxSide});
+        if (!image) return;
         shapes.push_back(std::move(*image));
     }
-    const std::string palettePath = resources.FullPath("images/palette.png");
-    auto palette = engine::Image::LoadPng(palettePath);
-    if (!palette) {
-        error_ = "cannot load " + palettePath;
-        return;
-    }
+    auto palette = LoadImage("images/palette.png", {64, 64});
+    if (!palette) return;
     if (!group->LoadImages(shapes, *palette)) error_ = "shape images must be at most 32 x 32 grains and the palette at least 4 x 4";
+}
+
+std::optional<engine::Image> GameWorld::LoadImage(const std::string& relPath,
+                                                  engine::ImageLimits limits) {
+    const std::string path = resources.FullPath(relPath);
+    std::string why;
+    auto image = engine::Image::LoadPng(path, limits, &why);
+    if (!image) error_ = "cannot load " + path + ": " + why;
+    return image;
 }
 
 bool GameWorld::StartUp() {

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "online/AccountSDK.h"
+#include "platform/engine/Image.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -79,6 +81,8 @@ public:
 private:
     void LoadSandImages();
     void LoadLevelImages();
+    // An asset image of at most `limits`; nullopt with error() set when it cannot serve.
+    std::optional<engine::Image> LoadImage(const std::string& relPath, engine::ImageLimits limits);
     std::string dataDir_;
     std::string error_;
 };

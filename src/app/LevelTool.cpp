@@ -1,7 +1,9 @@
 #include "app/LevelTool.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <nlohmann/json.hpp>
+#include <cstring>
+#include <string_view>
 #include <optional>
 
 #include "app/GameWorld.h"
@@ -14,8 +16,7 @@
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
-#include "services/Base64.h"
-#include "services/GzipStream.h"
+#include "services/DailyLevelValue.h"
 
 namespace {
 
@@ -23,9 +24,15 @@ constexpr const char* kUsage =
     "usage: sandwell level encode --png IMAGE --out FILE\n"
     "       sandwell level decode --in FILE --out SNAPSHOT\n"
     "       sandwell level builtin --date YYYY-MM-DD --out SNAPSHOT";
+constexpr const char* kHelp =
+    "The daily-level maker's tool.\n"
+    "  encode   a level picture, 80 px wide, of palette colours (fully transparent rows at\n"
+    "           the top are sky and left out) to the backend's title-data value\n"
+    "  decode   a title-data value to the level snapshot of the well it builds\n"
+    "  builtin  the level snapshot of the built-in daily level of a date\n";
 constexpr int kRowBytes = Config::width / 2;
 constexpr int kMaxRows = Config::height - 1;
-constexpr size_t kMaxLevelBytes = static_cast<size_t>(kRowBytes) * kMaxRows;
+constexpr size_t kMaxValueBytes = size_t{1} << 20;  // a value of a full well is about 15 KB
 
 int Usage(const std::string& message) {
     std::fprintf(stderr, "level: %s\n%s\n", message.c_str(), kUsage);
@@ -45,11 +52,10 @@ std::optional<ToolArgs> Options(const std::vector<std::string>& args,
         error = opts.error;
         return std::nullopt;
     }
-    for (const std::string& name : names) {
-        if (!opts.Get(name)) {
-            error = "missing option " + name;
-            return std::nullopt;
-        }
+    if (opts.help) return opts;
+    if (const std::string missing = opts.Missing(names); !missing.empty()) {
+        error = "missing option " + missing;
+        return std::nullopt;
     }
     return opts;
 }
@@ -70,7 +76,7 @@ struct LevelWorld {
 int WriteSnapshot(const GameLogicMain& logic, const std::string& path) {
     const std::vector<uint8_t> bytes = logic.GetCurLevelData();
     if (!engine::WriteFileAtomic(path, bytes.data(), bytes.size(), engine::kSharedFile))
-        return Fail(path + ": cannot write the file");
+        return Fail(path + ": cannot write the file: " + std::strerror(errno));
     return 0;
 }
 
@@ -82,28 +88,47 @@ std::string HexColor(engine::Color c) {
     return text;
 }
 
+// Fully transparent rows at the top of a level picture: sky above the sand.
+int SkyRows(const engine::Image& image) {
+    int r = 0;
+    for (; r < image.height(); ++r)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.PixelFromTop(x, r).a != 0) return r;
+    return r;
+}
+
 int Encode(const ToolArgs& opts) {
     const std::string png = *opts.Get("--png"), out = *opts.Get("--out");
-    const auto image = engine::Image::LoadPng(png);
-    if (!image) return Fail(png + ": not a readable PNG image");
-    if (image->width() != Config::width || image->height() < 1 || image->height() > kMaxRows)
-        return Fail(png + ": a daily level is " + std::to_string(Config::width) +
-                    " px wide and 1 to " + std::to_string(kMaxRows) + " px high, not " +
+    std::string why;
+    const auto image = engine::Image::LoadPng(png, {Config::width, Config::height}, &why);
+    if (!image) return Fail(png + ": not a readable PNG image: " + why);
+    if (image->width() != Config::width)
+        return Fail(png + ": a daily level is " + std::to_string(Config::width) + " px wide, not " +
                     std::to_string(image->width()) + " x " + std::to_string(image->height()));
+    // Every cell of a daily level's rows is a grain of palette sand: there is no empty or
+    // static cell in the format. Sky above the sand is left out; anything else is refused.
+    const int sky = SkyRows(*image);
+    const int h = image->height() - sky;
+    if (h < 1) return Fail(png + ": the picture holds no sand, every pixel is transparent");
+    if (h > kMaxRows)
+        return Fail(png + ": a daily level has 1 to " + std::to_string(kMaxRows) + " rows of sand, not " +
+                    std::to_string(h));
     LevelWorld lw;
     if (std::string error; !lw.Ready(error)) return Fail(error);
     const auto& palette = lw.world.group->pixelPalette;
 
-    const int h = image->height();
     std::vector<int> codes(static_cast<size_t>(Config::width * h));  // [x * h + r], r from the top
     for (int r = 0; r < h; ++r) {
         for (int x = 0; x < Config::width; ++x) {
-            const engine::Color c = image->PixelFromTop(x, r);
+            const engine::Color c = image->PixelFromTop(x, sky + r);
+            const std::string where =
+                png + ": pixel (" + std::to_string(x) + ", " + std::to_string(sky + r) + ") counted from the top left";
+            if (c.a == 0)
+                return Fail(where + " is transparent below the sky; a daily level has no empty cells");
             const auto pos = PaletteSearch(palette, c);
             if (!pos)
-                return Fail(png + ": pixel (" + std::to_string(x) + ", " + std::to_string(r) +
-                            ") counted from the top left is " + HexColor(c) +
-                            ", not a palette colour");
+                return Fail(where + " is " + HexColor(c) +
+                            ", not a palette colour; a daily level holds palette sand only");
             codes[static_cast<size_t>(x * h + r)] = pos->code();
         }
     }
@@ -114,49 +139,21 @@ int Encode(const ToolArgs& opts) {
         const int right = codes[(2 * p + 1) * static_cast<size_t>(h) + r];
         level[i] = static_cast<uint8_t>(left * 16 + right);
     }
-    const GzipStream::Result gz = GzipStream::Compress(level);
-    if (!gz.ok()) return Fail(gz.error);
-    nlohmann::ordered_json value;
-    value["levelData"] = Base64::Encode(gz.bytes);
-    const std::string text = value.dump();
+    const std::string text = DailyLevelValue::Encode(level);
+    if (text.empty()) return Fail("gzip compression failed");
     if (!engine::WriteFileAtomic(out, text.data(), text.size(), engine::kSharedFile))
-        return Fail(out + ": cannot write the file");
+        return Fail(out + ": cannot write the file: " + std::strerror(errno));
     return 0;
-}
-
-// The level bytes of a daily level value, or a reason why there are none.
-std::optional<std::vector<uint8_t>> ReadDailyValue(const std::string& text, std::string& error) {
-    const auto value = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (value.is_discarded() || !value.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
-    if (value.empty() || !value.begin()->is_string()) {
-        error = "the first member of the object is not a string";
-        return std::nullopt;
-    }
-    const auto compressed = Base64::Decode(value.begin()->get_ref<const std::string&>());
-    if (!compressed) {
-        error = "the first member is not Base64 text";
-        return std::nullopt;
-    }
-    GzipStream::Result level = GzipStream::Decompress(*compressed, kMaxLevelBytes);
-    if (!level.ok()) {
-        error = level.error;
-        return std::nullopt;
-    }
-    return std::move(level.bytes);
 }
 
 int Decode(const ToolArgs& opts) {
     const std::string in = *opts.Get("--in"), out = *opts.Get("--out");
-    const auto bytes = engine::ReadFileBytes(in);
-    if (!bytes) return Fail(in + ": cannot read the file");
     std::string error;
-    const auto level = ReadDailyValue(std::string(bytes->begin(), bytes->end()), error);
+    const auto bytes = engine::ReadFileBytes(in, kMaxValueBytes, &error);
+    if (!bytes) return Fail(in + ": cannot read the file: " + error);
+    const auto level = DailyLevelValue::Decode(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
     if (!level) return Fail(in + ": " + error);
-    if (std::string fault = SandLevelCtrl::ServerDataFault(*level); !fault.empty())
-        return Fail(in + ": " + fault);
     LevelWorld lw;
     if (!lw.Ready(error)) return Fail(error);
     if (!lw.world.levels->CreateLevelFromServer(*level))
@@ -185,7 +182,7 @@ std::optional<DateTime> ParseDate(const std::string& text) {
 int Builtin(const ToolArgs& opts) {
     const std::string dateText = *opts.Get("--date"), out = *opts.Get("--out");
     const auto date = ParseDate(dateText);
-    if (!date) return Usage("--date needs a calendar date YYYY-MM-DD, not '" + dateText + "'");
+    if (!date) return Usage("--date needs a calendar date YYYY-MM-DD, not " + Quoted(dateText));
     LevelWorld lw;
     if (std::string error; !lw.Ready(error)) return Fail(error);
     lw.world.account.curDataTime = *date;
@@ -201,6 +198,10 @@ int Builtin(const ToolArgs& opts) {
 int RunLevel(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("missing subcommand");
     const std::string& command = args[0];
+    if (command == "--help" || command == "-h") {
+        std::printf("%s\n\n%s", kUsage, kHelp);
+        return 0;
+    }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     std::vector<std::string> names;
     int (*run)(const ToolArgs&) = nullptr;
@@ -214,11 +215,15 @@ int RunLevel(const std::vector<std::string>& args) {
         names = {"--date", "--out"};
         run = Builtin;
     } else {
-        return Usage("unknown subcommand '" + command + "'");
+        return Usage("unknown subcommand " + Quoted(command));
     }
     std::string error;
     const auto opts = Options(rest, names, error);
     if (!opts) return Usage(error);
+    if (opts->help) {
+        std::printf("%s\n\n%s", kUsage, kHelp);
+        return 0;
+    }
     engine::Log::SetQuiet(true);
     return run(*opts);
 }

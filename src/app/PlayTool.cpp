@@ -53,6 +53,19 @@ constexpr float kMaxCoordinate = 100000;      // screen pixels or world units
 constexpr size_t kMaxLine = 4096;             // bytes of one script line
 constexpr size_t kMaxScript = size_t{16} << 20;
 
+// The game's own log texts that are not in English, with what they say: the tool's lines
+// keep the game's text as it stands and add the English beside it.
+const char* EnglishOf(const std::string& text) {
+    static const std::map<std::string, const char*> kTexts = {
+        {"存档损毁或版本不匹配", "the save is damaged or from another version"},
+        {"hold 失败失败大失败", "hold failed: no room for the held group"},
+        {"重复了！", "a grain went back to the pool twice"},
+        {"有问题！", "a grain in play was in no cell"},
+    };
+    const auto it = kTexts.find(text);
+    return it == kTexts.end() ? nullptr : it->second;
+}
+
 // Every log line goes out as a JSON line from the moment the session exists, before the
 // game is built, so that what the start-up logs (a save a kill interrupted) is printed too.
 class JsonLogSink {
@@ -63,6 +76,7 @@ public:
             json j;
             j["frame"] = frame;
             j["log"] = line.text;
+            if (const char* en = EnglishOf(line.text)) j["en"] = en;
             PrintJsonLine(j);
         });
     }

@@ -1,7 +1,8 @@
 #include "app/SimTool.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,12 @@ namespace {
 
 constexpr size_t kSnapshotSize = static_cast<size_t>(Config::width) * Config::height;
 constexpr const char* kUsage = "usage: sandwell sim --in FILE --ticks N --out FILE";
+constexpr const char* kHelp =
+    "Settles a level snapshot (20,000 bytes, one a cell, column by column from the left wall,\n"
+    "each column from the floor up; 0 to 15 a palette colour, 16 empty) for N sand ticks\n"
+    "(0 to 1000000). Prints one JSON line a clear and a last line with the totals, and\n"
+    "writes the settled snapshot to --out.\n";
+constexpr long long kMaxTicks = 1'000'000;
 
 // Remembers the points of the last clear from the score pop-up event.
 struct PointsListener {
@@ -90,24 +97,32 @@ int32_t CountGrains(const GameLogicMain& logic) {
 }  // namespace
 
 int RunSim(const std::vector<std::string>& args) {
-    const ToolArgs opts = ToolArgs::Parse(args, {"--in", "--ticks", "--out"});
+    const std::vector<std::string> names = {"--in", "--ticks", "--out"};
+    const ToolArgs opts = ToolArgs::Parse(args, names);
+    if (opts.help) {
+        std::printf("%s\n\n%s", kUsage, kHelp);
+        return 0;
+    }
+    const std::string missing = opts.Missing(names);
+    if (!opts.error.empty() || !missing.empty()) {
+        std::fprintf(stderr, "sim: %s\n%s\n",
+                     opts.error.empty() ? ("missing option " + missing).c_str() : opts.error.c_str(),
+                     kUsage);
+        return 2;
+    }
     const auto in = opts.Get("--in");
     const auto ticksText = opts.Get("--ticks");
     const auto out = opts.Get("--out");
-    if (!opts.error.empty() || !in || !ticksText || !out) {
-        std::fprintf(stderr, "sim: %s\n%s\n",
-                     opts.error.empty() ? "missing option" : opts.error.c_str(), kUsage);
-        return 2;
-    }
-    const auto ticks = ParseCount(*ticksText);
+    const auto ticks = ParseCount(*ticksText, kMaxTicks);
     if (!ticks) {
-        std::fprintf(stderr, "sim: --ticks needs a whole number of ticks, not '%s'\n%s\n",
-                     ticksText->c_str(), kUsage);
+        std::fprintf(stderr, "sim: --ticks needs a whole number of ticks from 0 to %lld, not %s\n%s\n",
+                     kMaxTicks, Quoted(*ticksText).c_str(), kUsage);
         return 2;
     }
 
-    const auto bytes = engine::ReadFileBytes(*in);
-    if (!bytes) return Fail(*in + ": cannot read the file");
+    std::string why;
+    const auto bytes = engine::ReadFileBytes(*in, kSnapshotSize, &why);
+    if (!bytes) return Fail(*in + ": cannot read the file: " + why);
     if (std::string fault = SnapshotFault(*in, *bytes); !fault.empty()) return Fail(fault);
 
     engine::Log::SetQuiet(true);
@@ -136,13 +151,13 @@ int RunSim(const std::vector<std::string>& args) {
         line["count"] = count;
         line["points"] = points.lastPoints;
         line["combo"] = combo;
-        std::cout << line.dump() << '\n';
+        PrintJsonLine(line);
     }
     bus.RemoveEventListener(ENotificationMsgType::EScoreAdd, listener);
 
     const std::vector<uint8_t> result = logic.GetCurLevelData();
     if (!engine::WriteFileAtomic(*out, result.data(), result.size(), engine::kSharedFile))
-        return Fail(*out + ": cannot write the file");
+        return Fail(*out + ": cannot write the file: " + std::strerror(errno));
 
     nlohmann::ordered_json last;
     last["ticks"] = *ticks;
@@ -150,6 +165,6 @@ int RunSim(const std::vector<std::string>& args) {
     last["score"] = logic.score;
     last["curMaxY"] = ShortestDouble(logic.curMaxY);
     last["speed"] = ShortestDouble(logic.speed);
-    std::cout << last.dump() << std::endl;
+    PrintJsonLine(last);
     return 0;
 }

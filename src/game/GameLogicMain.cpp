@@ -336,8 +336,9 @@ void GameLogicMain::AfterGameStart(const SaveData* saveData) {
     if (saveData) {
         sandLevelCtrl->CreateLevelFromSave(saveData->levelData);
     } else if (gameType == Config::GameType::Daily) {
-        if (levelData) sandLevelCtrl->CreateLevelFromServer(*levelData);
-        else sandLevelCtrl->CreateNewLevel();
+        // A backend level that is refused counts as none: the built-in level stands in.
+        if (!levelData || !sandLevelCtrl->CreateLevelFromServer(*levelData))
+            sandLevelCtrl->CreateNewLevel();
     } else if (isGuide) {
         sandLevelCtrl->CreateGuideLevel();
     }

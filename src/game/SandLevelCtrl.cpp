@@ -95,6 +95,7 @@ void SandLevelCtrl::ReadImagePixels(const engine::Image& image, PixelGrid& pixel
 
 std::string SandLevelCtrl::ServerDataFault(const std::vector<uint8_t>& levelData) {
     const size_t n = levelData.size();
+    if (n == 0) return "daily level data holds no rows";
     if (n % kRowBytes != 0)
         return "daily level data of " + std::to_string(n) + " bytes is not a whole number of " +
                std::to_string(kRowBytes) + "-byte rows";

@@ -59,7 +59,13 @@ GzipStream::Result GzipStream::Decompress(const std::vector<uint8_t>& stream, si
             break;
         }
     }
+    const uInt left = z.avail_in;
     inflateEnd(&z);
+    // The daily level is one gzip member: a second member or any other bytes behind the
+    // first are not ours.
+    if (rc == Z_STREAM_END && left > 0)
+        return Failure("the gzip stream is followed by " + std::to_string(left) + " more byte" +
+                       (left == 1 ? "" : "s"));
     if (rc == Z_STREAM_END) return result;
     if (rc == Z_BUF_ERROR) return Failure("the gzip stream ends early");
     return Failure("not a gzip stream (bad header or corrupt data)");

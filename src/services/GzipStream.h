@@ -16,6 +16,7 @@ public:
 
     static Result Compress(const std::vector<uint8_t>& data);
     // Inflates one whole gzip stream. Refuses input that is not gzip, a stream that ends
-    // early, and a stream whose content passes maxBytes (inflating stops right there).
+    // early, bytes after its end (a second member too), and a stream whose content passes
+    // maxBytes (inflating stops right there).
     static Result Decompress(const std::vector<uint8_t>& stream, size_t maxBytes);
 };

@@ -21,6 +21,12 @@ write_png(tmp + "/level.png", img)
 img[2][7] = (128, 128, 128, 255)
 write_png(tmp + "/grey.png", img)
 write_png(tmp + "/narrow.png", [row[:79] for row in img])
+clear = (0, 0, 0, 0)
+write_png(tmp + "/sky.png", [[clear] * 80] * 3 + [[pal[code(x, r) // 4][code(x, r) % 4] for x in range(80)] for r in range(5)])
+holed = [list(r) for r in [[clear] * 80] * 2 + [[pal[code(x, r) // 4][code(x, r) % 4] for x in range(80)] for r in range(5)]]
+holed[4][9] = clear
+write_png(tmp + "/holed.png", holed)
+write_png(tmp + "/blank.png", [[clear] * 80] * 4)
 value = lambda data: json.dumps({"levelData": base64.b64encode(data).decode()})
 open(tmp + "/notjson.txt", "w").write("levelData: H4sI")
 open(tmp + "/array.txt", "w").write('["H4sI"]')
@@ -30,9 +36,16 @@ open(tmp + "/notgzip.txt", "w").write(value(b"plain bytes, no gzip"))
 open(tmp + "/truncated.txt", "w").write(value(gzip.compress(bytes(400))[:-6]))
 open(tmp + "/bomb.txt", "w").write(value(gzip.compress(bytes(10_000_000))))
 open(tmp + "/ragged.txt", "w").write(value(gzip.compress(bytes(41))))
+open(tmp + "/norows.txt", "w").write(value(gzip.compress(b"")))
+open(tmp + "/trailing.txt", "w").write(value(gzip.compress(bytes(400)) + b"\0\0"))
+open(tmp + "/twomembers.txt", "w").write(value(gzip.compress(bytes(400)) + gzip.compress(bytes(400))))
+open(tmp + "/huge.txt", "w").write(" " * 1100000)
 PY
 
 "$bin" level encode --png "$tmp/level.png" --out "$tmp/value.txt"
+# Transparent rows at the top are sky: the same level.
+"$bin" level encode --png "$tmp/sky.png" --out "$tmp/sky.txt"
+cmp -s "$tmp/value.txt" "$tmp/sky.txt" || { echo "the sky changed the level"; exit 1; }
 "$bin" level decode --in "$tmp/value.txt" --out "$tmp/snap.bin"
 python3 - "$tmp" <<'PY'
 import base64, gzip, json, sys
@@ -76,7 +89,11 @@ refused() {  # refused ARGS... TEXT: exit 1 with one line of stderr holding TEXT
 }
 refused encode --png "$tmp/grey.png" --out "$tmp/x" "pixel (7, 2) counted from the top left is #808080FF"
 refused encode --png "$tmp/narrow.png" --out "$tmp/x" "not 79 x 5"
-refused encode --png "$tmp/missing.png" --out "$tmp/x" "not a readable PNG"
+refused encode --png "$tmp/missing.png" --out "$tmp/x" "not a readable PNG image: No such file or directory"
+refused encode --png "$tmp/notjson.txt" --out "$tmp/x" "not a readable PNG image: not a PNG"
+refused encode --png "$tmp/holed.png" --out "$tmp/x" "pixel (9, 4) counted from the top left is transparent below the sky"
+refused encode --png "$tmp/blank.png" --out "$tmp/x" "holds no sand"
+refused encode --png assets/levels/guide.png --out "$tmp/x" "a daily level has no empty cells"
 refused decode --in "$tmp/notjson.txt" --out "$tmp/x" "not a JSON object"
 refused decode --in "$tmp/array.txt" --out "$tmp/x" "not a JSON object"
 refused decode --in "$tmp/number.txt" --out "$tmp/x" "first member of the object is not a string"
@@ -85,13 +102,22 @@ refused decode --in "$tmp/notgzip.txt" --out "$tmp/x" "not a gzip stream"
 refused decode --in "$tmp/truncated.txt" --out "$tmp/x" "ends early"
 refused decode --in "$tmp/bomb.txt" --out "$tmp/x" "more than 9960 bytes"
 refused decode --in "$tmp/ragged.txt" --out "$tmp/x" "41 bytes is not a whole number of 40-byte rows"
-refused decode --in "$tmp/missing.txt" --out "$tmp/x" "cannot read"
+refused decode --in "$tmp/missing.txt" --out "$tmp/x" "cannot read the file: No such file or directory"
+refused decode --in "$tmp/norows.txt" --out "$tmp/x" "holds no rows"
+refused decode --in "$tmp/trailing.txt" --out "$tmp/x" "followed by 2 more bytes"
+refused decode --in "$tmp/twomembers.txt" --out "$tmp/x" "the gzip stream is followed by"
+refused decode --in "$tmp/huge.txt" --out "$tmp/x" "is larger than 1048576 bytes"
+mkfifo "$tmp/fifo.txt"
+refused decode --in "$tmp/fifo.txt" --out "$tmp/x" "is not a regular file"
 [ ! -e "$tmp/x" ] || { echo "a refused input wrote an output"; exit 1; }
 for args in "" "frob" "encode --png $tmp/level.png" "decode --in $tmp/value.txt --out" \
             "builtin --date 2026-02-30 --out $tmp/x" "builtin --date 3.3.2026 --out $tmp/x" \
-            "decode --in $tmp/value.txt --out $tmp/x --ticks 3"; do
+            "decode --in $tmp/value.txt --out $tmp/x --ticks 3" \
+            "decode --in $tmp/value.txt --in $tmp/value.txt --out $tmp/x"; do
     # shellcheck disable=SC2086
     "$bin" level $args 2> /dev/null; rc=$?
     [ $rc -eq 2 ] || { echo "level $args: rc=$rc, expected 2"; exit 1; }
 done
+"$bin" level --help | grep -q "usage: sandwell level encode" || { echo "no help"; exit 1; }
+"$bin" level encode --help | grep -q "usage: sandwell level encode" || { echo "no encode help"; exit 1; }
 echo "level ok"

@@ -44,6 +44,19 @@ set +e
 [ $rc -eq 1 ] && grep -q "byte 260 (column 1, row 10) is 17" "$tmp/err" || { echo "bad: rc=$rc $(cat "$tmp/err")"; exit 1; }
 "$bin" sim --in "$tmp/in.bin" --ticks x --out "$tmp/x.bin" 2> /dev/null; rc=$?
 [ $rc -eq 2 ] || { echo "bad ticks: rc=$rc"; exit 1; }
-"$bin" sim --in "$tmp/in.bin" 2> /dev/null; rc=$?
-[ $rc -eq 2 ] || { echo "missing option: rc=$rc"; exit 1; }
+check() {  # check RC TEXT ARGS...: the exit code and the fault named on stderr
+    local want=$1 text=$2; shift 2
+    timeout 20 "$bin" sim "$@" > /dev/null 2> "$tmp/err"; local rc=$?
+    [ $rc -eq "$want" ] && grep -qF -- "$text" "$tmp/err" || { echo "sim $*: rc=$rc $(cat "$tmp/err")"; exit 1; }
+}
+head -c 30000 /dev/zero > "$tmp/long.bin"
+mkfifo "$tmp/fifo.bin"
+check 2 "missing option --ticks" --in "$tmp/in.bin" --out "$tmp/x.bin"
+check 2 "from 0 to 1000000, not '1000001'" --in "$tmp/in.bin" --ticks 1000001 --out "$tmp/x.bin"
+check 2 "option --in is given twice" --in "$tmp/in.bin" --in "$tmp/in.bin" --ticks 1 --out "$tmp/x.bin"
+check 1 "cannot read the file: is larger than 20000 bytes" --in "$tmp/long.bin" --ticks 1 --out "$tmp/x.bin"
+check 1 "cannot read the file: is not a regular file" --in "$tmp/fifo.bin" --ticks 1 --out "$tmp/x.bin"
+check 1 "cannot read the file: is a folder" --in "$tmp" --ticks 1 --out "$tmp/x.bin"
+check 1 "cannot write the file: No such file or directory" --in "$tmp/in.bin" --ticks 1 --out "$tmp/no/x.bin"
+"$bin" sim --help | grep -q "usage: sandwell sim" || { echo "no help"; exit 1; }
 echo "sim ok"

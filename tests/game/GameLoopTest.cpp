@@ -146,6 +146,17 @@ TEST_F(GameLoop, NewNormalGameAfterADailyOneStartsEmpty) {
     EXPECT_EQ(GrainCount(), 0);
 }
 
+TEST_F(GameLoop, DailyGameWithARefusedBackendLevelPlaysTheBuiltInOne) {
+    world.account.curDataTime = {2026, 3, 3};
+    logic.levelData = std::vector<uint8_t>(41, 0x44);  // not whole rows
+    Start(Config::GameType::Daily);
+    const int32_t grains = GrainCount();
+    EXPECT_GT(grains, 1000);
+    logic.levelData.reset();
+    Start(Config::GameType::Daily);
+    EXPECT_EQ(GrainCount(), grains);
+}
+
 TEST_F(GameLoop, ResumedGameShowsItsScoreAndKeepsItsRebirth) {
     SaveData save;
     save.levelData.assign(static_cast<size_t>(Config::width) * Config::height, 16);

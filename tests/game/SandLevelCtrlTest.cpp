@@ -248,6 +248,9 @@ INSTANTIATE_TEST_SUITE_P(
                     return l.CreateLevelFromSave(WithByte(kCells, kCells - 1, 17));
                 },
                 "byte 19999 is 17"},
+        Refusal{"DailyDataWithoutRows",
+                [](SandLevelCtrl& l, AccountSDK&) { return l.CreateLevelFromServer(Bytes{}); },
+                "holds no rows"},
         Refusal{
             "DailyDataRaggedRow",
             [](SandLevelCtrl& l, AccountSDK&) { return l.CreateLevelFromServer(Bytes(1601, 0)); },

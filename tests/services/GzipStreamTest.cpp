@@ -39,6 +39,17 @@ TEST(GzipStream, RefusesOversizedTruncatedAndForeignStreams) {
     EXPECT_NE(GzipStream::Decompress(text, 9960).error.find("not a gzip stream"),
               std::string::npos);
     EXPECT_NE(GzipStream::Decompress({}, 9960).error.find("not a gzip stream"), std::string::npos);
+
+    // One member and nothing after it: what the compressor writes.
+    std::vector<uint8_t> two = GzipStream::Compress(Level(40)).bytes;
+    const std::vector<uint8_t> second = GzipStream::Compress(Level(40)).bytes;
+    two.insert(two.end(), second.begin(), second.end());
+    EXPECT_EQ(GzipStream::Decompress(two, 9960).error,
+              "the gzip stream is followed by " + std::to_string(second.size()) + " more bytes");
+    std::vector<uint8_t> trailing = GzipStream::Compress(Level(40)).bytes;
+    trailing.push_back(0);
+    EXPECT_EQ(GzipStream::Decompress(trailing, 9960).error,
+              "the gzip stream is followed by 1 more byte");
 }
 
 }  // namespace

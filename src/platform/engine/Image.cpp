@@ -22,6 +22,9 @@ namespace {
 // A damaged header must not make us allocate gigabytes.
 constexpr uint32_t kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = uint64_t{1} << 24;
+// Text, colour profiles and other extra chunks: what a picture of ours could need, no more.
+constexpr png_alloc_size_t kMaxChunkBytes = 1 << 20;
+constexpr png_uint_32 kMaxExtraChunks = 64;
 
 struct PngError {
     char message[256] = "unknown error";
@@ -76,13 +79,24 @@ struct PngHandles {
     png_infop info = nullptr;
 };
 
-// Reads the header and sets the transforms that turn any PNG into 8-bit RGBA.
-bool ReadHeader(png_structp png, png_infop info, MemoryReader* reader, uint32_t* width,
-                uint32_t* height) {
+// Reads the header and sets the transforms that turn any PNG into 8-bit RGBA. A picture
+// larger than `limits` stops here, before its pixels are decoded.
+bool ReadHeader(png_structp png, png_infop info, MemoryReader* reader, const ImageLimits& limits,
+                uint32_t* width, uint32_t* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, reader, ReadFromMemory);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxExtraChunks);
     png_read_info(png, info);
+    if (png_get_image_width(png, info) > static_cast<uint32_t>(std::max(0, limits.maxWidth)) ||
+        png_get_image_height(png, info) > static_cast<uint32_t>(std::max(0, limits.maxHeight))) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%u x %u pixels is larger than %d x %d",
+                      png_get_image_width(png, info), png_get_image_height(png, info),
+                      limits.maxWidth, limits.maxHeight);
+        png_error(png, text);
+    }
     const int colorType = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -134,18 +148,23 @@ Image::Image(int width, int height, Color fill)
       height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
 
-std::optional<Image> Image::LoadPng(const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
+std::optional<Image> Image::LoadPng(const std::string& path, ImageLimits limits,
+                                   std::string* why) {
+    std::string reason;
+    const auto bytes = ReadFileBytes(path, kMaxFileBytes, &reason);
     if (!bytes) {
-        Log::Error("Image: cannot read " + path);
+        Log::Error("Image: cannot read " + path + ": " + reason);
+        if (why) *why = reason;
         return std::nullopt;
     }
-    return DecodePng(*bytes, path);
+    return DecodePng(*bytes, path, limits, why);
 }
 
-std::optional<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
-    const auto fail = [&name](const char* why) -> std::optional<Image> {
-        Log::Error("Image: cannot decode " + name + ": " + why);
+std::optional<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, const std::string& name,
+                                     ImageLimits limits, std::string* why) {
+    const auto fail = [&name, why](const char* reason) -> std::optional<Image> {
+        Log::Error("Image: cannot decode " + name + ": " + reason);
+        if (why) *why = reason;
         return std::nullopt;
     };
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return fail("not a PNG");
@@ -155,7 +174,7 @@ std::optional<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, const s
     if (!h.png || !h.info) return fail("out of memory");
     MemoryReader reader{bytes.data(), bytes.size(), 0};
     uint32_t width = 0, height = 0;
-    if (!ReadHeader(h.png, h.info, &reader, &width, &height)) return fail(err.message);
+    if (!ReadHeader(h.png, h.info, &reader, limits, &width, &height)) return fail(err.message);
 
     std::vector<uint8_t> rgba(size_t{width} * height * 4);
     std::vector<png_bytep> rows(height);

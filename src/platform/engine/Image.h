@@ -11,15 +11,25 @@
 
 namespace engine {
 
+// The largest picture a caller takes. The size is checked from the PNG header, before
+// anything of the picture is decoded or allocated.
+struct ImageLimits {
+    int maxWidth = 16384;
+    int maxHeight = 16384;
+};
+
 class Image {
 public:
     Image() = default;
     Image(int width, int height, Color fill = {0, 0, 0, 0});
 
-    // Decodes a PNG file or PNG bytes; nullopt (and a log line naming the file) on failure.
-    static std::optional<Image> LoadPng(const std::string& path);
+    // Decodes a PNG file or PNG bytes; nullopt (and a log line naming the file) on failure,
+    // with the reason (libpng's own for a damaged picture) in `why` when given.
+    static std::optional<Image> LoadPng(const std::string& path, ImageLimits limits = {},
+                                        std::string* why = nullptr);
     static std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes,
-                                          const std::string& name = "image");
+                                          const std::string& name = "image",
+                                          ImageLimits limits = {}, std::string* why = nullptr);
     // Encodes as 8-bit RGBA PNG; false on failure.
     bool SavePng(const std::string& path) const;
 

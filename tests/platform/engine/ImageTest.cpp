@@ -148,6 +148,26 @@ TEST(ImageDecode, DamagedDataFailsWithALogLineNamingTheImage) {
     }
 }
 
+TEST(ImageDecode, PictureLargerThanTheCallerTakesIsRefusedFromItsHeader) {
+    const struct {
+        uint32_t width, height;
+        bool fits;
+    } cases[] = {{80, 250, true}, {81, 1, false}, {1, 251, false}};
+    for (const auto& c : cases) {
+        // The scanlines are left out: a refused picture is never decoded, so they are never read.
+        const Bytes png = MakePng({c.width, c.height, 8, 6,
+                                   c.fits ? std::vector<Bytes>(c.height, Bytes(c.width * 4, 0))
+                                          : std::vector<Bytes>{}});
+        Log::Capture log;
+        std::string why;
+        const auto image = Image::DecodePng(png, "level.png", {80, 250}, &why);
+        EXPECT_EQ(image.has_value(), c.fits) << c.width << " x " << c.height;
+        const std::string refusal = std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                    " pixels is larger than 80 x 250";
+        EXPECT_EQ(why, c.fits ? "" : refusal);
+    }
+}
+
 // --- Encoding ---------------------------------------------------------------------------------
 
 TEST(ImageSave, RoundTripKeepsEveryByteAndRowOrder) {
