@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BackendTool.h"
 #include "app/DesktopApp.h"
 #include "app/PlayTool.h"
 #include "app/LevelTool.h"
@@ -14,12 +15,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sandwell [--data-dir DIR]  (the game in a window)\n"
-    "       sandwell sim|play|level ... (headless tools; each takes --help)\n";
+    "       sandwell sim|play|level|backend ... (headless tools; each takes --help)\n";
 
 int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "level") return RunLevel({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "play") return RunPlay({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "backend") return RunBackend({args.begin() + 1, args.end()});
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("%s", kUsage);
         return 0;

@@ -130,6 +130,24 @@ std::unique_ptr<Service> Service::Open(const ServiceOptions& options, std::strin
     return service;
 }
 
+void Service::AddSession(int64_t account, const std::string& digest) {
+    const int64_t now = Now();
+    if (now - lastSweep_ > 60'000) {  // expired sessions go at most once a minute
+        lastSweep_ = now;
+        std::erase_if(sessions_, [now](const auto& s) { return s.second.expires <= now; });
+        for (auto& [id, digests] : sessionsOf_)
+            std::erase_if(digests, [this](const std::string& d) { return !sessions_.count(d); });
+        std::erase_if(sessionsOf_, [](const auto& entry) { return entry.second.empty(); });
+    }
+    std::deque<std::string>& mine = sessionsOf_[account];
+    mine.push_back(digest);
+    sessions_[digest] = {account, now + kSessionLifetimeMs};
+    while (mine.size() > kSessionsPerAccount) {
+        sessions_.erase(mine.front());
+        mine.pop_front();
+    }
+}
+
 int64_t Service::RequireSession(const std::string& ticket) {
     if (ticket.empty()) throw Refusal(ErrorCode::NotAuthenticated, "the call needs a session ticket; log in first");
     auto it = sessions_.find(Sha256Hex(ticket));
@@ -155,9 +173,11 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
             outcome.result = body(account);
         }
     } catch (const Refusal& refusal) {
+        if (writes) statistics_.ForgetRanks();  // the change was rolled back
         outcome.result.reset();
         outcome.error = refusal.error;
     } catch (const std::exception& e) {  // DatabaseError, or the random source failing
+        if (writes) statistics_.ForgetRanks();
         outcome.result.reset();
         engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
         outcome.error = BackendError::Make(ErrorCode::InternalError, "the service failed to answer");
@@ -194,11 +214,7 @@ Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& 
                                                  UserTitleInfo{account->displayName, account->created}};
         return result;
     });
-    if (outcome.ok()) {
-        const int64_t now = Now();
-        std::erase_if(sessions_, [now](const auto& s) { return s.second.expires <= now; });
-        sessions_[Sha256Hex(outcome.result->SessionTicket)] = {accountId, now + kSessionLifetimeMs};
-    }
+    if (outcome.ok()) AddSession(accountId, Sha256Hex(outcome.result->SessionTicket));
     return outcome;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ class Service {
 public:
     static constexpr const char* kFileName = "backend.sqlite";
     static constexpr int64_t kSessionLifetimeMs = 24 * 3'600'000;
+    static constexpr size_t kSessionsPerAccount = 4;  // a fifth login ends the oldest session
 
     // Opens the file, or creates and seeds it when missing. A file that is not a sound
     // database of this service is moved aside under a new name (logged) and replaced by a
@@ -101,6 +103,7 @@ private:
     template <class Result, class Body>
     Outcome<Result> Run(Operation op, const std::string* ticket, bool writes, Body body);
     int64_t RequireSession(const std::string& ticket);
+    void AddSession(int64_t account, const std::string& digest);
 
     std::unique_ptr<Database> db_;
     Accounts accounts_;
@@ -113,6 +116,8 @@ private:
     std::function<int64_t()> clock_;
     std::string titleId_;
     std::unordered_map<std::string, Session> sessions_;  // by SHA-256 of the ticket
+    std::unordered_map<int64_t, std::deque<std::string>> sessionsOf_;  // each account's, oldest first
+    int64_t lastSweep_ = 0;
     std::optional<std::string> damagedMovedTo_;
     bool seededAtOpen_ = false;
 };

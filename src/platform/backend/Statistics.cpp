@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/backend/RandomId.h"
 #include "platform/backend/Refusal.h"
 
 namespace backend {
@@ -93,12 +94,48 @@ int32_t Statistics::Update(int64_t account, const std::string& name, int32_t val
     if (own && own->version == version) old = own->value;
     const int32_t combined = Combine(stat->def.aggregation, old, value);
     if (old && *old == combined && stat->def.aggregation != "last") return combined;  // no change
+    // A new revision tells other holders of rank indexes that theirs are stale; ours follow.
+    const bool indexesCurrent = FileRevision() == revision_;
+    revision_ = RandomHex(8);
+    db_.Prepare("INSERT INTO meta(key, value) VALUES('statistics_revision', ?) "
+                "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+        .BindAll(revision_)
+        .Run();
+    if (!indexesCurrent) ranks_.clear();
+    if (own) {
+        if (auto it = ranks_.find({stat->id, own->version}); it != ranks_.end())
+            it->second.Remove({-static_cast<int64_t>(own->value), own->updated, account});
+    }
+    if (auto it = ranks_.find({stat->id, version}); it != ranks_.end())
+        it->second.Insert({-static_cast<int64_t>(combined), now, account});
     db_.Prepare("INSERT INTO player_statistics(stat, account, version, value, order_key, updated_ms) "
                 "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(stat, account) DO UPDATE SET version = excluded.version, "
                 "value = excluded.value, order_key = excluded.order_key, updated_ms = excluded.updated_ms")
         .BindAll(stat->id, account, version, combined, -static_cast<int64_t>(combined), now)
         .Run();
     return combined;
+}
+
+std::string Statistics::FileRevision() {
+    Statement& q = db_.Prepare("SELECT value FROM meta WHERE key = 'statistics_revision'");
+    return q.Step() ? q.Text(0) : std::string();
+}
+
+RankIndex& Statistics::Ranks(int64_t stat, int64_t version) {
+    if (const std::string revision = FileRevision(); revision != revision_) {
+        ranks_.clear();
+        revision_ = revision;
+    }
+    auto it = ranks_.find({stat, version});
+    if (it == ranks_.end()) {
+        std::vector<RankIndex::Key> keys;
+        Statement& q = db_.Prepare("SELECT order_key, updated_ms, account FROM player_statistics "
+                                   "WHERE stat = ? AND version = ? ORDER BY order_key, updated_ms, account")
+                           .BindAll(stat, version);
+        while (q.Step()) keys.push_back({q.Int(0), q.Int(1), q.Int(2)});
+        it = ranks_.emplace(std::make_pair(stat, version), RankIndex(std::move(keys))).first;
+    }
+    return it->second;
 }
 
 std::vector<StatisticValue> Statistics::Get(int64_t account, const std::vector<std::string>& names, int64_t now) {
@@ -157,10 +194,7 @@ GetLeaderboardAroundPlayerResult Statistics::Around(int64_t account, const std::
     int32_t position = 0;
     if (own) {
         const int64_t orderKey = -static_cast<int64_t>(own->value);
-        Statement& count = db_.Prepare("SELECT COUNT(*) FROM player_statistics WHERE stat = ? AND version = ? "
-                                       "AND (order_key, updated_ms, account) < (?, ?, ?)")
-                               .BindAll(stat.id, version, orderKey, own->updated, account);
-        position = count.Step() ? static_cast<int32_t>(count.Int(0)) : 0;
+        position = Ranks(stat.id, version).PositionOf({orderKey, own->updated, account});
         Statement& up = db_.Prepare(std::string(kEntryColumns) +
                                     "WHERE s.stat = ? AND s.version = ? AND (s.order_key, s.updated_ms, s.account) < (?, ?, ?) "
                                     "ORDER BY s.order_key DESC, s.updated_ms DESC, s.account DESC LIMIT ?")
@@ -173,7 +207,7 @@ GetLeaderboardAroundPlayerResult Statistics::Around(int64_t account, const std::
         after = ReadEntries(down, position, 1);
     } else {
         // Without a value the player stands after everyone, with 0.
-        position = static_cast<int32_t>(CountValues(stat, now));
+        position = static_cast<int32_t>(Ranks(stat.id, version).size());
         Statement& up = db_.Prepare(std::string(kEntryColumns) +
                                     "WHERE s.stat = ? AND s.version = ? "
                                     "ORDER BY s.order_key DESC, s.updated_ms DESC, s.account DESC LIMIT ?")

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend/Database.h"
+#include "platform/backend/RankIndex.h"
 #include "platform/backend/Records.h"
 #include "platform/backend/SeedData.h"
 
@@ -39,11 +41,19 @@ public:
                                             int64_t now);
     // Values of the current version.
     int64_t CountValues(const StatisticRow& stat, int64_t now);
+    // Drops the rank indexes (after a rolled-back change); they are rebuilt when next needed.
+    void ForgetRanks() { ranks_.clear(); }
 
 private:
+    // The rank index of a statistic's version, rebuilt from the file when missing or when
+    // the file's statistics changed under it (another process, a rolled-back change).
+    RankIndex& Ranks(int64_t stat, int64_t version);
+    std::string FileRevision();
     StatisticRow Require(const std::string& name);
     std::vector<PlayerLeaderboardEntry> ReadEntries(Statement& q, int32_t firstPosition, int step);
     Database& db_;
+    std::map<std::pair<int64_t, int64_t>, RankIndex> ranks_;  // by (statistic, version)
+    std::string revision_;  // the file's statistics revision the indexes hold
 };
 
 }  // namespace backend

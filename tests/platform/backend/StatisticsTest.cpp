@@ -130,5 +130,34 @@ TEST_F(Statistics, AroundThePlayerIsCentredWhereTheBoardAllows) {
     }
 }
 
+TEST_F(Statistics, PositionsFollowNewScoresRollbacksAndOtherWriters) {
+    Players({300, 200, 100});
+    auto around = [&](size_t player) {
+        auto outcome = service->GetLeaderboardAroundPlayer(tickets[player], {"high_score_all_time", 1});
+        EXPECT_TRUE(outcome.ok());
+        return Rows(*outcome.result);
+    };
+    EXPECT_EQ(around(2), (std::vector<std::string>{"p2@2=100"}));
+    Submit(tickets[2], "high_score_all_time", 250);
+    EXPECT_EQ(around(2), (std::vector<std::string>{"p2@1=250"}));
+    EXPECT_EQ(around(1), (std::vector<std::string>{"p1@2=200"}));
+    // A request refused halfway leaves nothing behind, in the file or in the positions.
+    EXPECT_FALSE(service->UpdatePlayerStatistics(tickets[1], {{{"high_score_all_time", 900}, {"bad name!", 1}}}).ok());
+    EXPECT_EQ(around(1), (std::vector<std::string>{"p1@2=200"}));
+    // Another service on the same file (another process) moves a player.
+    std::string error;
+    auto other = backend::Service::Open(Options(), error);
+    ASSERT_TRUE(other);
+    const std::string t0 = other->LoginWithCustomID({build_settings::kBackendTitleId, "tap-0", false, false})
+                               .result->SessionTicket;
+    ASSERT_TRUE(other->UpdatePlayerStatistics(t0, {{{"high_score_all_time", 50}}}).ok());  // kept: 300 is better
+    ASSERT_TRUE(other->UpdatePlayerStatistics(t0, {{{"count_play_times_end", 1}}}).ok());
+    const std::string t1 = other->LoginWithCustomID({build_settings::kBackendTitleId, "tap-1", false, false})
+                               .result->SessionTicket;
+    ASSERT_TRUE(other->UpdatePlayerStatistics(t1, {{{"high_score_all_time", 1000}}}).ok());
+    EXPECT_EQ(around(1), (std::vector<std::string>{"p1@0=1000"}));
+    EXPECT_EQ(around(0), (std::vector<std::string>{"p0@1=300"}));
+}
+
 }  // namespace
 }  // namespace backendtest
