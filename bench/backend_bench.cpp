@@ -25,6 +25,7 @@ struct World {
     std::string ticket;  // a player in the middle of the boards
     std::string lastTicket;  // a player at the bottom
     backend::AdPlacementDetails zen;
+    int32_t best = 500'000;  // the middle player's all-time score
 
     World() {
         std::string pattern = (std::filesystem::temp_directory_path() / "sandwell-bench-XXXXXX").string();
@@ -36,8 +37,11 @@ struct World {
         Populate();
         ticket = Login("bench-middle");
         lastTicket = Login("bench-last");
-        service->UpdatePlayerStatistics(ticket, {{{"high_score_all_time", 500'000}}});
+        service->UpdatePlayerStatistics(ticket, {{{"high_score_all_time", best}}});
         service->UpdatePlayerStatistics(lastTicket, {{{"high_score_all_time", 1}}});
+        // The boards' rank indexes are built by the first read (once per run), as in the game.
+        service->GetLeaderboardAroundPlayer(ticket, {"high_score_all_time", {}});
+        service->GetLeaderboardAroundPlayer(ticket, {"high_score_daily", {}});
         zen = service->GetAdPlacements(ticket, {"10008"}).result->AdPlacements.at(0);
         for (int i = 0; i < kEvents; ++i)
             service->WritePlayerEvent(ticket, {"VORNE_GAME_END", {{"VORNE_GAME_END_score", i}, {"VORNE_GAME_END_Zen", "False"}}});
@@ -101,7 +105,7 @@ void Measure(benchmark::State& state, Call call) {
     void Name(benchmark::State& state) { Measure(state, [](World& w) { return Body; }); } \
     BENCHMARK(Name)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)
 
-OPERATION_BENCH(LoginReturning, w.service->LoginWithCustomID({build_settings::kBackendTitleId, "bench-middle", true, true}));
+OPERATION_BENCH(LoginReturning, w.service->LoginWithCustomID({build_settings::kBackendTitleId, "bench-login", true, true}));
 OPERATION_BENCH(UpdateUserTitleDisplayName, w.service->UpdateUserTitleDisplayName(w.ticket, {"沙漠玩家0042"}));
 OPERATION_BENCH(GetTitleData, w.service->GetTitleData(w.ticket, {{"VersionCode", "VersionMin", "VersoinRecommend",
                                                                   "DownLoadURL", "UnlockZenTime", "OpenBanner", "02-14"}}));
@@ -109,14 +113,16 @@ OPERATION_BENCH(GetTime, w.service->GetTime(w.ticket, {}));
 OPERATION_BENCH(GetUserData, w.service->GetUserData(w.ticket, {{"PlayerData"}}));
 OPERATION_BENCH(UpdateUserData, w.service->UpdateUserData(
     w.ticket, {{{"PlayerData", R"({"daily_left_count":{"20240225":1},"daily_add_count":{"20240225":0}})"}}, {}}));
-OPERATION_BENCH(SubmitScore, w.service->UpdatePlayerStatistics(w.ticket, {{{"high_score_all_time", 500'000}}}));
+// Every submission a new best, so the value and its position change each time.
+OPERATION_BENCH(SubmitScore, w.service->UpdatePlayerStatistics(w.ticket, {{{"high_score_all_time", ++w.best}}}));
+OPERATION_BENCH(SubmitLowerScore, w.service->UpdatePlayerStatistics(w.ticket, {{{"high_score_all_time", 3}}}));
 OPERATION_BENCH(SubmitCounter, w.service->UpdatePlayerStatistics(w.ticket, {{{"count_play_times_end", 1}}}));
 OPERATION_BENCH(GetPlayerStatistics, w.service->GetPlayerStatistics(w.ticket, {{"count_ad_unlock_zen_times"}}));
 OPERATION_BENCH(LeaderboardTop100, w.service->GetLeaderboard(w.ticket, {"high_score_all_time", 0, 100}));
 OPERATION_BENCH(DailyTop5, w.service->GetLeaderboard(w.ticket, {"high_score_daily", 0, 5}));
 OPERATION_BENCH(AroundPlayerMiddle, w.service->GetLeaderboardAroundPlayer(w.ticket, {"high_score_all_time", {}}));
 OPERATION_BENCH(AroundPlayerLast, w.service->GetLeaderboardAroundPlayer(w.lastTicket, {"high_score_all_time", {}}));
-OPERATION_BENCH(AroundPlayerWithoutScore, w.service->GetLeaderboardAroundPlayer(w.ticket, {"high_score_zen_mode", {}}));
+OPERATION_BENCH(AroundPlayerWithoutScore, w.service->GetLeaderboardAroundPlayer(w.ticket, {"high_score_daily", {}}));
 OPERATION_BENCH(GetUserInventory, w.service->GetUserInventory(w.ticket, {}));
 OPERATION_BENCH(GetAdPlacements, w.service->GetAdPlacements(w.ticket, {"10008"}));
 OPERATION_BENCH(ReportAdActivity, w.service->ReportAdActivity(w.ticket, {w.zen.PlacementId, w.zen.RewardId,
@@ -124,6 +130,19 @@ OPERATION_BENCH(ReportAdActivity, w.service->ReportAdActivity(w.ticket, {w.zen.P
 OPERATION_BENCH(WritePlayerEvent, w.service->WritePlayerEvent(
     w.ticket, {"VORNE_STEP", {{"VORNE_STEP_Channel", "pc_debug"}, {"VORNE_STEP_Version", "1000"},
                               {"VORNE_STEP_Step", "MainMenu"}}}));
+
+// The first around-player read of a run, which builds the board's rank index from the file.
+void AroundPlayerCold(benchmark::State& state) {
+    World& w = TheWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.service->statistics().ForgetRanks();
+        state.ResumeTiming();
+        auto outcome = w.service->GetLeaderboardAroundPlayer(w.ticket, {"high_score_all_time", {}});
+        if (!outcome.ok()) state.SkipWithError(outcome.error->GenerateErrorReport().c_str());
+    }
+}
+BENCHMARK(AroundPlayerCold)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // Operations that use something up: what they use is made outside the timing.
 void ConsumeItem(benchmark::State& state) {
