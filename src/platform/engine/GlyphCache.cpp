@@ -9,23 +9,33 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int kPad = 2;         // empty texels between glyphs: linear filtering must not bleed
+constexpr int kWhiteBlock = 4;  // the opaque block in each page's top-left corner
+
+uint64_t Key(uint32_t codepoint, int pixelSize) {
+    return (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
+}
+
+}  // namespace
+
 GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontPath)
     : renderer_(renderer), path_(std::move(fontPath)) {
-    if (path_.empty() || !renderer_) return;
-    if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) {
-            Log::Warning(std::string("Renderer: text is off, SDL_ttf failed: ") + TTF_GetError());
-            return;
-        }
-        ttfInited_ = true;
+    if (path_.empty()) return;
+    // SDL_ttf counts its users: every cache pairs its own init and quit.
+    if (TTF_Init() != 0) {
+        Log::Warning(std::string("Renderer: text is off, SDL_ttf failed: ") + TTF_GetError());
+        return;
     }
+    ttfInited_ = true;
     ok_ = Font(32) != nullptr;
     if (!ok_) Log::Warning("Renderer: text is off, cannot open the font " + path_);
 }
 
 GlyphCache::~GlyphCache() {
-    for (auto& [key, glyph] : glyphs_)
-        if (glyph.texture) SDL_DestroyTexture(glyph.texture);
+    for (Page& page : pages_)
+        if (page.texture) SDL_DestroyTexture(page.texture);
     for (auto& [size, font] : fonts_)
         if (font) TTF_CloseFont(font);
     if (ttfInited_) TTF_Quit();
@@ -44,28 +54,112 @@ int GlyphCache::LineHeight(int pixelSize) {
     return font ? TTF_FontHeight(font) : pixelSize;
 }
 
-const Glyph& GlyphCache::Get(uint32_t codepoint, int pixelSize) {
-    const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
-    auto it = glyphs_.find(key);
-    if (it != glyphs_.end()) return it->second;
-    Glyph glyph;
+int GlyphCache::Ascent(int pixelSize) {
     TTF_Font* font = ok_ ? Font(pixelSize) : nullptr;
-    if (font) {
-        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0)
-            glyph.advance = advance;
-        // Blended glyphs are white; the draw tints them through the texture colour.
-        if (SDL_Surface* s = TTF_RenderGlyph32_Blended(font, codepoint, {255, 255, 255, 255})) {
-            glyph.width = s->w;
-            glyph.height = s->h;
-            glyph.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            if (glyph.texture) {
-                SDL_SetTextureBlendMode(glyph.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(glyph.texture, SDL_ScaleModeLinear);
-            }
-            SDL_FreeSurface(s);
-        }
+    return font ? TTF_FontAscent(font) : pixelSize;
+}
+
+int GlyphCache::Advance(uint32_t codepoint, int pixelSize) {
+    const uint64_t key = Key(codepoint, pixelSize);
+    if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+    int advance = 0;
+    if (TTF_Font* font = ok_ ? Font(pixelSize) : nullptr) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0;
+        if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
+            advance = 0;
     }
+    advances_.emplace(key, advance);
+    return advance;
+}
+
+Vec2 GlyphCache::WhiteUv() const {
+    constexpr float uv = static_cast<float>(kWhiteBlock / 2) / kPageSize;
+    return {uv, uv};
+}
+
+bool GlyphCache::AddPage() {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    if (!texture) {
+        Log::Error(std::string("Renderer: cannot create a glyph page: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // Textures start with undefined texels: clear the page, then put in the white block.
+    std::vector<uint32_t> clear(static_cast<size_t>(kPageSize) * kPageSize, 0u);
+    for (int y = 0; y < kWhiteBlock; ++y)
+        for (int x = 0; x < kWhiteBlock; ++x) clear[static_cast<size_t>(y) * kPageSize + x] = ~0u;
+    SDL_UpdateTexture(texture, nullptr, clear.data(), kPageSize * 4);
+    Page page;
+    page.texture = texture;
+    page.shelfX = kWhiteBlock + kPad;
+    page.shelfY = 0;
+    page.shelfH = kWhiteBlock;
+    pages_.push_back(page);
+    return true;
+}
+
+bool GlyphCache::Place(int w, int h, Page** page, int* x, int* y) {
+    if (w + kPad > kPageSize || h + kPad > kPageSize) return false;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!pages_.empty()) {
+            Page& p = pages_.back();
+            if (p.shelfX + w + kPad > kPageSize) {  // next shelf
+                p.shelfY += p.shelfH + kPad;
+                p.shelfX = 0;
+                p.shelfH = 0;
+            }
+            if (p.shelfY + h + kPad <= kPageSize) {
+                *page = &p;
+                *x = p.shelfX;
+                *y = p.shelfY;
+                p.shelfX += w + kPad;
+                p.shelfH = std::max(p.shelfH, h);
+                return true;
+            }
+        }
+        if (static_cast<int>(pages_.size()) >= kMaxPages) full_ = true;
+        if (!AddPage()) return false;
+    }
+    return false;
+}
+
+bool GlyphCache::TrimIfFull() {
+    if (!full_) return false;
+    glyphs_.clear();
+    for (Page& page : pages_)
+        if (page.texture) SDL_DestroyTexture(page.texture);
+    pages_.clear();
+    full_ = false;
+    ++generation_;
+    return true;
+}
+
+const Glyph& GlyphCache::Get(uint32_t codepoint, int pixelSize) {
+    const uint64_t key = Key(codepoint, pixelSize);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+    Glyph glyph;
+    glyph.advance = Advance(codepoint, pixelSize);
+    TTF_Font* font = ok_ && renderer_ ? Font(pixelSize) : nullptr;
+    // Blended glyphs are white; the draw tints them through the vertex colour.
+    SDL_Surface* s = font ? TTF_RenderGlyph32_Blended(font, codepoint, {255, 255, 255, 255})
+                          : nullptr;
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    Page* page = nullptr;
+    int x = 0, y = 0;
+    if (rgba && rgba->w > 0 && rgba->h > 0 && Place(rgba->w, rgba->h, &page, &x, &y)) {
+        const SDL_Rect dst{x, y, rgba->w, rgba->h};
+        SDL_UpdateTexture(page->texture, &dst, rgba->pixels, rgba->pitch);
+        glyph.texture = page->texture;
+        glyph.width = rgba->w;
+        glyph.height = rgba->h;
+        constexpr float inv = 1.0f / kPageSize;
+        glyph.uv0 = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
+        glyph.uv1 = {static_cast<float>(x + rgba->w) * inv, static_cast<float>(y + rgba->h) * inv};
+    }
+    if (rgba) SDL_FreeSurface(rgba);
+    if (s) SDL_FreeSurface(s);
     return glyphs_.emplace(key, glyph).first->second;
 }
 

@@ -1,10 +1,16 @@
-// Glyph textures of one font file at the pixel sizes asked for, made once with SDL2_ttf
-// and kept for the renderer that owns the cache.
+// Glyphs of one font file at the pixel sizes asked for, made once with SDL2_ttf.
+//
+// With a renderer the glyph images are packed into a few atlas pages (textures), so that a
+// whole text, and the solid quads around it, go out in one batched draw. Without a renderer
+// the cache still answers metrics (advances, line heights): the UI lays out text headless.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -13,14 +19,20 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 struct Glyph {
-    SDL_Texture* texture = nullptr;  // null for a blank or missing glyph
-    int width = 0;
+    SDL_Texture* texture = nullptr;  // its atlas page; null for a blank or missing glyph
+    int width = 0;                   // image size in pixels: the advance box, one line tall
     int height = 0;
     int advance = 0;
+    Vec2 uv0, uv1;  // the image's corners on its page (0..1)
 };
 
 class GlyphCache {
 public:
+    static constexpr int kPageSize = 1024;
+    // Pages kept before the cache starts over (the next frame makes what it needs again).
+    static constexpr int kMaxPages = 6;
+
+    // `renderer` may be null: metrics only.
     GlyphCache(SDL_Renderer* renderer, std::string fontPath);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
@@ -28,11 +40,33 @@ public:
 
     // False when the font could not be opened (text is then left out).
     bool ok() const { return ok_; }
+    // The glyph image, made on first use.
     const Glyph& Get(uint32_t codepoint, int pixelSize);
+    // The advance alone, without making an image.
+    int Advance(uint32_t codepoint, int pixelSize);
     int LineHeight(int pixelSize);
+    // Pixels from the top of a glyph image (one line tall) down to the baseline.
+    int Ascent(int pixelSize);
+
+    // The uv of an opaque white texel of a page (every page has one), so that solid quads can
+    // join a batch of text.
+    Vec2 WhiteUv() const;
+    // Drops every glyph when the pages are full; call between frames, never while a frame
+    // holds glyphs. True when it started over.
+    bool TrimIfFull();
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    // Changes whenever glyphs were dropped: pointers to glyphs kept by a caller are stale.
+    uint64_t generation() const { return generation_; }
 
 private:
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        int shelfX = 0, shelfY = 0, shelfH = 0;
+    };
     TTF_Font* Font(int pixelSize);
+    // Finds room for a w x h image; false when no page can take it.
+    bool Place(int w, int h, Page** page, int* x, int* y);
+    bool AddPage();
 
     SDL_Renderer* renderer_;
     std::string path_;
@@ -40,6 +74,10 @@ private:
     bool ttfInited_ = false;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, int> advances_;
+    std::vector<Page> pages_;
+    bool full_ = false;
+    uint64_t generation_ = 1;
 };
 
 // Decodes one UTF-8 code point at `i` and moves `i` past it (U+FFFD for a bad byte).

@@ -160,10 +160,9 @@ std::optional<Image> Image::LoadPng(const std::string& path, ImageLimits limits,
     return DecodePng(*bytes, path, limits, why);
 }
 
-std::optional<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, const std::string& name,
-                                     ImageLimits limits, std::string* why) {
-    const auto fail = [&name, why](const char* reason) -> std::optional<Image> {
-        Log::Error("Image: cannot decode " + name + ": " + reason);
+std::optional<RgbaPixels> Image::DecodePngRgba(const std::vector<uint8_t>& bytes,
+                                               ImageLimits limits, std::string* why) {
+    const auto fail = [why](const char* reason) -> std::optional<RgbaPixels> {
         if (why) *why = reason;
         return std::nullopt;
     };
@@ -176,14 +175,28 @@ std::optional<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, const s
     uint32_t width = 0, height = 0;
     if (!ReadHeader(h.png, h.info, &reader, limits, &width, &height)) return fail(err.message);
 
-    std::vector<uint8_t> rgba(size_t{width} * height * 4);
+    RgbaPixels out;
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.bytes.resize(size_t{width} * height * 4);
     std::vector<png_bytep> rows(height);
-    for (uint32_t y = 0; y < height; ++y) rows[y] = rgba.data() + size_t{y} * width * 4;
+    for (uint32_t y = 0; y < height; ++y) rows[y] = out.bytes.data() + size_t{y} * width * 4;
     if (!ReadRows(h.png, rows.data())) return fail(err.message);
+    return out;
+}
 
-    Image image(static_cast<int>(width), static_cast<int>(height));
+std::optional<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, const std::string& name,
+                                     ImageLimits limits, std::string* why) {
+    std::string reason;
+    const auto rgba = DecodePngRgba(bytes, limits, &reason);
+    if (!rgba) {
+        Log::Error("Image: cannot decode " + name + ": " + reason);
+        if (why) *why = reason;
+        return std::nullopt;
+    }
+    Image image(rgba->width, rgba->height);
     for (size_t i = 0; i < image.pixels_.size(); ++i) {
-        const uint8_t* p = &rgba[i * 4];
+        const uint8_t* p = &rgba->bytes[i * 4];
         image.pixels_[i] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
     }
     return image;

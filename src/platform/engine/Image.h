@@ -18,6 +18,13 @@ struct ImageLimits {
     int maxHeight = 16384;
 };
 
+// 8-bit RGBA bytes, rows from the top: what textures are made from.
+struct RgbaPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes;
+};
+
 class Image {
 public:
     Image() = default;
@@ -30,6 +37,10 @@ public:
     static std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes,
                                           const std::string& name = "image",
                                           ImageLimits limits = {}, std::string* why = nullptr);
+    // The same decode to bytes; on failure `why` (if given) says why and nothing is logged.
+    static std::optional<RgbaPixels> DecodePngRgba(const std::vector<uint8_t>& bytes,
+                                                   ImageLimits limits = {},
+                                                   std::string* why = nullptr);
     // Encodes as 8-bit RGBA PNG; false on failure.
     bool SavePng(const std::string& path) const;
 

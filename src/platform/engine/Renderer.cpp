@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -46,13 +47,15 @@ struct Renderer::Impl {
     // our own work and the software rasteriser runs in one go. The buffers are reused every
     // frame so that a frame does not allocate.
     struct Command {
-        enum class Kind { Clear, Geometry, Grid, Copy } kind;
+        enum class Kind { Clear, Geometry, Grid, Clip } kind;
         size_t first = 0;  // Geometry: first vertex; Grid: payload index
         size_t quads = 0;
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // Geometry: null for solid quads
         SDL_FRect dst{};
         SDL_Color color{};
         int gridW = 0, gridH = 0;
+        SDL_Rect clip{};  // Clip: the rectangle, or none when clipOn is false
+        bool clipOn = false;
     };
     std::vector<Command> commands;
     std::vector<SDL_Vertex> vertices;
@@ -61,6 +64,12 @@ struct Renderer::Impl {
     std::vector<std::vector<uint32_t>> grids;
     size_t gridsUsed = 0;
     std::vector<uint32_t> order;
+    // The open batch: vertices from batchStart on share this texture (null: solid).
+    SDL_Texture* batchTexture = nullptr;
+    std::optional<Vec2> batchWhite;
+    bool clipOn = false;
+    SDL_Rect clip{};
+    std::vector<SDL_Texture*> doomed;  // destroyed once the frame using them has been drawn
     float aspect = 0;
     SDL_Rect viewport{};  // the drawn area inside the output
 
@@ -84,7 +93,7 @@ void Renderer::Impl::Run(const Command& c) {
             SDL_RenderClear(sdl);
             break;
         case Command::Kind::Geometry:
-            SDL_RenderGeometry(sdl, nullptr, vertices.data() + c.first,
+            SDL_RenderGeometry(sdl, c.texture, vertices.data() + c.first,
                                static_cast<int>(c.quads * 4), indices.data(),
                                static_cast<int>(c.quads * 6));
             break;
@@ -105,10 +114,8 @@ void Renderer::Impl::Run(const Command& c) {
             SDL_UpdateTexture(gridTexture, nullptr, grids[c.first].data(), c.gridW * 4);
             SDL_RenderCopyF(sdl, gridTexture, nullptr, &c.dst);
             break;
-        case Command::Kind::Copy:
-            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            SDL_RenderCopyF(sdl, c.texture, nullptr, &c.dst);
+        case Command::Kind::Clip:
+            SDL_RenderSetClipRect(sdl, c.clipOn ? &c.clip : nullptr);
             break;
     }
 }
@@ -116,17 +123,27 @@ void Renderer::Impl::Run(const Command& c) {
 void Renderer::Impl::Execute() {
     if (sdl) {
         SDL_RenderSetViewport(sdl, aspect > 0 ? &viewport : nullptr);
+        SDL_RenderSetClipRect(sdl, nullptr);
         for (const Command& c : commands) Run(c);
+        SDL_RenderSetClipRect(sdl, nullptr);
         SDL_RenderFlush(sdl);
     }
     commands.clear();
     vertices.clear();
     batchStart = 0;
     gridsUsed = 0;
+    batchTexture = nullptr;
+    batchWhite.reset();
+    clipOn = false;
+    for (SDL_Texture* t : doomed) SDL_DestroyTexture(t);
+    doomed.clear();
 }
 
 Renderer::Renderer(RenderBackend backend, std::unique_ptr<Impl> impl)
-    : backend_(backend), impl_(std::move(impl)) {}
+    : backend_(backend), impl_(std::move(impl)) {
+    static std::atomic<uint64_t> next{1};
+    serial_ = next++;
+}
 
 Renderer::~Renderer() = default;
 
@@ -228,6 +245,8 @@ Vec2 Renderer::WindowToOutput(Vec2 window) const {
 void Renderer::BeginFrame(Color clear) {
     stats_ = {};
     if (!impl_->sdl) return;
+    // Full glyph pages start over between frames, while no queued draw points into them.
+    if (impl_->glyphs && impl_->commands.empty()) impl_->glyphs->TrimIfFull();
     impl_->commands.push_back({Impl::Command::Kind::Clear});
     impl_->commands.back().color = ToSdl(clear);
 }
@@ -241,6 +260,7 @@ Vec2 Renderer::WorldToPixel(Vec3 world) const {
 }
 
 void Renderer::SubmitBatch() {
+    if (backend_ == RenderBackend::None) return;
     auto& v = impl_->vertices;
     const size_t quads = (v.size() - impl_->batchStart) / 4;
     if (quads == 0) return;
@@ -253,6 +273,7 @@ void Renderer::SubmitBatch() {
     Impl::Command c{Impl::Command::Kind::Geometry};
     c.first = impl_->batchStart;
     c.quads = quads;
+    c.texture = impl_->batchTexture;
     impl_->commands.push_back(c);
     impl_->batchStart = v.size();
     ++stats_.geometryCalls;
@@ -261,6 +282,9 @@ void Renderer::SubmitBatch() {
 
 void Renderer::SubmitQuads(std::span<const ColoredRect> rects, bool world) {
     if (backend_ == RenderBackend::None) return;
+    SubmitBatch();  // these rectangles are a batch of their own
+    impl_->batchTexture = nullptr;
+    impl_->batchWhite.reset();
     auto& v = impl_->vertices;
     for (const ColoredRect& r : rects) {
         Vec2 a{r.rect.x, r.rect.y}, b{r.rect.x + r.rect.w, r.rect.y + r.rect.h};
@@ -320,7 +344,10 @@ void Renderer::DrawSprites(const SpriteStore& store, std::span<const uint32_t> i
                          [&](uint32_t l, uint32_t r) { return orderOf(l) < orderOf(r); });
         indices = byOrder;
     }
-    impl_->vertices.reserve(indices.size() * 4);
+    SubmitBatch();
+    impl_->batchTexture = nullptr;
+    impl_->batchWhite.reset();
+    impl_->vertices.reserve(impl_->vertices.size() + indices.size() * 4);
     for (const uint32_t i : indices)
         if (i < all.size() && all[i].Drawn()) AppendSprite(all[i]);
     SubmitBatch();
@@ -329,6 +356,7 @@ void Renderer::DrawSprites(const SpriteStore& store, std::span<const uint32_t> i
 void Renderer::DrawCellGrid(const CellGrid& grid) {
     if (!impl_->sdl || grid.width <= 0 || grid.height <= 0) return;
     if (grid.texels.size() != static_cast<size_t>(grid.width) * grid.height) return;
+    SubmitBatch();
     auto& grids = impl_->grids;
     if (impl_->gridsUsed == grids.size()) grids.emplace_back();
     grids[impl_->gridsUsed].assign(grid.texels.begin(), grid.texels.end());
@@ -348,13 +376,25 @@ bool Renderer::hasFont() const {
     return impl_->glyphs && impl_->glyphs->ok();
 }
 
+GlyphCache* Renderer::glyphs() {
+    return hasFont() ? impl_->glyphs.get() : nullptr;
+}
+
+UiTexture Renderer::GlyphTexture(const Glyph& glyph) const {
+    UiTexture t;
+    t.texture = glyph.texture;
+    t.width = t.height = GlyphCache::kPageSize;
+    if (impl_->glyphs) t.white = impl_->glyphs->WhiteUv();
+    return t;
+}
+
 float Renderer::MeasureText(std::string_view utf8, float pixelSize) {
     if (!hasFont()) return 0;
     const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
     float w = 0;
     for (size_t i = 0; i < utf8.size();)
         w += static_cast<float>(
-            impl_->glyphs->Get(NextCodepoint(utf8.data(), utf8.size(), i), size).advance);
+            impl_->glyphs->Advance(NextCodepoint(utf8.data(), utf8.size(), i), size));
     return w;
 }
 
@@ -368,7 +408,6 @@ float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color
     if (align == TextAlign::Right) pen -= width;
     // The whole line scales about its anchor: the aligned x, the middle of the line.
     const float midY = pos.y + static_cast<float>(impl_->glyphs->LineHeight(size)) / 2;
-    const SDL_Color c = ToSdl(color);
     int letter = 0;
     for (size_t i = 0; i < utf8.size(); ++letter) {
         const Glyph& g = impl_->glyphs->Get(NextCodepoint(utf8.data(), utf8.size(), i), size);
@@ -379,28 +418,121 @@ float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color
             const float sx = pos.x + (cx - pos.x) * scale, sy = midY + (cy - midY) * scale;
             const float hw = static_cast<float>(g.width) * look.scale * scale / 2;
             const float hh = static_cast<float>(g.height) * look.scale * scale / 2;
-            Impl::Command copy{Impl::Command::Kind::Copy};
-            copy.texture = g.texture;
-            copy.dst = {sx - hw, sy - hh, 2 * hw, 2 * hh};
-            copy.color = {c.r, c.g, c.b, ToByte(color.a * look.alpha)};
-            impl_->commands.push_back(copy);
+            UseTexture(g.texture, impl_->glyphs->WhiteUv());
+            Color c = color;
+            c.a *= look.alpha;
+            AppendQuad({{{sx - hw, sy - hh}, {sx + hw, sy - hh}, {sx + hw, sy + hh},
+                         {sx - hw, sy + hh}}},
+                       g.uv0, g.uv1, c);
         }
         pen += static_cast<float>(g.advance);
     }
     return width * scale;
 }
 
+UiTexture Renderer::CreateTexture(int width, int height, const uint8_t* rgba,
+                                  std::optional<Vec2> whiteTexel) {
+    UiTexture t;
+    if (!impl_->sdl || width <= 0 || height <= 0 || !rgba) return t;
+    t.texture = SDL_CreateTexture(impl_->sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  width, height);
+    if (!t.texture) {
+        Log::Error(SdlError("Renderer: cannot create a texture"));
+        return t;
+    }
+    SDL_UpdateTexture(t.texture, nullptr, rgba, width * 4);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    t.width = width;
+    t.height = height;
+    if (whiteTexel)
+        t.white = Vec2{(whiteTexel->x + 0.5f) / static_cast<float>(width),
+                       (whiteTexel->y + 0.5f) / static_cast<float>(height)};
+    return t;
+}
+
+void Renderer::DestroyTexture(UiTexture& texture) {
+    if (texture.texture) impl_->doomed.push_back(texture.texture);
+    texture = {};
+}
+
+void Renderer::UseTexture(SDL_Texture* texture, std::optional<Vec2> white) {
+    Impl& m = *impl_;
+    if (!texture) {
+        if (m.batchTexture && !m.batchWhite) {
+            SubmitBatch();
+            m.batchTexture = nullptr;
+        }
+        return;
+    }
+    if (texture != m.batchTexture) {
+        SubmitBatch();
+        m.batchTexture = texture;
+        m.batchWhite = white;
+    }
+}
+
+void Renderer::AppendQuad(const QuadCorners& p, Vec2 uv0, Vec2 uv1, Color color) {
+    const SDL_Color c = ToSdl(color);
+    auto& v = impl_->vertices;
+    v.push_back({{p[0].x, p[0].y}, c, {uv0.x, uv0.y}});
+    v.push_back({{p[1].x, p[1].y}, c, {uv1.x, uv0.y}});
+    v.push_back({{p[2].x, p[2].y}, c, {uv1.x, uv1.y}});
+    v.push_back({{p[3].x, p[3].y}, c, {uv0.x, uv1.y}});
+}
+
+void Renderer::DrawQuad(const UiTexture& texture, const QuadCorners& corners, Vec2 uv0, Vec2 uv1,
+                        Color color) {
+    if (!impl_->sdl || !texture) return;
+    UseTexture(texture.texture, texture.white);
+    AppendQuad(corners, uv0, uv1, color);
+}
+
+void Renderer::FillQuad(const QuadCorners& corners, Color color) {
+    if (!impl_->sdl) return;
+    UseTexture(nullptr, std::nullopt);
+    const Vec2 uv = impl_->batchTexture ? *impl_->batchWhite : Vec2{};
+    AppendQuad(corners, uv, uv, color);
+}
+
+void Renderer::SetClip(const Rect* clip) {
+    Impl& m = *impl_;
+    if (!m.sdl) return;
+    SDL_Rect r{};
+    if (clip) {
+        const int x0 = static_cast<int>(std::floor(clip->x));
+        const int y0 = static_cast<int>(std::floor(clip->y));
+        const int x1 = static_cast<int>(std::ceil(clip->x + clip->w));
+        const int y1 = static_cast<int>(std::ceil(clip->y + clip->h));
+        r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    const bool on = clip != nullptr;
+    if (on == m.clipOn && (!on || (r.x == m.clip.x && r.y == m.clip.y && r.w == m.clip.w &&
+                                   r.h == m.clip.h)))
+        return;
+    SubmitBatch();
+    Impl::Command c{Impl::Command::Kind::Clip};
+    c.clip = r;
+    c.clipOn = on;
+    m.commands.push_back(c);
+    m.clipOn = on;
+    m.clip = r;
+}
+
 void Renderer::Flush() {
+    SubmitBatch();
     impl_->Execute();
 }
 
 void Renderer::Present() {
+    SubmitBatch();
     impl_->Execute();
     if (impl_->sdl) SDL_RenderPresent(impl_->sdl);
 }
 
 std::optional<Image> Renderer::ReadPixels() {
     if (!impl_->sdl) return std::nullopt;
+    SubmitBatch();
     impl_->Execute();
     std::vector<uint8_t> bytes(static_cast<size_t>(width_) * height_ * 4);
     if (SDL_RenderReadPixels(impl_->sdl, nullptr, SDL_PIXELFORMAT_RGBA32, bytes.data(),

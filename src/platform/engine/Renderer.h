@@ -14,8 +14,13 @@
 //   renderer->DrawSprites(scene.sprites(), offCellIndices);
 //   renderer->DrawText("1250", {540, 100}, 64, white, TextAlign::Center);
 //   renderer->Present();
+//
+// The UI draws textured and solid quads with any four corners (rotated, scaled), tinted per
+// quad, optionally cut by a clip rectangle. Consecutive quads of one texture and one clip go
+// out as one geometry call; solid quads join the batch of a texture that has a white texel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,8 +34,12 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/SpriteStore.h"
 
+struct SDL_Texture;
+
 namespace engine {
 
+class GlyphCache;
+struct Glyph;
 class TextAnimator;
 
 enum class RenderBackend { Window, Offscreen, None };
@@ -78,6 +87,20 @@ struct ColoredRect {
 
 enum class TextAlign { Left, Center, Right };
 
+// A texture for UI drawing (RGBA, linear filtering). `white` is the uv of an opaque white
+// texel, when the texture has one.
+struct UiTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::optional<Vec2> white;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+// Corners of a quad in output pixels: top-left, top-right, bottom-right, bottom-left of the
+// texture region uv0..uv1.
+using QuadCorners = std::array<Vec2, 4>;
+
 class Renderer {
 public:
     // Null (and `error` says why) when the backend cannot be opened.
@@ -88,6 +111,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     RenderBackend backend() const { return backend_; }
+    // Differs between any two renderers of a run: textures of one are useless to another.
+    uint64_t serial() const { return serial_; }
     // Size of the drawn area in pixels (the window's drawable size may differ from its size).
     int width() const { return width_; }
     int height() const { return height_; }
@@ -122,6 +147,23 @@ public:
                    float scale = 1);
     float MeasureText(std::string_view utf8, float pixelSize);
     bool hasFont() const;
+    // The glyph atlas (null without a font), for text laid out by its caller.
+    GlyphCache* glyphs();
+    // A glyph's atlas page as a texture to draw its quad with.
+    UiTexture GlyphTexture(const Glyph& glyph) const;
+
+    // UI textures. Null (an empty texture) for the none backend or on failure. A destroyed
+    // texture stays valid until the frame that used it has been drawn.
+    UiTexture CreateTexture(int width, int height, const uint8_t* rgba,
+                            std::optional<Vec2> whiteTexel = std::nullopt);
+    void DestroyTexture(UiTexture& texture);
+    // A quad of `texture` (uv0 top-left, uv1 bottom-right of its region), tinted by `color`.
+    void DrawQuad(const UiTexture& texture, const QuadCorners& corners, Vec2 uv0, Vec2 uv1,
+                  Color color);
+    // A solid quad; it joins the current batch when that batch's texture has a white texel.
+    void FillQuad(const QuadCorners& corners, Color color);
+    // Cuts the following UI drawing to `clip` (output pixels); null: no cut.
+    void SetClip(const Rect* clip);
     const std::string& fontPath() const { return fontPath_; }
 
     // Rasterises everything submitted so far (the benchmarks separate this from submitting).
@@ -147,9 +189,14 @@ private:
     Renderer(RenderBackend backend, std::unique_ptr<Impl> impl);
     void SubmitQuads(std::span<const ColoredRect> rects, bool world);
     void AppendSprite(const Sprite& s);
+    // Opens a batch for `texture` (closing one of another texture); solid quads (null) join
+    // an open batch whose texture has a white texel.
+    void UseTexture(SDL_Texture* texture, std::optional<Vec2> white);
+    void AppendQuad(const QuadCorners& corners, Vec2 uv0, Vec2 uv1, Color color);
     void SubmitBatch();
 
     RenderBackend backend_;
+    uint64_t serial_;
     std::unique_ptr<Impl> impl_;
     int width_ = 0;
     int height_ = 0;

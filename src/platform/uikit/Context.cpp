@@ -1,0 +1,166 @@
+#include "platform/uikit/Context.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+#include "platform/uikit/Builder.h"
+#include "platform/uikit/Component.h"
+#include "platform/uikit/PackageLoader.h"
+#include "platform/uikit/Root.h"
+#include "platform/uikit/TextInput.h"
+#include "platform/uikit/Url.h"
+
+namespace uikit {
+
+Context::Context(engine::TweenRunner& tweens, const ContextOptions& options)
+    : previous_(current_),
+      tweens_(tweens),
+      designSize_(options.designSize),
+      metrics_(nullptr, options.fontPath.empty() ? engine::Renderer::FindFont() : options.fontPath),
+      painter_(atlas_),
+      root_(std::make_shared<Root>()),
+      dispatcher_(*root_, settings_) {
+    current_ = this;
+    root_->SetSize(designSize_);
+    screenPixels_ = designSize_;
+}
+
+Context::~Context() {
+    dragAgent_.StopDrag();
+    root_->CloseModalWait();
+    root_->HidePopup();
+    // Windows are left on the root: their owners may still hold them.
+    if (current_ == this) current_ = previous_;
+}
+
+const Package* Context::AddPackage(const engine::Resources& resources, const std::string& path,
+                                   std::string* error) {
+    PackageLoader loader(resources, packages_);
+    std::unique_ptr<Package> package = loader.Load(path, error);
+    if (!package) return nullptr;
+    // Checked whole: only now do its images join the atlas.
+    std::vector<const engine::RgbaPixels*> images;
+    for (const engine::RgbaPixels& p : loader.pixels()) images.push_back(&p);
+    const std::vector<AtlasRegion> regions = atlas_.Add(images);
+    for (size_t i = 0; i < regions.size(); ++i) package->images[i].region = regions[i];
+    packages_.push_back(std::move(package));
+    return packages_.back().get();
+}
+
+const Package* Context::GetPackage(std::string_view nameOrId) const {
+    for (const auto& p : packages_)
+        if (p->name == nameOrId || p->id == nameOrId) return p.get();
+    return nullptr;
+}
+
+const Package* Context::PackageOf(std::string_view url, std::string_view* item) const {
+    const auto parsed = Url::Parse(url);
+    if (!parsed) return nullptr;
+    *item = parsed->item;
+    for (const auto& p : packages_)
+        if ((parsed->byId ? p->id : p->name) == parsed->package) return p.get();
+    return nullptr;
+}
+
+const ComponentItem* Context::FindComponent(std::string_view url) const {
+    std::string_view item;
+    const Package* p = PackageOf(url, &item);
+    return p ? p->FindComponent(item) : nullptr;
+}
+
+const ImageItem* Context::FindImage(std::string_view url) const {
+    std::string_view item;
+    const Package* p = PackageOf(url, &item);
+    return p ? p->FindImage(item) : nullptr;
+}
+
+std::shared_ptr<Object> Context::CreateObject(std::string_view url) {
+    if (const ComponentItem* item = FindComponent(url)) return Builder(factory_).Build(*item);
+    if (const ImageItem* image = FindImage(url)) return Builder::BuildImage(*image);
+    engine::Log::Error("UI: no package item at " + std::string(url));
+    return nullptr;
+}
+
+std::shared_ptr<Object> Context::CreateObject(std::string_view package, std::string_view item) {
+    return CreateObject("ui://" + std::string(package) + "/" + std::string(item));
+}
+
+void Context::SetScreenSize(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return;
+    const Vec2 pixels{static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)};
+    if (pixels == screenPixels_) return;
+    screenPixels_ = pixels;
+    scale_ = std::min(pixels.x / designSize_.x, pixels.y / designSize_.y);
+    root_->SetSize(pixels.x / scale_, pixels.y / scale_);
+    root_->OnResized();
+}
+
+Vec2 Context::rootSize() const {
+    return root_->size();
+}
+
+Vec2 Context::ScreenToRoot(Vec2 screen) const {
+    return {screen.x / scale_, (screenPixels_.y - screen.y) / scale_};
+}
+
+Vec2 Context::RootToScreen(Vec2 p) const {
+    return {p.x * scale_, screenPixels_.y - p.y * scale_};
+}
+
+void Context::Dispatch(const engine::Input& input, float dt) {
+    time_ += dt;
+    for (const engine::Touch& t : input.touches()) {
+        const Vec2 p = ScreenToRoot(t.position);
+        switch (t.phase) {
+            case engine::TouchPhase::Began: dispatcher_.Begin(t.fingerId, p, time_); break;
+            case engine::TouchPhase::Moved:
+            case engine::TouchPhase::Stationary: dispatcher_.Move(t.fingerId, p); break;
+            case engine::TouchPhase::Ended: dispatcher_.End(t.fingerId, p, false); break;
+            case engine::TouchPhase::Cancelled: dispatcher_.End(t.fingerId, p, true); break;
+        }
+    }
+    dispatcher_.Update(time_);
+    // Index loop: a ticker may add tickers.
+    for (size_t i = 0; i < tickers_.size();) {
+        const auto o = tickers_[i].lock();
+        if (o && o->Tick(dt)) {
+            ++i;
+            continue;
+        }
+        tickers_[i] = std::move(tickers_.back());
+        tickers_.pop_back();
+    }
+}
+
+void Context::AddTicker(Object& object) {
+    tickers_.push_back(object.weak_from_this());
+}
+
+void Context::Draw(engine::Renderer& renderer) {
+    SetScreenSize(renderer.width(), renderer.height());
+    painter_.Paint(renderer, *root_, Matrix::Scale({scale_, scale_}), time_);
+}
+
+TextInput* Context::focusedInput() const {
+    return static_cast<TextInput*>(focus_.lock().get());
+}
+
+void Context::SetFocus(TextInput* input) {
+    focus_ = input ? input->weak_from_this() : std::weak_ptr<Object>();
+}
+
+void Context::OnTextInput(std::string_view utf8) {
+    if (TextInput* input = focusedInput(); input && input->IsShownOnStage()) input->InsertText(utf8);
+}
+
+void Context::OnKey(Key key) {
+    TextInput* input = focusedInput();
+    if (!input) return;
+    switch (key) {
+        case Key::Backspace: input->DeleteBackward(); break;
+        case Key::Enter:
+        case Key::Escape: input->Blur(); break;
+    }
+}
+
+}  // namespace uikit

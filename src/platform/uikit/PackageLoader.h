@@ -1,0 +1,34 @@
+// Reads a package folder (package.json, images.json with its PNGs, one JSON file per
+// component) and checks all of it before anything is used: the first fault ends the load
+// with one message naming the file and the element, and no part of the package is kept.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Image.h"
+#include "platform/engine/Resources.h"
+#include "platform/uikit/Package.h"
+
+namespace uikit {
+
+class PackageLoader {
+public:
+    // `loaded`: packages loaded earlier, which addresses may name.
+    PackageLoader(const engine::Resources& resources,
+                  const std::vector<std::unique_ptr<Package>>& loaded);
+
+    // Null, with `error` set, on the first fault.
+    std::unique_ptr<Package> Load(const std::string& path, std::string* error);
+    // After a successful load: the decoded images, in the order of Package::images.
+    std::vector<engine::RgbaPixels>& pixels() { return pixels_; }
+
+private:
+    struct Reader;
+    const engine::Resources& resources_;
+    const std::vector<std::unique_ptr<Package>>& loaded_;
+    std::vector<engine::RgbaPixels> pixels_;
+};
+
+}  // namespace uikit

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Renderer.h"
+#include "platform/uikit/Button.h"
+#include "platform/uikit/List.h"
+#include "platform/uikit/Loader.h"
+#include "platform/uikit/UiFixture.h"
+
+namespace uikittest {
+namespace {
+
+using engine::Color;
+
+// The Screen item drawn full screen off-screen at half size (540 x 1170 pixels).
+class DrawTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        engine::RendererOptions o;
+        o.backend = engine::RenderBackend::Offscreen;
+        o.width = 540;
+        o.height = 1170;
+        std::string error;
+        renderer = engine::Renderer::Create(o, &error);
+        ASSERT_TRUE(renderer) << error;
+        window = ShowWindow("Screen");
+        screen = window->contentPane();
+    }
+    void Draw() {
+        renderer->BeginFrame({0, 0, 0, 1});
+        ui.Draw(*renderer);
+        image = renderer->ReadPixels();
+    }
+    // The pixel under a root point.
+    Color At(Vec2 p) const { return image->PixelFromTop(static_cast<int>(p.x / 2), static_cast<int>(p.y / 2)); }
+    static void Near(Color want, Color got) {
+        EXPECT_NEAR(want.r, got.r, 0.02f);
+        EXPECT_NEAR(want.g, got.g, 0.02f);
+        EXPECT_NEAR(want.b, got.b, 0.02f);
+    }
+    std::unique_ptr<engine::Renderer> renderer;
+    std::shared_ptr<uikit::Window> window;
+    uikit::Component* screen = nullptr;
+    std::optional<engine::Image> image;
+    static constexpr Color kBg{0x20 / 255.0f, 0x20 / 255.0f, 0x30 / 255.0f, 1};
+    static constexpr Color kButton{0x30 / 255.0f, 0x80 / 255.0f, 1, 1};
+    static constexpr Color kRed{200 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1};
+};
+
+TEST_F(DrawTest, ShapesImagesAndNineSlicesLandWhereTheLayoutSays) {
+    Draw();
+    EXPECT_EQ(ui.scale(), 0.5f);
+    Near(kBg, At({50, 2000}));
+    Near(kButton, At({110, 460}));
+    Near(kBg, At({101, 401}));  // outside the rounded corner
+    // The 64 x 64 frame stretched to 300 x 100: its 16-unit border keeps its width.
+    Near(kRed, At({106, 2106}));
+    Near({1, 1, 1, 1}, At({250, 2150}));
+    Near(kRed, At({394, 2150}));
+    Near({1, 1, 1, 1}, At({380, 2150}));
+    // The loader's green dot, fitted into its 100 x 100 box.
+    Near({0, 200 / 255.0f, 0, 1}, At({850, 150}));
+    EXPECT_LT(renderer->stats().geometryCalls, 40);
+}
+
+TEST_F(DrawTest, TextIsDrawnAndGreyedElementsLoseTheirColour) {
+    if (!renderer->hasFont()) GTEST_SKIP() << "no font on this system";
+    Draw();
+    int lit = 0;
+    for (float y = 100; y < 170; y += 2)
+        for (float x = 100; x < 400; x += 2) lit += At({x, y}).r > 0.7f;
+    EXPECT_GT(lit, 40);
+    screen->GetChild("ButtonOk")->SetGrayed(true);
+    Draw();
+    const Color grey = At({110, 460});
+    EXPECT_NEAR(grey.r, grey.b, 0.02f);
+    EXPECT_NEAR(grey.g, grey.b, 0.02f);
+}
+
+TEST_F(DrawTest, AListCutsItsItemsAtItsEdges) {
+    auto* list = screen->GetChild<uikit::List>("ListItems");
+    list->SetVirtual();
+    list->SetNumItems(20);  // items 5 and 6 reach below the list's 600 units
+    Draw();
+    Near({0x33 / 255.0f, 0x33 / 255.0f, 0x33 / 255.0f, 1}, At({1000, 1500}));
+    Near(kBg, At({1000, 1650}));
+}
+
+TEST_F(DrawTest, TheModalLayerDimsWhatIsBelowTheModalWindow) {
+    ui.settings().modalLayerColor = {0, 0, 0, 0.8f};
+    auto dialog = ShowWindow("Dialog", true);
+    dialog->Center();
+    Draw();
+    Near(kBg * 0.2f + 0.0f, At({50, 2000}));
+    Near({1, 1, 1, 1}, At({540, 1000}));  // the dialog itself is not dimmed
+}
+
+TEST_F(DrawTest, TheRootFollowsThePhoneAreaAndTouchesFollowIt) {
+    engine::RendererOptions o;
+    o.backend = engine::RenderBackend::Offscreen;
+    o.width = 432;
+    o.height = 936;
+    auto small = engine::Renderer::Create(o);
+    ASSERT_TRUE(small);
+    small->BeginFrame({0, 0, 0, 1});
+    ui.Draw(*small);
+    EXPECT_FLOAT_EQ(ui.scale(), 0.4f);
+    EXPECT_EQ(ui.rootSize(), (Vec2{1080, 2340}));
+    // A screen pixel (y up from the bottom) names the root point under it.
+    const Vec2 p = ui.ScreenToRoot({44, 936 - 164});
+    EXPECT_NEAR(p.x, 110, 0.01);
+    EXPECT_NEAR(p.y, 410, 0.01);
+    int clicks = 0;
+    screen->GetChild("ButtonOk")->onClick.Add([&] { ++clicks; });
+    scene.input().Inject({0, engine::TouchPhase::Began, {44, 936 - 164}});
+    Frame();
+    scene.input().Inject({0, engine::TouchPhase::Ended, {44, 936 - 164}});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    const auto shot = small->ReadPixels();
+    Near(kButton, shot->PixelFromTop(44, 184));
+}
+
+}  // namespace
+}  // namespace uikittest
