@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -28,8 +30,9 @@ public:
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
 
-    // Packs the images (larger first); the regions come back in the images' order.
-    std::vector<AtlasRegion> Add(std::span<const engine::RgbaPixels* const> images);
+    // Packs the images (larger first); the regions come back in the images' order. An image
+    // too large for a shared page becomes a page of its own: its bytes are moved there.
+    std::vector<AtlasRegion> Add(std::span<engine::RgbaPixels> images);
 
     const AtlasRegion& disc() const { return disc_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -39,16 +42,22 @@ public:
     const engine::UiTexture& Texture(int page, bool grey, engine::Renderer& renderer);
 
 private:
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
     struct Page {
         int width = 0, height = 0;
-        std::vector<uint8_t> pixels;
+        // Zeroed by the system as it is first touched (calloc), not all at once.
+        std::unique_ptr<uint8_t[], Free> shared;
+        engine::RgbaPixels own;  // a page of one large image
+        uint8_t* pixels() const { return shared ? shared.get() : const_cast<uint8_t*>(own.bytes.data()); }
         int shelfX = 0, shelfY = 0, shelfH = 0;
         int whiteX = -1, whiteY = -1;  // the white block; -1 on a page of one large image
         uint64_t textureOwner = 0;  // serial of the renderer the textures belong to
         bool changed = false;       // pixels changed since the textures were made
         engine::UiTexture color, grey;
     };
-    int NewPage(int width, int height);
+    int NewPage();
     bool PlaceOnPage(Page& page, int w, int h, int* x, int* y);
     void Blit(Page& page, int x, int y, const engine::RgbaPixels& image);
 

@@ -39,9 +39,7 @@ const Package* Context::AddPackage(const engine::Resources& resources, const std
     std::unique_ptr<Package> package = loader.Load(path, error);
     if (!package) return nullptr;
     // Checked whole: only now do its images join the atlas.
-    std::vector<const engine::RgbaPixels*> images;
-    for (const engine::RgbaPixels& p : loader.pixels()) images.push_back(&p);
-    const std::vector<AtlasRegion> regions = atlas_.Add(images);
+    const std::vector<AtlasRegion> regions = atlas_.Add(loader.pixels());
     for (size_t i = 0; i < regions.size(); ++i) package->images[i].region = regions[i];
     packages_.push_back(std::move(package));
     return packages_.back().get();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <set>
 
 #include "platform/uikit/JsonFields.h"
+#include "platform/uikit/ParallelFor.h"
 #include "platform/uikit/Url.h"
 
 namespace uikit {
@@ -163,19 +165,31 @@ struct PackageLoader::Reader {
         } else {
             throw PackageError(Where("must be a list of images"));
         }
+        // The entries first, then every picture decoded on worker threads, then the checks
+        // in file order, so that the first fault named is always the same one.
+        struct Entry {
+            ImageItem image;
+            std::optional<float> width, height;
+            std::string where, png;
+            std::vector<uint8_t> bytes;
+            std::optional<engine::RgbaPixels> decoded;
+            std::string why;
+        };
+        std::vector<Entry> read(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
             file = imagesFile;
             const auto& [key, value] = entries[i];
-            JsonFields f(*value, Where(key.empty() ? "images[" + std::to_string(i) + "]"
-                                                   : "image " + Quoted(key)));
-            ImageItem image;
+            Entry& r = read[i];
+            r.where = Where(key.empty() ? "images[" + std::to_string(i) + "]" : "image " + Quoted(key));
+            JsonFields f(*value, r.where);
+            ImageItem& image = r.image;
             image.package = &package;
             image.name = key.empty() ? f.String("name") : f.String("name", key);
             image.id = f.String("id");
             image.file = f.String("file");
             CheckItemName(f, image.name, image.id);
-            const std::optional<float> width = f.OptNumber("width"), height = f.OptNumber("height");
-            std::optional<std::array<int, 4>> scale9;
+            r.width = f.OptNumber("width");
+            r.height = f.OptNumber("height");
             if (const json* s9 = f.Raw("scale9")) {
                 if (!s9->is_array() || s9->size() != 4)
                     f.Fail("\"scale9\" must be [left, top, right, bottom]");
@@ -186,28 +200,40 @@ struct PackageLoader::Reader {
                         f.Fail("\"scale9\" must hold whole numbers of pixels, 0 or more");
                     insets[k] = static_cast<int>((*s9)[k].get<int64_t>());
                 }
-                scale9 = insets;
+                image.scale9 = insets;
             }
             f.CheckAllRead();
-            const std::string png = "images/" + image.file;
-            const auto bytes = resources.LoadBytes(package.path + "/" + png);
-            if (!bytes) f.Fail("cannot read " + png);
-            std::string why;
-            auto decoded = engine::Image::DecodePngRgba(*bytes, {}, &why);
-            if (!decoded) f.Fail(png + " does not decode: " + why);
-            image.width = decoded->width;
-            image.height = decoded->height;
+            r.png = "images/" + image.file;
+            auto bytes = resources.LoadBytes(package.path + "/" + r.png);
+            if (!bytes) f.Fail("cannot read " + r.png);
+            r.bytes = std::move(*bytes);
+        }
+        // Largest first, so that no worker starts a big picture last.
+        std::vector<size_t> order(read.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::sort(order.begin(), order.end(),
+                  [&read](size_t a, size_t b) { return read[a].bytes.size() > read[b].bytes.size(); });
+        ParallelFor(order.size(), [&read, &order](size_t k) {
+            Entry& r = read[order[k]];
+            r.decoded = engine::Image::DecodePngRgba(r.bytes, {}, &r.why);
+            r.bytes = {};
+        });
+        for (Entry& r : read) {
+            const auto fail = [&r](const std::string& what) { throw PackageError(r.where + ": " + what); };
+            if (!r.decoded) fail(r.png + " does not decode: " + r.why);
+            ImageItem& image = r.image;
+            image.width = r.decoded->width;
+            image.height = r.decoded->height;
             const std::string actual =
                 std::to_string(image.width) + " x " + std::to_string(image.height);
-            if ((width && static_cast<int>(*width) != image.width) ||
-                (height && static_cast<int>(*height) != image.height))
-                f.Fail(png + " is " + actual + ", not as \"width\" and \"height\" say");
-            if (scale9 && ((*scale9)[0] + (*scale9)[2] > image.width ||
-                           (*scale9)[1] + (*scale9)[3] > image.height))
-                f.Fail("\"scale9\" does not fit the " + actual + " image");
-            image.scale9 = scale9;
+            if ((r.width && static_cast<int>(*r.width) != image.width) ||
+                (r.height && static_cast<int>(*r.height) != image.height))
+                fail(r.png + " is " + actual + ", not as \"width\" and \"height\" say");
+            if (image.scale9 && ((*image.scale9)[0] + (*image.scale9)[2] > image.width ||
+                                 (*image.scale9)[1] + (*image.scale9)[3] > image.height))
+                fail("\"scale9\" does not fit the " + actual + " image");
             package.images.push_back(std::move(image));
-            pixels.push_back(std::move(*decoded));
+            pixels.push_back(std::move(*r.decoded));
         }
     }
 
