@@ -26,46 +26,25 @@ constexpr float kMaxStep = 0.1f;       // a stall never becomes one huge game st
 constexpr float kRepeatDelay = 0.18f;  // held Left/Right: first repeat, then every kRepeatGap
 constexpr float kRepeatGap = 0.05f;
 
-class DesktopApp {
-public:
-    DesktopApp(GameWorld& world, engine::Renderer& renderer)
-        : world_(world), renderer_(renderer), view_(world) {
-        NotificationCenter::Get().AddEventListener(
-            ENotificationMsgType::EGameOver,
-            NotificationListener::Of<&DesktopApp::OnGameOver>(this));
-    }
-    ~DesktopApp() {
-        NotificationCenter::Get().RemoveEventListener(
-            ENotificationMsgType::EGameOver,
-            NotificationListener::Of<&DesktopApp::OnGameOver>(this));
-    }
-    DesktopApp(const DesktopApp&) = delete;
-    DesktopApp& operator=(const DesktopApp&) = delete;
+}  // namespace
 
-    int Run();
+DesktopApp::DesktopApp(GameWorld& world, engine::Renderer& renderer)
+    : world_(world), renderer_(renderer), view_(world) {
+    NotificationCenter::Get().AddEventListener(
+        ENotificationMsgType::EGameOver, NotificationListener::Of<&DesktopApp::OnGameOver>(this));
+}
 
-private:
-    void OnGameOver(const Notification&) { gameOver_ = true; }
-    void SyncScreenSize();
-    void StartGame();
-    bool HandleEvents();  // false when the window was closed
-    void OnKey(const SDL_KeyboardEvent& key, bool down);
-    void OnMouse(float x, float y, engine::TouchPhase phase);
-    void RepeatMoves(float dt);
-    void MoveGroup(int dir);
-    bool Playing() const { return world_.logic->IsGameRun(); }
+DesktopApp::~DesktopApp() {
+    NotificationCenter::Get().RemoveEventListener(
+        ENotificationMsgType::EGameOver, NotificationListener::Of<&DesktopApp::OnGameOver>(this));
+}
 
-    GameWorld& world_;
-    engine::Renderer& renderer_;
-    WellView view_;
-    bool gameOver_ = false;
-    bool pausedByKey_ = false;
-    int heldDir_ = 0;  // -1 left, +1 right, 0 none
-    float repeatIn_ = 0;
-    bool fingerDown_ = false;
-    bool fingerMoved_ = false;
-    engine::Vec2 fingerPos_;
-};
+bool DesktopApp::Playing() const { return world_.logic->IsGameRun(); }
+
+bool DesktopApp::Resting() const {
+    const bool paused = pausedByKey_ && world_.logic->gameUIPause;
+    return (paused || gameOver_) && !fingerDown_ && heldDir_ == 0;
+}
 
 void DesktopApp::SyncScreenSize() {
     engine::Camera& cam = world_.scene.camera();
@@ -167,6 +146,7 @@ void DesktopApp::OnMouse(float x, float y, engine::TouchPhase phase) {
 bool DesktopApp::HandleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        changed_ = true;
         switch (e.type) {
             case SDL_QUIT:
                 return false;
@@ -185,7 +165,7 @@ bool DesktopApp::HandleEvents() {
                 OnMouse(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
                         engine::TouchPhase::Moved);
                 break;
-            case SDL_WINDOWEVENT:
+            case SDL_WINDOWEVENT:  // EXPOSED among them: drawn again, as any event is
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_.RefreshSize()) {
                     SyncScreenSize();
                     world_.cameraFit->Fit();
@@ -216,6 +196,16 @@ int DesktopApp::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (HandleEvents()) {
+        // A paused or finished game that has come to rest waits for input instead of being
+        // drawn 60 times a second; time spent waiting is no game time.
+        const bool busy = !Resting() || world_.scene.tweens().ActiveCount() > 0;
+        if (!gate_.ShouldDraw(busy, changed_)) {
+            SDL_WaitEventTimeout(nullptr, FrameGate::kIdleWaitMs);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        changed_ = false;
+        ++framesDrawn_;
         // One finger still down and not moved this frame reports itself as stationary.
         if (fingerDown_) {
             world_.scene.input().Inject(
@@ -236,8 +226,6 @@ int DesktopApp::Run() {
     world_.scene.SetRenderer({});
     return 0;
 }
-
-}  // namespace
 
 int RunDesktop(const std::vector<std::string>& args) {
     const ToolArgs opts = ToolArgs::Parse(args, {"--data-dir"});

@@ -3,7 +3,63 @@
 // display can be opened.
 #pragma once
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
+#include "app/FrameGate.h"
+#include "app/WellView.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+class Renderer;
+}
+class GameWorld;
+struct Notification;
+
 int RunDesktop(const std::vector<std::string>& args);
+
+// The frame loop of the window: SDL events to game commands and touches, one game step and
+// one drawing a frame, and a wait for input while the game rests.
+class DesktopApp {
+public:
+    DesktopApp(GameWorld& world, engine::Renderer& renderer);
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Runs the start-up, then frames until the window is closed; the exit code.
+    int Run();
+    // Frames stepped and drawn so far.
+    long framesDrawn() const { return framesDrawn_; }
+
+private:
+    void OnGameOver(const Notification&) { gameOver_ = true; }
+    void SyncScreenSize();
+    void StartGame();
+    bool HandleEvents();  // false when the window was closed
+    void OnKey(const SDL_KeyboardEvent& key, bool down);
+    void OnMouse(float x, float y, engine::TouchPhase phase);
+    void RepeatMoves(float dt);
+    void MoveGroup(int dir);
+    bool Playing() const;
+    // Paused by the player or over, with no finger down and no key held: nothing to do
+    // until the next input.
+    bool Resting() const;
+
+    GameWorld& world_;
+    engine::Renderer& renderer_;
+    WellView view_;
+    FrameGate gate_;
+    bool changed_ = true;
+    long framesDrawn_ = 0;
+    bool gameOver_ = false;
+    bool pausedByKey_ = false;
+    int heldDir_ = 0;  // -1 left, +1 right, 0 none
+    float repeatIn_ = 0;
+    bool fingerDown_ = false;
+    bool fingerMoved_ = false;
+    engine::Vec2 fingerPos_;
+};

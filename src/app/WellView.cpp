@@ -32,7 +32,6 @@ constexpr std::array<Color, 5> kComboColors = {{{0.55f, 0.9f, 0.6f, 1},
                                                 {1, 0.55f, 0.3f, 1},
                                                 {1, 0.4f, 0.75f, 1}}};
 constexpr float kDesignWidth = 1080;
-constexpr float kDesignHeight = 2340;
 
 // Text with a soft drop shadow, readable over sand of any colour.
 void ShadowText(engine::Renderer& r, const std::string& text, engine::Vec2 pos, float size,

@@ -6,6 +6,7 @@
 
 #include "game/GameInputDeal.h"
 #include "game/PaletteSearch.h"
+#include "game/SaturatedAdd.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
@@ -214,7 +215,7 @@ void GameLogicMain::DealMatch(int32_t count, engine::Vec3 screenPos) {
     const int32_t c = comboTimes;
     int32_t p;
     if (gameType == Config::GameType::Zen) {
-        p = count * (c + 1);
+        p = SaturatedAdd(0, int64_t{count} * (int64_t{c} + 1));
     } else {
         const float points = std::pow(configCtrl->scorePowNum, static_cast<float>(std::min(c, 6))) *
                              static_cast<float>(count);
@@ -223,11 +224,10 @@ void GameLogicMain::DealMatch(int32_t count, engine::Vec3 screenPos) {
                                     : static_cast<int32_t>(points);
     }
     // The total saturates too, instead of wrapping round to a negative score.
-    score = static_cast<int32_t>(
-        std::min<int64_t>(static_cast<int64_t>(score) + p, std::numeric_limits<int32_t>::max()));
+    score = SaturatedAdd(score, p);
     statisticsCtrl->MatchStat(c, count);
     statisticsCtrl->score = score;
-    comboTimes += 1;
+    comboTimes = SaturatedAdd(comboTimes, 1);
     if (statisticsCtrl->matchTimes == configCtrl->beginToHighMatchNumer &&
         sandGroupCtrl->ColorNum == 3)
         sandGroupCtrl->ColorNum = 4;
@@ -334,7 +334,8 @@ void GameLogicMain::AfterGameStart(const SaveData* saveData) {
     gamePause = false;
     gameUIPause = false;
     if (saveData) {
-        sandLevelCtrl->CreateLevelFromSave(saveData->levelData);
+        // A record without sand (no levelData) resumes over an empty well.
+        if (!saveData->levelData.empty()) sandLevelCtrl->CreateLevelFromSave(saveData->levelData);
     } else if (gameType == Config::GameType::Daily) {
         // A backend level that is refused counts as none: the built-in level stands in.
         if (!levelData || !sandLevelCtrl->CreateLevelFromServer(*levelData))

@@ -7,6 +7,7 @@
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
+#include "game/SaturatedAdd.h"
 #include "online/AccountSDK.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -84,7 +85,7 @@ void ItemSkillCtrl::ApplySkill(int32_t index) {
         std::vector<int32_t>& bag = logic->skillBag;
         if (index >= 0 && static_cast<size_t>(index) < bag.size()) {
             bag.erase(bag.begin() + index);
-            statisticsCtrl->useItemTimes += 1;
+            statisticsCtrl->useItemTimes = SaturatedAdd(statisticsCtrl->useItemTimes, 1);
             if (accountSdk)
                 accountSdk->GameStepEvent(Config::EventStep::Game_Use_SKill__,
                                           Config::EventStep::InitEnd);

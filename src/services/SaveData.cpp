@@ -235,9 +235,10 @@ public:
         if (!v) return;
         constexpr auto kCells = static_cast<size_t>(Config::width) * Config::height;
         Bytes bytes;
-        bool good = v->is_array() && v->size() == kCells;
+        // Empty, as a record without the member has it: no settled sand.
+        bool good = v->is_array() && (v->size() == kCells || v->empty());
         if (good) bytes.reserve(kCells);
-        for (size_t k = 0; good && k < kCells; ++k) {
+        for (size_t k = 0; good && k < v->size(); ++k) {
             int32_t code = 0;
             good = ReadInt((*v)[k], code, 0, kEmptyCell);
             bytes.push_back(static_cast<uint8_t>(code));
@@ -245,7 +246,7 @@ public:
         if (good)
             out = std::move(bytes);
         else
-            Fail(name, std::to_string(kCells) + " values from 0 to 16");
+            Fail(name, std::to_string(kCells) + " values from 0 to 16, or none");
     }
     void Counts(const char* name, std::map<std::string, int32_t>& out) {
         const Json* v = Find(name);

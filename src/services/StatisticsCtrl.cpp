@@ -10,6 +10,7 @@
 #include <random>
 
 #include "game/Config.h"
+#include "game/SaturatedAdd.h"
 #include "online/AccountSDK.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -63,6 +64,17 @@ std::string StatisticsCtrl::NewGuid() const {
     return FormatUuid(bytes);
 }
 
+namespace {
+
+// A whole number of seconds or minutes, held in the int range whatever the play time says
+// (a resumed game brings its own).
+int32_t SaturatedInt(double v) {
+    if (!(v > 0)) return 0;
+    return v >= 2147483647.0 ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(v);
+}
+
+}  // namespace
+
 void StatisticsCtrl::GameStart(bool daily, bool, bool isZen) {
     beCatch = false;
     score = 0;
@@ -109,16 +121,18 @@ void StatisticsCtrl::statisticsUpdate() {
 }
 
 void StatisticsCtrl::MatchStat(int32_t combo, int32_t count) {
-    ++matchTimes;
-    matchComboBlockNum[std::to_string(combo)] += count;
+    matchTimes = SaturatedAdd(matchTimes, 1);
+    int32_t& grains = matchComboBlockNum[std::to_string(combo)];
+    grains = SaturatedAdd(grains, count);
 }
 
 void StatisticsCtrl::MatchComboStat(int32_t combo) {
-    ++matchComboTimes[std::to_string(combo)];
+    int32_t& times = matchComboTimes[std::to_string(combo)];
+    times = SaturatedAdd(times, 1);
 }
 
 void StatisticsCtrl::UseItem() {
-    ++useItemTimes;
+    useItemTimes = SaturatedAdd(useItemTimes, 1);
 }
 
 void StatisticsCtrl::GameRebirth() {
@@ -154,9 +168,9 @@ bool StatisticsCtrl::VerifyScore() const {
 
 void StatisticsCtrl::GameEnd(bool abandon) {
     abandonGame = abandon;
-    playtimeMin = std::max(static_cast<int32_t>(std::ceil(playTimeSec / 60.0f)), int32_t{1});
+    playtimeMin = std::max(SaturatedInt(std::ceil(playTimeSec / 60.0f)), int32_t{1});
     matchPreMinFloat = static_cast<float>(matchTimes) / static_cast<float>(playtimeMin);
-    matchPreMinInt = static_cast<int32_t>(matchPreMinFloat);
+    matchPreMinInt = SaturatedInt(matchPreMinFloat);
     statisticsStart = false;
 
     if (!VerifyScore()) {
@@ -166,7 +180,7 @@ void StatisticsCtrl::GameEnd(bool abandon) {
     if (accountSdk) accountSdk->GameEndEvent(*this);
     if (!abandon && accountSdk) accountSdk->CountPlayTimes();
     if (!beCatch && !abandon) SubmitScore();
-    if (accountSdk) accountSdk->CountPlayDuration(static_cast<int>(playTimeSec));
+    if (accountSdk) accountSdk->CountPlayDuration(SaturatedInt(playTimeSec));
 }
 
 void StatisticsCtrl::SubmitScore() {

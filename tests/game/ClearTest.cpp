@@ -107,7 +107,7 @@ TEST_P(Scoring, PointsOfOneClear) {
     logic.DealMatch(c.count, {});
     EXPECT_EQ(logic.score, c.want);
     EXPECT_EQ(world.statistics->score, c.want);
-    EXPECT_EQ(logic.comboTimes, c.combo + 1);
+    EXPECT_EQ(logic.comboTimes, std::min<int64_t>(int64_t{c.combo} + 1, kMax));
     EXPECT_EQ(added, c.points);
 }
 
@@ -121,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{Config::GameType::Normal, 9, 3000, 0, kMax, kMax},
                       ScoreCase{Config::GameType::Normal, 6, 2000, 2000000000, 2000000000, kMax},
                       ScoreCase{Config::GameType::Zen, 0, 1000, 0, 1000, 1000},
-                      ScoreCase{Config::GameType::Zen, 1, 500, 1000, 1000, 2000}));
+                      ScoreCase{Config::GameType::Zen, 1, 500, 1000, 1000, 2000},
+                      // a resumed game's combo count can be anything the save reader takes
+                      ScoreCase{Config::GameType::Zen, kMax, 80, 0, kMax, kMax},
+                      ScoreCase{Config::GameType::Normal, kMax, 80, 0, 80000000, 80000000}));
 
 TEST_F(Clears, FifthClearOfTheGameBringsTheFourthColour) {
     world.group->ColorNum = 3;

@@ -201,6 +201,30 @@ TEST_F(StatisticsCtrlTest, ResumedGameKeepsItsIdTimeAndMaps) {
     EXPECT_EQ(account.calls.back(), "CountPlayDuration 100");
 }
 
+// A resumed game brings its own counters, and a saved record may hold anything the reader
+// takes: counts and whole minutes and seconds stop at the end of the int range.
+TEST_F(StatisticsCtrlTest, CountersOfAResumedGameSaturate) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    SaveData save;
+    save.playTimeSec = 3e38f;
+    save.matchTimes = kMax;
+    save.matchComboTimes = {{"0", kMax}};
+    save.matchComboBlockNum = {{"0", kMax - 10}};
+    save.useItemTimes = kMax;
+    stats.GameStartWithSave(save, false, false, false);
+    stats.MatchStat(0, 80);
+    stats.MatchComboStat(0);
+    stats.UseItem();
+    EXPECT_EQ(stats.matchTimes, kMax);
+    EXPECT_EQ(stats.matchComboTimes["0"], kMax);
+    EXPECT_EQ(stats.matchComboBlockNum["0"], kMax);
+    EXPECT_EQ(stats.useItemTimes, kMax);
+    stats.GameEnd(true);
+    EXPECT_EQ(stats.playtimeMin, kMax);
+    EXPECT_EQ(stats.matchPreMinInt, 1);
+    EXPECT_EQ(account.calls.back(), "CountPlayDuration 2147483647");
+}
+
 TEST_F(StatisticsCtrlTest, GameEndReportsAndSubmitsByMode) {
     const struct {
         bool daily, zen, abandon;

@@ -1,8 +1,10 @@
 #include "platform/engine/Log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 
 namespace engine {
@@ -12,7 +14,7 @@ namespace {
 struct LogState {
     std::recursive_mutex mutex;
     std::vector<Log::Capture*> captures;
-    std::ofstream file;
+    std::FILE* file = nullptr;
     bool quiet = false;
     std::function<void(const Log::Line&)> sink;
 };
@@ -40,9 +42,10 @@ void Log::Write(Level level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
                      text.data());
     }
-    if (s.file.is_open()) {
-        s.file << '[' << LevelName(level) << "] " << text << '\n';
-        s.file.flush();
+    if (s.file) {
+        std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
+                     text.data());
+        std::fflush(s.file);
     }
     if (s.captures.empty() && !s.sink) return;
     Line line{level, std::string(text)};
@@ -53,8 +56,13 @@ void Log::Write(Level level, std::string_view text) {
 void Log::SetFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
-    if (!path.empty()) s.file.open(path, std::ios::app);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    if (path.empty()) return;
+    // The log lives in the data folder, which is the player's alone: so is the file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) s.file = ::fdopen(fd, "a");
+    if (fd >= 0 && !s.file) ::close(fd);
 }
 
 void Log::SetQuiet(bool quiet) {

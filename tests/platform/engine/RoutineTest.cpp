@@ -33,7 +33,7 @@ Routine Ticker(int* ticks, int* alive) {
 
 Routine WaitThenNote(Events* events, float seconds) {
     events->push_back("begin");
-    co_await WaitForSeconds(seconds);
+    co_await WaitForSeconds{seconds};
     events->push_back("frame " + std::to_string(Time::frameCount));
 }
 

@@ -1,0 +1,74 @@
+// The desktop loop draws while the game plays or animates, and waits for input while it
+// rests (paused or over).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/DesktopApp.h"
+#include "app/FrameGate.h"
+#include "app/GameWorld.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Renderer.h"
+
+namespace {
+
+TEST(FrameGateTest, RestingGameIsDrawnOnceThenOnlyOnChange) {
+    FrameGate gate;
+    const struct {
+        bool busy, changed, draw;
+    } turns[] = {
+        {true, false, true},   {true, false, true},    // playing: every turn
+        {false, false, true},                          // come to rest: drawn as it stands
+        {false, false, false}, {false, false, false},  // then it waits
+        {false, true, true},                           // an event: drawn again
+        {false, false, false},                         // the same picture stays
+        {true, false, true},   {false, false, true},   // playing again, resting again
+        {false, false, false},
+    };
+    for (size_t k = 0; k < std::size(turns); ++k)
+        EXPECT_EQ(gate.ShouldDraw(turns[k].busy, turns[k].changed), turns[k].draw) << "turn " << k;
+}
+
+Uint32 QuitLater(Uint32, void*) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    return 0;
+}
+
+void PushKey(SDL_Keycode key) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+}
+
+// Paused at once and closed 0.6 s later: the loop, which used to draw 60 frames a second
+// whatever the game did, draws the paused picture and then waits.
+TEST(DesktopAppTest, PausedGameWaitsForInputInsteadOfDrawing) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+    engine::Log::Capture quiet;
+    GameWorld world;
+    ASSERT_TRUE(world.ok()) << world.error();
+    engine::RendererOptions options;
+    options.backend = engine::RenderBackend::None;
+    const std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(options);
+    ASSERT_TRUE(renderer);
+    long frames = 0;
+    {
+        DesktopApp app(world, *renderer);
+        PushKey(SDLK_ESCAPE);
+        const SDL_TimerID timer = SDL_AddTimer(600, QuitLater, nullptr);
+        EXPECT_EQ(app.Run(), 0);
+        SDL_RemoveTimer(timer);
+        frames = app.framesDrawn();
+    }
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 3);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+}  // namespace
