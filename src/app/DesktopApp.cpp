@@ -256,7 +256,7 @@ int RunDesktop(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sandwell: no data folder, the game cannot be saved\n");
         return 1;
     }
-    GameWorld world(worldOptions);
+    GameWorld world(worldOptions, OnlineOptions{worldOptions.dataDir, worldOptions.dataDir});
     if (!world.ok()) {
         std::fprintf(stderr, "sandwell: %s\n", world.error().c_str());
         return 1;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "build_settings.h"
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/GrainBox.h"
@@ -11,7 +12,9 @@
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
 #include "game/SandPoolControl.h"
+#include "platform/backend/BackendClient.h"
 #include "platform/engine/Image.h"
+#include "platform/engine/Log.h"
 #include "services/AudioComponent.h"
 #include "services/CameraFit.h"
 #include "services/ComboTips.h"
@@ -21,11 +24,13 @@
 #include "services/ScoreTips.h"
 #include "services/StatisticsCtrl.h"
 
-GameWorld::GameWorld(const GameWorldOptions& options)
+GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& online)
     : prefs(options.dataDir.empty() ? std::string() : options.dataDir + "/prefs.json"),
       resources(options.assetDir),
       scene(options.seed),
+      account(scene.Add<AccountSDK>()),
       dataDir_(options.dataDir) {
+    ConnectOnline(online);
     root = &scene.Add<GameRoot>();
     audio = &scene.Add<AudioComponent>();
     config = &scene.Add<ConfigCtrl>(prefs, audio, &account);
@@ -82,6 +87,9 @@ GameWorld::GameWorld(const GameWorldOptions& options)
     skills->statisticsCtrl = statistics;
     skills->audio = audio;
     skills->accountSdk = &account;
+    account.configCtrl = config;
+    account.prefs = &prefs;
+    account.player.itemTable = &root->gameDataTable.TbItem;
 
     // The save files work on this scene's game, preferences and data folder.
     SaveData::SetContext({logic, &prefs, dataDir_, &account});
@@ -91,6 +99,25 @@ GameWorld::GameWorld(const GameWorldOptions& options)
 }
 
 GameWorld::~GameWorld() { SaveData::ClearContext(logic); }
+
+// The embedded backend service and the store account of this machine, when there is a
+// folder for them.
+void GameWorld::ConnectOnline(const OnlineOptions& online) {
+    if (online.backendDir.empty()) return;
+    backendClient = std::make_unique<backend::BackendClient>(
+        backend::ServiceOptions{online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, {}});
+    storeSdk = std::make_unique<store::StoreSdk>(online.storeDir.empty() ? online.backendDir : online.storeDir);
+    // The store's sign-in step: until the screens exist, the player signs in as the
+    // store's nickname at once.
+    storeSdk->SetSignInPrompt([](const std::string& nickname, std::function<void(bool)> answer) {
+        engine::Log::Info("store: signing in as " + nickname);
+        answer(true);
+    });
+    ageCheck = std::make_unique<store::AgeCheck>(*storeSdk);
+    account.client = backendClient.get();
+    account.storeSdk = storeSdk.get();
+    account.ageCheck = ageCheck.get();
+}
 
 // The level builder's images: the guide level, the built-in daily levels, the digit strip.
 void GameWorld::LoadLevelImages() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,12 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
+#include "platform/store/AgeCheck.h"
+#include "platform/store/StoreSdk.h"
+
+namespace backend {
+class BackendClient;
+}
 
 class AudioComponent;
 class CameraFit;
@@ -33,9 +40,16 @@ struct GameWorldOptions {
     std::string assetDir;  // empty: the default asset folder
 };
 
+// Where the online services keep their data. Empty folders: the world has no online
+// services (its AccountSDK sends nothing) and start-up skips the login.
+struct OnlineOptions {
+    std::string backendDir;  // the embedded backend service's folder
+    std::string storeDir;    // the store account of this machine; empty: backendDir
+};
+
 class GameWorld {
 public:
-    explicit GameWorld(const GameWorldOptions& options = {});
+    explicit GameWorld(const GameWorldOptions& options = {}, const OnlineOptions& online = {});
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
     ~GameWorld();
@@ -57,8 +71,12 @@ public:
 
     engine::PlayerPrefs prefs;
     engine::Resources resources;
-    AccountSDK account;
+    // The outside services the online facade talks to; null without a folder for them.
+    std::unique_ptr<backend::BackendClient> backendClient;
+    std::unique_ptr<store::StoreSdk> storeSdk;
+    std::unique_ptr<store::AgeCheck> ageCheck;
     engine::Scene scene;
+    AccountSDK& account;  // the online facade, a component of the scene
 
     GameRoot* root = nullptr;
     ConfigCtrl* config = nullptr;
@@ -79,6 +97,7 @@ public:
     const std::string& dataDir() const { return dataDir_; }
 
 private:
+    void ConnectOnline(const OnlineOptions& online);
     void LoadSandImages();
     void LoadLevelImages();
     // An asset image of at most `limits`; nullopt with error() set when it cannot serve.

@@ -19,6 +19,7 @@
 
 #include "app/BusTap.h"
 #include "app/GameWorld.h"
+#include "app/PlayOnlineCommands.h"
 #include "app/Screenshot.h"
 #include "app/ToolArgs.h"
 #include "game/BockGroupJson.h"
@@ -37,7 +38,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
-    "usage: sandwell play [--seed S] [--data-dir DIR] [--script FILE|-]";
+    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--script FILE|-]";
 constexpr const char* kHelp =
     "Runs a game headless from a script, one command a line (# starts a comment), and prints\n"
     "every event and log line as JSON. Without --script it plays the demo game.\n"
@@ -45,7 +46,8 @@ constexpr const char* kHelp =
     "  start normal|zen|daily|guide   frames N (0 to 100000)   move DX (-80 to 80)\n"
     "  rotate  hold  drop  fast  normal  rebirth  abandon\n"
     "  touch begin|move|end X Y       skill TYPE X Y\n"
-    "  save  resume normal|zen|daily  dump FILE  screenshot FILE\n";
+    "  save  resume normal|zen|daily  dump FILE  screenshot FILE\n"
+    "Online (the embedded backend in --backend DIR, else in the data folder):\n";
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr long long kMaxFrames = 100000;      // one command: about half an hour of play
 constexpr int kMaxMove = Config::width;       // columns
@@ -90,8 +92,9 @@ public:
 class PlaySession {
 public:
     // `outDir`: where relative dump and screenshot paths go; empty: the current folder.
-    PlaySession(const GameWorldOptions& options, std::string outDir)
-        : world_(options),
+    PlaySession(const GameWorldOptions& options, std::string outDir, const OnlineOptions& online = {})
+        : world_(options, online),
+          online_(world_, [this] { Frames(1); }, frame_, online.backendDir),
           tap_([this](ENotificationMsgType t, const Notification& n) { OnEvent(t, n); }),
           outDir_(std::move(outDir)) {}
     PlaySession(const PlaySession&) = delete;
@@ -133,6 +136,7 @@ private:
     long long frame_ = 0;
     JsonLogSink sink_{frame_};
     GameWorld world_;
+    PlayOnlineCommands online_;
     BusTap tap_;
     std::string tableError_;
     std::string outDir_;
@@ -354,6 +358,9 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
         if (!arity(1)) return false;
         return Dump(OutPath(words[1]), error);
     }
+    bool online = false;
+    if (!online_.Run(words, text, online, error)) return false;
+    if (online) return true;
     error = "unknown command " + Quoted(cmd);
     return false;
 }
@@ -393,6 +400,7 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
     for (const BockGroupType& g : group.groupQue) j["groupQue"].push_back(BockGroupToJson(g));
     j["newHold"] = group.newHold;
     j["skillBag"] = logic.skillBag;
+    online_.AddToDump(j);
     j["rows"] = json::array();
     for (int32_t y = 0; y < Config::height; ++y) j["rows"].push_back(Row(y));
     const std::string text = j.dump(1) + "\n";
@@ -454,9 +462,9 @@ std::string DemoFolder(const std::string& dataDir) {
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
-    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir"});
+    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend"});
     if (opts.help) {
-        std::printf("%s\n\n%s", kUsage, kHelp);
+        std::printf("%s\n\n%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp);
         return 0;
     }
     if (!opts.error.empty()) {
@@ -508,7 +516,15 @@ int RunPlay(const std::vector<std::string>& args) {
         }
     }
 
-    PlaySession session(options, outDir);
+    OnlineOptions online{options.dataDir, options.dataDir};
+    if (auto dir = opts.Get("--backend")) {
+        online.backendDir = engine::Application::ResolveDataDir(*dir);
+        if (online.backendDir.empty()) {
+            std::fprintf(stderr, "play: cannot use %s as the backend folder\n", dir->c_str());
+            return 1;
+        }
+    }
+    PlaySession session(options, outDir, online);
     if (!session.ok()) {
         std::fprintf(stderr, "play: %s\n", session.error().c_str());
         return 1;

@@ -2,6 +2,7 @@
 
 #include "game/Config.h"
 #include "game/GameLogicMain.h"
+#include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -29,11 +30,53 @@ bool GameRoot::StartUp() {
     }
 
     // The UI package and the splash screen come with the screens; until then the request is
-    // recorded and the first game starts straight away.
+    // recorded, the login runs behind the loading indicator and the first game follows it.
     splashRequested = true;
     engine::Log::Info("GameRoot: open UI_SplashView");
-    logicIns->GameStart(Config::GameType::Normal, false);
+    if (!accountSdkIns || !accountSdkIns->client) {
+        logicIns->GameStart(Config::GameType::Normal, false);  // no online services
+        return true;
+    }
+    AccountSDK& account = *accountSdkIns;
+    account.SetLoading(true);
+    account.initSDK([this, &account](int isNew) {
+        if (isNew == 0) return StartFirstGame();
+        // Until the naming screen exists, a new player is named after the store account.
+        account.NewPlayer(NameFromNickname(account.channelName.value_or("")),
+                          [this](Config::ErrorCode code, const std::optional<std::string>&) {
+                              if (code == Config::ErrorCode::Success) StartFirstGame();
+                          });
+    });
     return true;
+}
+
+void GameRoot::StartFirstGame() {
+    // As the menu's start does: the game data first, and the game whatever it answered.
+    accountSdkIns->GetGameData([this](Config::ErrorCode) {
+        accountSdkIns->SetLoading(false);
+        logicIns->GameStart(Config::GameType::Normal, false);
+    });
+}
+
+std::string GameRoot::NameFromNickname(const std::string& nickname) {
+    // Whole UTF-8 characters other than control characters, at most 25 of them.
+    std::string name;
+    size_t count = 0;
+    for (size_t i = 0; i < nickname.size() && count < 25;) {
+        const auto lead = static_cast<unsigned char>(nickname[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        bool whole = length > 0 && i + length <= nickname.size();
+        for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(nickname[i + k]) >> 6) == 0x2;
+        const bool control = length == 1 && (lead < 0x20 || lead == 0x7F);
+        const bool c1Control = length == 2 && lead == 0xC2 && static_cast<unsigned char>(nickname[i + 1]) < 0xA0;
+        if (whole && !control && !c1Control) {
+            name.append(nickname, i, length);
+            ++count;
+        }
+        i += whole ? length : 1;
+    }
+    if (count < 3) name += "_player";  // the backend takes 3 to 25 characters
+    return name;
 }
 
 std::optional<nlohmann::json> GameRoot::LoadByteBuf(const std::string& file) const {

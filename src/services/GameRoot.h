@@ -46,7 +46,8 @@ public:
     void OnDestroy() override;
 
     // The start-up sequence, run once after every component has started: frame rate 60, the
-    // item table, the UI and the splash screen; for now it then starts a Normal game at once.
+    // item table, the UI and the splash screen; for now it then logs in (where the world has
+    // online services) and starts a Normal game.
     // When the item table cannot be loaded it logs why, stops before the UI and returns false
     // with startupError set.
     bool StartUp();
@@ -55,4 +56,11 @@ public:
     // "File not found: <file>", a file that is not valid JSON logs what is wrong with it.
     std::optional<nlohmann::json> LoadByteBuf(const std::string& file) const;
     std::optional<nlohmann::json> LoadByteBuf(const std::string& file, std::string& error) const;
+
+    // A display name the backend takes, made from the store nickname: control characters and
+    // broken UTF-8 left out, at most 25 characters, "_player" added to a shorter one than 3.
+    static std::string NameFromNickname(const std::string& nickname);
+
+private:
+    void StartFirstGame();
 };

@@ -260,7 +260,7 @@ TEST_F(StatisticsCtrlTest, GameEndReportsAndSubmitsByMode) {
     for (const auto& c : cases) {
         SetUp();
         account.calls.clear();
-        account.curDataTime.day = 12;
+        account.curDataTime = DateTime{2024, 1, 12};  // the server time is known
         stats.dailyStartDay = 12;
         stats.GameStart(c.daily, false, c.zen);
         Clear(0, 100);  // 100 (Zen 100)
@@ -284,7 +284,7 @@ TEST_F(StatisticsCtrlTest, GameEndReportsAndSubmitsByMode) {
 }
 
 TEST_F(StatisticsCtrlTest, DailyScoreAfterTheDayChangedIsRefusedWithAMessage) {
-    account.curDataTime.day = 31;
+    account.curDataTime = DateTime{2024, 1, 31};
     stats.dailyStartDay = 31;
     stats.GameStart(true, false, false);
     Clear(0, 100);

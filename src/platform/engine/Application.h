@@ -30,6 +30,8 @@ public:
     // Quitting raises a flag the frame loop reads.
     static void Quit() { quitRequested_ = true; }
     static bool QuitRequested() { return quitRequested_; }
+    // Tests: the next run starts without a request.
+    static void ClearQuitRequest() { quitRequested_ = false; }
 
 private:
     static inline std::vector<std::string> openedUrls_;

@@ -1,0 +1,243 @@
+#include "app/PlayOnlineCommands.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/ToolArgs.h"
+#include "build_settings.h"
+#include "online/AccountSDK.h"
+#include "online/DateTimeText.h"
+#include "platform/backend/BackendClient.h"
+#include "platform/backend/Service.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+#include "platform/store/StoreSdk.h"
+#include "services/ConfigCtrl.h"
+#include "services/GameRoot.h"
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+constexpr long long kMaxFrames = 100000;            // about half an hour of play
+constexpr auto kMaxWait = std::chrono::seconds(60);  // of real time for the backend's answers
+constexpr long long kMaxFailures = 1000;
+constexpr double kMaxDelay = 60;                    // seconds
+
+const char* const kNoService =
+    "needs the embedded backend service: give --data-dir DIR or --backend DIR";
+
+}  // namespace
+
+bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::string& line, bool& handled,
+                             std::string& error) {
+    const std::string& cmd = words[0];
+    handled = cmd == "login" || cmd == "backend" || cmd == "store" || cmd == "title-data" || cmd == "wait";
+    if (!handled) return true;
+    if (!NeedsService(cmd, error)) return false;
+    if (cmd == "login") {
+        if (words.size() != 1) {
+            error = "'login' takes no arguments";
+            return false;
+        }
+        return Login(error);
+    }
+    if (cmd == "wait") {
+        if (words.size() != 1) {
+            error = "'wait' takes no arguments";
+            return false;
+        }
+        AccountSDK& account = world_.account;
+        if (!RunUntil([&] { return !account.Busy() && engine::MainThread::PendingCount() == 0; })) {
+            error = "the backend did not answer within 60 seconds";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "backend") return Backend(words, error);
+    if (cmd == "store") return Store(words, error);
+    return TitleData(words, line, error);
+}
+
+bool PlayOnlineCommands::NeedsService(const std::string& cmd, std::string& error) const {
+    if (world_.backendClient) return true;
+    error = "'" + cmd + "' " + kNoService;
+    return false;
+}
+
+bool PlayOnlineCommands::AtDialog() const {
+    const AccountSDK& account = world_.account;
+    return account.dialog && !account.Busy() && engine::MainThread::PendingCount() == 0;
+}
+
+bool PlayOnlineCommands::RunUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + kMaxWait;
+    for (long long frames = 0; !done();) {
+        if (frames >= kMaxFrames || std::chrono::steady_clock::now() > end) return false;
+        if (world_.account.PendingRequests() > 0 && engine::MainThread::PendingCount() == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
+        }
+        frame_();
+        ++frames;
+    }
+    return true;
+}
+
+// As start-up does: initSDK, for a new player the name from the store nickname, then the game
+// data. Ends when that is done, when it stops at a dialog, or when it asks to quit.
+bool PlayOnlineCommands::Login(std::string& error) {
+    AccountSDK& account = world_.account;
+    std::optional<int> isNew;
+    bool named = false;
+    account.initSDK([&](int n) {
+        isNew = n;
+        if (n == 0) return;
+        account.NewPlayer(GameRoot::NameFromNickname(account.channelName.value_or("")),
+                          [&named](Config::ErrorCode code, const std::optional<std::string>&) {
+                              named = code == Config::ErrorCode::Success;
+                          });
+    });
+    const auto finished = [&] { return (isNew && (*isNew == 0 || named)) || AtDialog() ||
+                                       engine::Application::QuitRequested(); };
+    if (!RunUntil(finished)) {
+        error = "the login did not finish within " + std::to_string(kMaxFrames) + " frames or 60 seconds";
+        return false;
+    }
+    const bool done = isNew && (*isNew == 0 || named);
+    if (done) {
+        // Then the game data, as before the first game.
+        bool read = false;
+        account.GetGameData([&read](Config::ErrorCode) { read = true; });
+        RunUntil([&] { return read || AtDialog(); });
+    }
+    json j;
+    j["frame"] = frameCount_;
+    if (done) {
+        j["login"] = "done";
+        j["isNew"] = *isNew;
+    } else {
+        j["login"] = engine::Application::QuitRequested() ? "quit" : "stopped";
+        if (account.dialog) j["dialog"] = account.dialog->text;
+    }
+    PrintJsonLine(j);
+    return true;
+}
+
+bool PlayOnlineCommands::Backend(const std::vector<std::string>& words, std::string& error) {
+    const bool fail = words.size() >= 2 && words[1] == "fail";
+    const bool delay = words.size() >= 2 && words[1] == "delay";
+    if (!(fail && (words.size() == 3 || words.size() == 4)) && !(delay && words.size() == 4)) {
+        error = "'backend' takes fail OPERATION [COUNT] or delay OPERATION SECONDS";
+        return false;
+    }
+    const auto op = backend::ParseOperation(words[2]);
+    if (!op) {
+        error = "unknown backend operation " + Quoted(words[2]) + " (for example GetTitleData or ConsumeItem)";
+        return false;
+    }
+    backend::TestHooks& hooks = world_.backendClient->hooks();
+    if (fail) {
+        const auto count = words.size() == 4 ? ParseCount(words[3], kMaxFailures) : std::optional<long long>(1);
+        if (!count || *count < 1) {
+            error = "'backend fail' needs a count from 1 to " + std::to_string(kMaxFailures);
+            return false;
+        }
+        hooks.FailNext(*op, static_cast<int>(*count));
+        return true;
+    }
+    double seconds = -1;
+    try {
+        size_t used = 0;
+        seconds = std::stod(words[3], &used);
+        if (used != words[3].size()) seconds = -1;
+    } catch (const std::exception&) {
+    }
+    if (!(seconds >= 0 && seconds <= kMaxDelay)) {
+        error = "'backend delay' needs seconds from 0 to 60, not " + Quoted(words[3]);
+        return false;
+    }
+    hooks.Delay(*op, seconds);
+    return true;
+}
+
+bool PlayOnlineCommands::Store(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() != 2 || (words[1] != "cancel" && words[1] != "fail" && words[1] != "refuse")) {
+        error = "'store' takes cancel, fail or refuse";
+        return false;
+    }
+    store::StoreScript& script = world_.storeSdk->script();
+    if (words[1] == "cancel") script.NextLogin(store::StoreScript::Login::Cancel);
+    else if (words[1] == "fail") script.NextLogin(store::StoreScript::Login::Fail);
+    else script.NextAgeCheckRefused(store::AgeCheck::kRefused);
+    return true;
+}
+
+// title-data KEY VALUE: the value is the rest of the line after the key.
+bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const std::string& line, std::string& error) {
+    if (words.size() < 3) {
+        error = "'title-data' takes a key and a value";
+        return false;
+    }
+    const std::string& key = words[1];
+    size_t at = line.find("title-data");
+    at = line.find(key, at + 10) + key.size();
+    const size_t begin = line.find_first_not_of(" \t", at);
+    const size_t end = line.find_last_not_of(" \t\r");
+    const std::string value = line.substr(begin, end + 1 - begin);
+    // The maker's hand on the service: a connection of its own, one transaction.
+    std::string why;
+    auto maker = backend::Service::Open(
+        {backendDir_, world_.resources.FullPath("backend"), build_settings::kBackendTitleId, {}}, why);
+    if (!maker) {
+        error = "cannot open the backend service in " + backendDir_ + ": " + why;
+        return false;
+    }
+    try {
+        backend::Database::Transaction tx(maker->database());
+        maker->titleData().Set(key, value);
+        maker->database().ResetStatements();
+        tx.Commit();
+    } catch (const std::exception& e) {
+        error = std::string("cannot write the title data: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+void PlayOnlineCommands::AddToDump(json& j) const {
+    const AccountSDK& account = world_.account;
+    const ConfigCtrl& config = *world_.config;
+    j["roleId"] = account.roleId;
+    j["roleName"] = account.roleName;
+    j["curDataTime"] = DateTimeText::Format(account.curDataTime, "yyyy-MM-dd HH:mm:ss.fff");
+    j["openBanner"] = account.openBanner;
+    j["versionCode"] = config.versionCode;
+    j["versionConfig"] = config.versionConfig;
+    j["DownLoadURL"] = config.DownLoadURL;
+    j["addSpeed"] = ShortestDouble(config.addSpeed);
+    j["beginSpeed"] = ShortestDouble(config.beginSpeed);
+    j["highSpeed"] = ShortestDouble(config.highSpeed);
+    j["zenSpeed"] = ShortestDouble(config.zenSpeed);
+    j["maxSpeed"] = ShortestDouble(config.maxSpeed);
+    j["beginToHighMatchNumer"] = config.beginToHighMatchNumer;
+    j["scorePowNum"] = ShortestDouble(config.scorePowNum);
+    j["matchSpeed"] = ShortestDouble(config.matchSpeed);
+    j["matchSpeedTime"] = ShortestDouble(config.matchSpeedTime);
+    j["sandBeginSpeed"] = ShortestDouble(config.sandBeginSpeed);
+    j["sandMaxSpeed"] = ShortestDouble(config.sandMaxSpeed);
+    j["enableWritePlayerEvent"] = AccountSDK::enableWritePlayerEvent;
+    j["enableUpdatePlayerStatistics"] = AccountSDK::enableUpdatePlayerStatistics;
+    j["package"] = json::array();
+    if (account.player.package)
+        for (const auto& goods : *account.player.package)
+            j["package"].push_back(json{{"id", goods->goodsId},
+                                        {"count", goods->count},
+                                        {"instance", goods->ItemInstanceId.value_or("")}});
+    j["leftCount"] = account.player.leftCount;
+    j["addCount"] = account.player.addCount;
+    j["haveNewGift"] = account.player.haveNewGift;
+    j["unlockZenCount"] = account.unlockZenCount;
+    j["zenUnlock"] = config.zenUnlock;
+}

@@ -1,0 +1,187 @@
+// A whole game world with its online services on a fresh embedded backend and store account
+// in temporary folders, network time from a local responder, and helpers that run frames
+// until the online flow gets somewhere.
+#pragma once
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/GameWorld.h"
+#include "build_settings.h"
+#include "online/AccountSDK.h"
+#include "online/NetworkTime.h"
+#include "platform/backend/BackendClient.h"
+#include "platform/backend/Service.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
+#include "platform/engine/TempDir.h"
+#include "platform/engine/Time.h"
+#include "services/GameRoot.h"
+#include "ui/UI_ConformView.h"
+
+namespace onlinetest {
+
+// Answers every NTP request on 127.0.0.1 at once with one transmit time, until destroyed.
+class NtpServer {
+public:
+    // 2024-02-25 00:00:00.500 UTC.
+    static constexpr unsigned char kStamp[8] = {0xE9, 0x85, 0x01, 0x80, 0x80, 0x00, 0x00, 0x00};
+
+    NtpServer() {
+        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        timeval timeout{0, 20'000};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~NtpServer() {
+        stop_ = true;
+        thread_.join();
+        close(fd_);
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    void Serve() {
+        while (!stop_) {
+            unsigned char buf[48];
+            sockaddr_in from{};
+            socklen_t len = sizeof from;
+            if (recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len) <= 0) continue;
+            unsigned char reply[48] = {0x1C};
+            for (int i = 0; i < 8; ++i) reply[40 + i] = kStamp[i];
+            sendto(fd_, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from), len);
+        }
+    }
+    int fd_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+inline std::string SeedDir() { return std::string(build_settings::kAssetDir) + "/backend"; }
+
+class OnlineWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::MainThread::Drain();
+        engine::Time::Reset();
+        UI_ConformView::ClearRecord();
+        engine::Application::ClearQuitRequest();
+        engine::Application::SetUrlLauncher([](const std::vector<std::string>&) { return true; });
+        NetworkTime::GetInstance()->TIME_SERVER_URL = ntp.Address();
+        Build();
+    }
+    void TearDown() override {
+        world.reset();
+        engine::MainThread::Drain();
+        engine::Application::SetUrlLauncher({});
+        engine::Application::ClearQuitRequest();
+        NetworkTime::GetInstance()->TIME_SERVER_URL = savedNtp;
+        UI_ConformView::ClearRecord();
+    }
+
+    // A new run of the program on the same folders.
+    void Build() {
+        world.reset();
+        engine::MainThread::Drain();
+        world = std::make_unique<GameWorld>(GameWorldOptions{1, data.path(), ""},
+                                            OnlineOptions{service.path(), data.path()});
+        ASSERT_TRUE(world->ok()) << world->error();
+        GameRoot& root = *world->root;
+        std::string error;
+        ASSERT_TRUE(root.gameDataTable.Load(
+            [&root](const std::string& file, std::string& why) { return root.LoadByteBuf(file, why); }, error))
+            << error;
+        world->Step(0);
+    }
+    AccountSDK& account() { return world->account; }
+    static bool Logged(const engine::Log::Capture& log, const std::string& start) {
+        for (const auto& line : log.lines())
+            if (line.text.rfind(start, 0) == 0) return true;
+        return false;
+    }
+    backend::BackendClient& client() { return *world->backendClient; }
+
+    // Runs frames until `done` (true) or two seconds of real time (false). While a backend
+    // answer is awaited the frames wait for it, so game time only passes between answers.
+    template <class Pred>
+    bool Pump(Pred done, int maxFrames = 100000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (int frames = 0; !done(); ) {
+            if (std::chrono::steady_clock::now() > end || frames >= maxFrames) return false;
+            if (account().PendingRequests() > 0 && engine::MainThread::PendingCount() == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            world->Step();
+            ++frames;
+        }
+        return true;
+    }
+    // Runs frames until nothing is awaited any more.
+    void Settle() {
+        Pump([&] { return account().PendingRequests() == 0 && engine::MainThread::PendingCount() == 0; });
+        world->Step();
+    }
+    // initSDK and the frames until it completes or a dialog is up: isNew, or -1.
+    int Login() {
+        int isNew = -1;
+        account().initSDK([&isNew](int n) { isNew = n; });
+        Pump([&] { return isNew >= 0 || AtDialog(); });
+        return isNew;
+    }
+    // A dialog is up and nothing of the online flow is under way: it waits for the player.
+    bool AtDialog() { return account().dialog && !account().Busy() && engine::MainThread::PendingCount() == 0; }
+    // A named account for this machine, as a previous run left it.
+    void Register(const std::string& name = "Returning") {
+        ASSERT_EQ(Login(), 1);
+        bool named = false;
+        account().NewPlayer(name, [&](Config::ErrorCode code, auto) { named = code == Config::ErrorCode::Success; });
+        ASSERT_TRUE(Pump([&] { return named; }));
+        Build();
+    }
+
+    // The maker's hand on the service's data, through a connection of its own.
+    template <class Change>
+    void Make(Change change) {
+        std::string error;
+        auto maker = backend::Service::Open({service.path(), SeedDir(), build_settings::kBackendTitleId, {}}, error);
+        ASSERT_TRUE(maker) << error;
+        backend::Database::Transaction tx(maker->database());
+        change(*maker);
+        maker->database().ResetStatements();
+        tx.Commit();
+    }
+    void SetTitleData(const std::string& key, const std::string& value) {
+        Make([&](backend::Service& s) { s.titleData().Set(key, value); });
+    }
+    void RemoveTitleData(const std::string& key) {
+        Make([&](backend::Service& s) {
+            s.database().Prepare("DELETE FROM title_data WHERE key = ?").BindAll(key).Run();
+        });
+    }
+
+    NtpServer ntp;
+    std::string savedNtp = NetworkTime::GetInstance()->TIME_SERVER_URL;
+    enginetest::TempDir data, service;
+    std::unique_ptr<GameWorld> world;
+};
+
+}  // namespace onlinetest
