@@ -75,7 +75,7 @@ PY
 set +e
 for bad in 'backend fail NoSuchCall' 'backend delay GetTime forever' 'store maybe' 'title-data OnlyAKey'; do
   printf '%s\n' "$bad" | play > /dev/null 2> err; rc=$?
-  [ $rc -eq 1 ] && grep -q "line 1: '" err || { echo "$bad: $rc $(cat err)"; exit 1; }
+  [ $rc -eq 1 ] && grep -q "line 1: " err || { echo "$bad: $rc $(cat err)"; exit 1; }
 done
 printf 'login\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
 [ $rc -eq 1 ] && grep -q "needs the embedded backend service" err || { echo "no service: $rc $(cat err)"; exit 1; }

@@ -3,18 +3,14 @@
 // until the online flow gets somewhere.
 #pragma once
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "NtpServer.h"
 #include "app/GameWorld.h"
 #include "build_settings.h"
 #include "online/AccountSDK.h"
@@ -30,50 +26,6 @@
 #include "ui/UI_ConformView.h"
 
 namespace onlinetest {
-
-// Answers every NTP request on 127.0.0.1 at once with one transmit time, until destroyed.
-class NtpServer {
-public:
-    // 2024-02-25 00:00:00.500 UTC.
-    static constexpr unsigned char kStamp[8] = {0xE9, 0x85, 0x01, 0x80, 0x80, 0x00, 0x00, 0x00};
-
-    NtpServer() {
-        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        timeval timeout{0, 20'000};
-        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~NtpServer() {
-        stop_ = true;
-        thread_.join();
-        close(fd_);
-    }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            unsigned char buf[48];
-            sockaddr_in from{};
-            socklen_t len = sizeof from;
-            if (recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len) <= 0) continue;
-            unsigned char reply[48] = {0x1C};
-            for (int i = 0; i < 8; ++i) reply[40 + i] = kStamp[i];
-            sendto(fd_, reply, sizeof reply, 0, reinterpret_cast<sockaddr*>(&from), len);
-        }
-    }
-    int fd_ = -1;
-    uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
 
 inline std::string SeedDir() { return std::string(build_settings::kAssetDir) + "/backend"; }
 

@@ -94,7 +94,9 @@ void CreateSchema(Database& db) {
 bool HasCurrentSchema(Database& db) {
     try {
         Statement& q = db.Prepare("SELECT value FROM meta WHERE key = 'schema_version'");
-        return q.Step() && q.Text(0) == kSchemaVersion;
+        const bool current = q.Step() && q.Text(0) == kSchemaVersion;
+        q.Reset();  // a statement left on its row keeps a read snapshot open and blocks later writes
+        return current;
     } catch (const DatabaseError&) {
         return false;
     }

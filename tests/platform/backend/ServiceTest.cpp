@@ -188,6 +188,21 @@ TEST_F(Service, IsSeededOnceAndKeepsItsChanges) {
     EXPECT_EQ(service->GetTime(ticket, {}).error->Error, ErrorCode::NotAuthenticated);
 }
 
+TEST_F(Service, AMakersSecondConnectionDoesNotBlockTheRunningService) {
+    Reopen();  // opening an existing file leaves no read open behind
+    std::string error;
+    auto maker = backend::Service::Open(Options(), error);
+    ASSERT_TRUE(maker) << error;
+    {
+        backend::Database::Transaction tx(maker->database());
+        maker->titleData().Set("VersionMin", "2000");
+        maker->database().ResetStatements();
+        tx.Commit();
+    }
+    EXPECT_FALSE(Login("tap-1").empty());
+    EXPECT_EQ(service->titleData().Get({"VersionMin"}).at("VersionMin"), "2000");
+}
+
 TEST_F(Service, ADamagedFileIsMovedAsideAndAFreshOneSeeded) {
     Login("tap-1");
     service.reset();
