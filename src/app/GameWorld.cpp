@@ -103,7 +103,7 @@ GameWorld::~GameWorld() { SaveData::ClearContext(logic); }
 // The embedded backend service and the store account of this machine, when there is a
 // folder for them.
 void GameWorld::ConnectOnline(const OnlineOptions& online) {
-    if (online.backendDir.empty()) return;
+    if (online.backendDir.empty() || backendClient) return;
     backendClient = std::make_unique<backend::BackendClient>(
         backend::ServiceOptions{online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, {}});
     storeSdk = std::make_unique<store::StoreSdk>(online.storeDir.empty() ? online.backendDir : online.storeDir);

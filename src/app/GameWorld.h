@@ -96,8 +96,11 @@ public:
 
     const std::string& dataDir() const { return dataDir_; }
 
-private:
+    // Gives the world its online services (the constructor does when it is given folders);
+    // nothing happens when it has them already or `online` names no backend folder.
     void ConnectOnline(const OnlineOptions& online);
+
+private:
     void LoadSandImages();
     void LoadLevelImages();
     // An asset image of at most `limits`; nullopt with error() set when it cannot serve.

@@ -60,10 +60,18 @@ bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::s
     return TitleData(words, line, error);
 }
 
-bool PlayOnlineCommands::NeedsService(const std::string& cmd, std::string& error) const {
+bool PlayOnlineCommands::NeedsService(const std::string& cmd, std::string& error) {
+    world_.ConnectOnline(online_);
     if (world_.backendClient) return true;
     error = "'" + cmd + "' " + kNoService;
     return false;
+}
+
+void PlayOnlineCommands::BeforeFrame() const {
+    if (!world_.backendClient) return;
+    const auto end = std::chrono::steady_clock::now() + kMaxWait;
+    while (world_.backendClient->AnswersAwaited() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
 bool PlayOnlineCommands::AtDialog() const {
@@ -189,9 +197,9 @@ bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const 
     // The maker's hand on the service: a connection of its own, one transaction.
     std::string why;
     auto maker = backend::Service::Open(
-        {backendDir_, world_.resources.FullPath("backend"), build_settings::kBackendTitleId, {}}, why);
+        {online_.backendDir, world_.resources.FullPath("backend"), build_settings::kBackendTitleId, {}}, why);
     if (!maker) {
-        error = "cannot open the backend service in " + backendDir_ + ": " + why;
+        error = "cannot open the backend service in " + online_.backendDir + ": " + why;
         return false;
     }
     try {

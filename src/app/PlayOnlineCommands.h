@@ -15,19 +15,24 @@ public:
         "  login   backend fail OPERATION [COUNT]   backend delay OPERATION SECONDS\n"
         "  store cancel|fail|refuse   title-data KEY VALUE   wait\n";
 
-    // `frame` runs one frame of the session; `frameCount` is its frame counter.
+    // `frame` runs one frame of the session; `frameCount` is its frame counter. The online
+    // services of `online` are connected at the first online command.
     PlayOnlineCommands(GameWorld& world, std::function<void()> frame, const long long& frameCount,
-                       std::string backendDir)
-        : world_(world), frame_(std::move(frame)), frameCount_(frameCount), backendDir_(std::move(backendDir)) {}
+                       OnlineOptions online)
+        : world_(world), frame_(std::move(frame)), frameCount_(frameCount), online_(std::move(online)) {}
 
     // Runs the command if it is one of these: true with `handled` set; false with `error` set
     // when the line is not a valid command of these.
     bool Run(const std::vector<std::string>& words, const std::string& line, bool& handled, std::string& error);
     // The online state: identity, server time, remote configuration, inventory and counters.
     void AddToDump(nlohmann::ordered_json& dump) const;
+    // Before each frame: waits (in real time) for the answers of the backend calls under way,
+    // so that every run of a script sees them at the same frames. Calls given a delay by
+    // `backend delay` are not waited for.
+    void BeforeFrame() const;
 
 private:
-    bool NeedsService(const std::string& cmd, std::string& error) const;
+    bool NeedsService(const std::string& cmd, std::string& error);
     bool Login(std::string& error);
     bool Backend(const std::vector<std::string>& words, std::string& error);
     bool Store(const std::vector<std::string>& words, std::string& error);
@@ -40,5 +45,5 @@ private:
     GameWorld& world_;
     std::function<void()> frame_;
     const long long& frameCount_;
-    std::string backendDir_;
+    OnlineOptions online_;
 };

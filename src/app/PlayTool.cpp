@@ -93,8 +93,8 @@ class PlaySession {
 public:
     // `outDir`: where relative dump and screenshot paths go; empty: the current folder.
     PlaySession(const GameWorldOptions& options, std::string outDir, const OnlineOptions& online = {})
-        : world_(options, online),
-          online_(world_, [this] { Frames(1); }, frame_, online.backendDir),
+        : world_(options),
+          online_(world_, [this] { Frames(1); }, frame_, online),
           tap_([this](ENotificationMsgType t, const Notification& n) { OnEvent(t, n); }),
           outDir_(std::move(outDir)) {}
     PlaySession(const PlaySession&) = delete;
@@ -124,6 +124,7 @@ private:
     bool Skill(const std::vector<std::string>& words, std::string& error);
     void Frames(long long n) {
         for (long long k = 0; k < n; ++k) {
+            online_.BeforeFrame();
             ++frame_;
             world_.Step(kFrame);
         }

@@ -38,9 +38,12 @@ void BackendClient::SetServiceClock(std::function<int64_t()> clock) {
 template <class Result, class Call>
 void BackendClient::Send(Operation op, Call call, ResultCallback<Result> onResult, ErrorCallback onError) {
     const bool fail = hooks_.TakeFailure(op);
+    const double delay = hooks_.DelayOf(op);
     const auto due = Worker::Clock::now() + std::chrono::duration_cast<Worker::Clock::duration>(
-                                                std::chrono::duration<double>(hooks_.DelayOf(op)));
-    worker_.Post(due, [service = service_.get(), serviceError = serviceError_, ticket = Ticket(), op, fail,
+                                                std::chrono::duration<double>(delay));
+    std::shared_ptr<std::atomic<int>> awaited = delay > 0 ? nullptr : awaited_;
+    if (awaited) ++*awaited;
+    worker_.Post(due, [service = service_.get(), serviceError = serviceError_, ticket = Ticket(), op, fail, awaited,
                        call = std::move(call), onResult = std::move(onResult), onError = std::move(onError)] {
         Outcome<Result> outcome;
         if (fail) {
@@ -58,6 +61,7 @@ void BackendClient::Send(Operation op, Call call, ResultCallback<Result> onResul
                 onError(*outcome.error);
             }
         });
+        if (awaited) --*awaited;
     });
 }
 

@@ -5,6 +5,7 @@
 // other call; the service refuses calls without a valid one.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,10 @@ public:
     void ForgetSession();
 
     TestHooks& hooks() { return hooks_; }
+    // Calls sent without a test delay whose answers are not yet on the main-thread queue: a
+    // headless tool that waits for none before each frame sees every answer at the same frame
+    // in every run.
+    int AnswersAwaited() const { return *awaited_; }
     // The service's clock, for tests (set it before calls are under way).
     void SetServiceClock(std::function<int64_t()> clock);
 
@@ -98,6 +103,7 @@ private:
     std::string titleId_;
     std::shared_ptr<Session> session_ = std::make_shared<Session>();
     TestHooks hooks_;
+    std::shared_ptr<std::atomic<int>> awaited_ = std::make_shared<std::atomic<int>>(0);
     Worker worker_;  // last: stopped first, before the service it uses goes away
 };
 
