@@ -99,8 +99,8 @@ void Controller::Apply() {
         }
     for (const PropertyGear& g : properties_)
         if (const auto o = g.target.lock()) {
-            const auto& value = page < g.values.size() ? g.values[page] : std::nullopt;
-            Write(*o, g.property, value ? *value : g.own);
+            const bool named = page < g.values.size() && g.values[page];
+            Write(*o, g.property, named ? *g.values[page] : g.own);
         }
 }
 
