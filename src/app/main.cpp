@@ -10,17 +10,19 @@
 #include "app/PlayTool.h"
 #include "app/LevelTool.h"
 #include "app/SimTool.h"
+#include "app/UiPreviewTool.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: sandwell [--data-dir DIR]  (the game in a window)\n"
-    "       sandwell sim|play|level|backend ... (headless tools; each takes --help)\n";
+    "       sandwell sim|play|level|backend|ui ... (headless tools; each takes --help)\n";
 
 int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "level") return RunLevel({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "play") return RunPlay({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "ui") return RunUi({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "backend") return RunBackend({args.begin() + 1, args.end()});
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("%s", kUsage);
