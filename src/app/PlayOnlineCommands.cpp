@@ -1,6 +1,9 @@
 #include "app/PlayOnlineCommands.h"
 
 #include <chrono>
+#include <limits>
+#include <map>
+#include <set>
 #include <thread>
 
 #include "app/ToolArgs.h"
@@ -13,8 +16,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/store/StoreSdk.h"
+#include "game/GameLogicMain.h"
 #include "services/ConfigCtrl.h"
 #include "services/GameRoot.h"
+#include "services/StatisticsCtrl.h"
 
 namespace {
 
@@ -33,7 +38,9 @@ const char* const kNoService =
 bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::string& line, bool& handled,
                              std::string& error) {
     const std::string& cmd = words[0];
-    handled = cmd == "login" || cmd == "backend" || cmd == "store" || cmd == "title-data" || cmd == "wait";
+    static const std::set<std::string> kCommands = {"login", "backend",   "store",   "title-data", "wait",
+                                                     "daily", "inventory", "consume", "unlock",     "rank"};
+    handled = kCommands.count(cmd) > 0;
     if (!handled) return true;
     if (!NeedsService(cmd, error)) return false;
     if (cmd == "login") {
@@ -57,7 +64,16 @@ bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::s
     }
     if (cmd == "backend") return Backend(words, error);
     if (cmd == "store") return Store(words, error);
-    return TitleData(words, line, error);
+    if (cmd == "title-data") return TitleData(words, line, error);
+    if (cmd == "daily") {
+        if (words.size() != 1) {
+            error = "'daily' takes no arguments";
+            return false;
+        }
+        return Daily(error);
+    }
+    if (cmd == "rank") return Rank(words, error);
+    return Inventory(words, error);
 }
 
 bool PlayOnlineCommands::NeedsService(const std::string& cmd, std::string& error) {
@@ -211,6 +227,135 @@ bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const 
         error = std::string("cannot write the title data: ") + e.what();
         return false;
     }
+    return true;
+}
+
+// Waits for `done`, or for a dialog the flow stops at. False (with `error`) when neither came.
+bool PlayOnlineCommands::Await(const std::function<bool()>& done, std::string& error) {
+    if (RunUntil([&] { return done() || AtDialog(); })) return true;
+    error = "the backend did not answer within " + std::to_string(kMaxFrames) + " frames or 60 seconds";
+    return false;
+}
+
+// How a command ended: done, or stopped at the dialog that is up.
+void PlayOnlineCommands::Report(const char* cmd, bool done, json j) const {
+    j["frame"] = frameCount_;
+    j[cmd] = done ? "done" : "stopped";
+    if (!done && world_.account.dialog) j["dialog"] = world_.account.dialog->text;
+    PrintJsonLine(j);
+}
+
+// daily: the start of a daily game as the menu and the picking screen make it: the server
+// date, one of today's tries, the day's level (the built-in one when the backend has none).
+bool PlayOnlineCommands::Daily(std::string& error) {
+    AccountSDK& account = world_.account;
+    bool timed = false;
+    account.GetServerTime([&](Config::ErrorCode) { timed = true; });
+    if (!Await([&] { return timed; }, error)) return false;
+    world_.statistics->dailyStartDay = account.curDataTime.day;
+    std::optional<Config::ErrorCode> tries;
+    account.StartDailyCount([&](Config::ErrorCode c) { tries = c; });
+    if (!Await([&] { return tries.has_value(); }, error)) return false;
+    if (tries && *tries != Config::ErrorCode::Success) {
+        Report("daily", false, json{{"why", "no try left today"}});
+        return true;
+    }
+    std::optional<Config::ErrorCode> read;
+    std::optional<std::vector<uint8_t>> level;
+    if (tries) {
+        account.GetDailyLevelData([&](Config::ErrorCode c, std::optional<std::vector<uint8_t>> l) {
+            read = c;
+            level = std::move(l);
+        });
+        if (!Await([&] { return read.has_value(); }, error)) return false;
+    }
+    if (!read) {
+        Report("daily", false, json::object());
+        return true;
+    }
+    world_.logic->levelData = level;
+    world_.logic->GameStart(Config::GameType::Daily, false);
+    Report("daily", true, json{{"leftCount", account.player.leftCount}, {"level", level ? "backend" : "built-in"}});
+    return true;
+}
+
+// rank BOARD: one leaderboard read, printed with the player's own row marked.
+bool PlayOnlineCommands::Rank(const std::vector<std::string>& words, std::string& error) {
+    using Full = void (AccountSDK::*)(GetAllRankCallback);
+    using Around = void (AccountSDK::*)(GetAllRankOfMineCallback);
+    static const std::map<std::string, Full> kFull = {{"all", &AccountSDK::GetAllRank},
+                                                      {"zen", &AccountSDK::GetZenRank},
+                                                      {"daily", &AccountSDK::GetDailyRank},
+                                                      {"daily5", &AccountSDK::GetDailyRankMaxFive}};
+    static const std::map<std::string, Around> kAround = {{"mine-all", &AccountSDK::GetAllRankOfMine},
+                                                          {"mine-zen", &AccountSDK::GetZenRankOfMine},
+                                                          {"mine-daily", &AccountSDK::GetDailyRankOfMine}};
+    const auto full = words.size() == 2 ? kFull.find(words[1]) : kFull.end();
+    const auto around = words.size() == 2 ? kAround.find(words[1]) : kAround.end();
+    if (full == kFull.end() && around == kAround.end()) {
+        error = "'rank' takes all, zen, daily, daily5, mine-all, mine-zen or mine-daily";
+        return false;
+    }
+    AccountSDK& account = world_.account;
+    std::optional<std::vector<backend::PlayerLeaderboardEntry>> rows;
+    if (full != kFull.end())
+        (account.*full->second)([&](Config::ErrorCode, const backend::GetLeaderboardResult* r) { rows = r->Leaderboard; });
+    else
+        (account.*around->second)(
+            [&](Config::ErrorCode, const backend::GetLeaderboardAroundPlayerResult* r) { rows = r->Leaderboard; });
+    if (!Await([&] { return rows.has_value(); }, error)) return false;
+    json j{{"board", words[1]}};
+    if (rows) {
+        j["rows"] = json::array();
+        for (const auto& e : *rows)
+            j["rows"].push_back(json{{"position", e.Position},
+                                     {"name", e.DisplayName},
+                                     {"score", e.StatValue},
+                                     {"mine", e.PlayFabId == account.roleId}});
+    }
+    Report("rank", rows.has_value(), std::move(j));
+    return true;
+}
+
+// inventory (a reload), consume ID... (as the picking screen's confirmation), unlock ID (as
+// the bag's open button).
+bool PlayOnlineCommands::Inventory(const std::vector<std::string>& words, std::string& error) {
+    const std::string& cmd = words[0];
+    std::vector<int32_t> ids;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const auto id = ParseCount(words[i], std::numeric_limits<int32_t>::max());
+        if (!id) {
+            error = "'" + cmd + "' takes item ids, not " + Quoted(words[i]);
+            return false;
+        }
+        ids.push_back(static_cast<int32_t>(*id));
+    }
+    if ((cmd == "inventory" && !ids.empty()) || (cmd == "unlock" && ids.size() != 1) ||
+        (cmd == "consume" && (ids.empty() || ids.size() > 100))) {
+        error = cmd == "inventory" ? "'inventory' takes no arguments"
+                : cmd == "unlock"  ? "'unlock' takes one container id"
+                                   : "'consume' takes 1 to 100 item ids";
+        return false;
+    }
+    AccountSDK& account = world_.account;
+    std::optional<Config::ErrorCode> code;
+    const size_t shown = account.goodsShown.size();
+    if (cmd == "inventory") {
+        account.GetCharacterInventory([&](Config::ErrorCode c) { code = c; });
+    } else if (cmd == "unlock") {
+        account.UnlockContainer(std::to_string(ids[0]), [&](Config::ErrorCode c) { code = c; });
+    } else {
+        std::vector<GoodsInfo> goods;
+        for (int32_t id : ids) goods.push_back(GoodsInfo{id, 1, std::nullopt});
+        account.ConsumeItemList(goods, [&](Config::ErrorCode c) { code = c; });
+    }
+    if (!Await([&] { return code.has_value(); }, error)) return false;
+    json j = json::object();
+    if (account.goodsShown.size() > shown) {
+        j["granted"] = json::array();
+        for (const GoodsInfo& g : account.goodsShown.back()) j["granted"].push_back(g.goodsId);
+    }
+    Report(cmd.c_str(), code == Config::ErrorCode::Success, std::move(j));
     return true;
 }
 

@@ -13,7 +13,9 @@ class PlayOnlineCommands {
 public:
     static constexpr const char* kHelp =
         "  login   backend fail OPERATION [COUNT]   backend delay OPERATION SECONDS\n"
-        "  store cancel|fail|refuse   title-data KEY VALUE   wait\n";
+        "  store cancel|fail|refuse   title-data KEY VALUE   wait\n"
+        "  daily (a try, the day's level, the game)   inventory   consume ID...   unlock ID\n"
+        "  rank all|zen|daily|daily5|mine-all|mine-zen|mine-daily\n";
 
     // `frame` runs one frame of the session; `frameCount` is its frame counter. The online
     // services of `online` are connected at the first online command.
@@ -37,6 +39,13 @@ private:
     bool Backend(const std::vector<std::string>& words, std::string& error);
     bool Store(const std::vector<std::string>& words, std::string& error);
     bool TitleData(const std::vector<std::string>& words, const std::string& line, std::string& error);
+    bool Daily(std::string& error);
+    bool Rank(const std::vector<std::string>& words, std::string& error);
+    bool Inventory(const std::vector<std::string>& words, std::string& error);
+    // Frames until `done` or a dialog the flow stops at; false (with `error`) when neither.
+    bool Await(const std::function<bool()>& done, std::string& error);
+    // Prints how a command ended: done, or stopped at the dialog that is up.
+    void Report(const char* cmd, bool done, nlohmann::ordered_json j) const;
     // Frames until `done`, waiting (without frames) while a backend answer is on its way.
     // False when the bound of frames or real time passed first.
     bool RunUntil(const std::function<bool()>& done);

@@ -22,6 +22,7 @@
 #include "platform/engine/MainThread.h"
 #include "platform/engine/TempDir.h"
 #include "platform/engine/Time.h"
+#include "platform/store/StoreSdk.h"
 #include "services/GameRoot.h"
 #include "ui/UI_ConformView.h"
 
@@ -108,6 +109,21 @@ protected:
         account().NewPlayer(name, [&](Config::ErrorCode code, auto) { named = code == Config::ErrorCode::Success; });
         ASSERT_TRUE(Pump([&] { return named; }));
         Build();
+    }
+
+    // A connection of the maker's own to the service, and a session in it for a custom id.
+    std::unique_ptr<backend::Service> Maker() {
+        std::string error;
+        auto maker = backend::Service::Open({service.path(), SeedDir(), build_settings::kBackendTitleId, {}}, error);
+        EXPECT_TRUE(maker) << error;
+        return maker;
+    }
+    // The store account of this machine: the custom id of its backend account.
+    std::string TapId() { return world->storeSdk->SignedInUser().value_or(store::StoreUser{}).objectId; }
+    static std::string MakerLogin(backend::Service& maker, const std::string& customId) {
+        auto outcome = maker.LoginWithCustomID({build_settings::kBackendTitleId, customId, true, false});
+        EXPECT_TRUE(outcome.ok());
+        return outcome.ok() ? outcome.result->SessionTicket : std::string();
     }
 
     // The maker's hand on the service's data, through a connection of its own.
