@@ -450,6 +450,7 @@ bool SaveData::SaveDataCreate(Config::GameType gameType) {
     // by FinishPendingSave when the slot is next read.
     const std::string path = FilePath(ctx.dataDir, mode);
     const std::string pending = PendingPath(path);
+    FinishPendingSave(ctx, mode);  // whatever stands under the second name goes first
     if (!engine::WriteFileSynced(pending, text->data(), text->size())) {
         const std::string why = std::strerror(errno);
         RemoveFile(pending);

@@ -45,6 +45,8 @@ cp data/sdZen zen.bak
 printf 'x' >> data/sdNormal
 printf 'resume normal\nresume zen\ndump zen.json\n' | "$bin" play --data-dir data --script - > three.jsonl
 grep -q '"log":"no saved normal game to resume"' three.jsonl || { echo "damaged save resumed"; exit 1; }
+grep -q '"log":"存档损毁或版本不匹配","en":"the save is damaged or from another version"' three.jsonl ||
+    { echo "the game's log text without its English"; exit 1; }
 [ ! -f data/sdNormal ] || { echo "damaged save kept"; exit 1; }
 grep -q '"event":"EGameStart"' three.jsonl || { echo "zen save lost"; exit 1; }
 echo "save ok"

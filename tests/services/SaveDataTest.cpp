@@ -524,6 +524,10 @@ TEST_F(SaveDataTest, SlotThatIsNotASaveFileIsRefusedWithoutWaiting) {
         EXPECT_TRUE(log.Contains("SaveData: cannot read " + File(G::Normal) + ": " + stand.why));
         EXPECT_FALSE(Exists(G::Normal));
     }
+    // Under the new save's second name a FIFO is removed, not written to and waited on.
+    ASSERT_EQ(::mkfifo((File(G::Normal) + ".new").c_str(), 0600), 0);
+    SaveGame(G::Normal, 6);
+    EXPECT_EQ(SaveData::LoadSaveData(G::Normal)->score, 6);
 }
 
 // Sand that is being cleared or blown up is gone as far as the game is concerned: a save

@@ -146,7 +146,9 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_
 }
 
 bool WriteFileSynced(const std::string& path, const void* data, size_t size, mode_t mode) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+    // Non-blocking: a FIFO in the place of the file would otherwise wait for a reader.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode);
     if (fd < 0) return false;
     const bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
     const int why = errno;
