@@ -113,15 +113,19 @@ bool PlayOnlineCommands::RunUntil(const std::function<bool()>& done) {
 // data. Ends when that is done, when it stops at a dialog, or when it asks to quit.
 bool PlayOnlineCommands::Login(std::string& error) {
     AccountSDK& account = world_.account;
-    std::optional<int> isNew;
-    bool named = false;
-    account.initSDK([&](int n) {
-        isNew = n;
+    // Kept in members: the facade holds on to its completions when the login stops.
+    std::optional<int>& isNew = loginIsNew_;
+    bool& named = loginNamed_;
+    isNew.reset();
+    named = false;
+    account.initSDK([this](int n) {
+        loginIsNew_ = n;
         if (n == 0) return;
-        account.NewPlayer(GameRoot::NameFromNickname(account.channelName.value_or("")),
-                          [&named](Config::ErrorCode code, const std::optional<std::string>&) {
-                              named = code == Config::ErrorCode::Success;
-                          });
+        AccountSDK& a = world_.account;
+        a.NewPlayer(GameRoot::NameFromNickname(a.channelName.value_or("")),
+                    [this](Config::ErrorCode code, const std::optional<std::string>&) {
+                        loginNamed_ = code == Config::ErrorCode::Success;
+                    });
     });
     const auto finished = [&] { return (isNew && (*isNew == 0 || named)) || AtDialog() ||
                                        engine::Application::QuitRequested(); };

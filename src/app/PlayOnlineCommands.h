@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -55,4 +56,6 @@ private:
     std::function<void()> frame_;
     const long long& frameCount_;
     OnlineOptions online_;
+    std::optional<int> loginIsNew_;
+    bool loginNamed_ = false;
 };

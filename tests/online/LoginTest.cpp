@@ -149,6 +149,14 @@ TEST_F(LoginFlow, BackendLoginErrorStopsAtTheErrorDialog) {
     EXPECT_FALSE(account().LoggedIn());
 }
 
+TEST_F(LoginFlow, ATitleIdAlreadySetStays) {
+    client().SetTitleId("F00D1");  // not this service's title
+    EXPECT_EQ(Login(), -1);
+    EXPECT_EQ(client().TitleId(), "F00D1");
+    ASSERT_TRUE(account().dialog);
+    EXPECT_NE(account().dialog->text.find("title id"), std::string::npos) << account().dialog->text;
+}
+
 TEST_F(LoginFlow, RefusedNameComesBackWithTheReport) {
     ASSERT_EQ(Login(), 1);
     for (const char* name : {"ab", "a name that is much longer than allowed", "tab\there"}) {

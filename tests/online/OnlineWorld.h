@@ -95,11 +95,12 @@ protected:
     }
     // initSDK and the frames until it completes or a dialog is up: isNew, or -1.
     int Login() {
-        int isNew = -1;
-        account().initSDK([&isNew](int n) { isNew = n; });
-        Pump([&] { return isNew >= 0 || AtDialog(); });
-        return isNew;
+        loginResult = -1;  // a member: the facade keeps the completion after a stop
+        account().initSDK([this](int n) { loginResult = n; });
+        Pump([&] { return loginResult >= 0 || AtDialog(); });
+        return loginResult;
     }
+    int loginResult = -1;
     // A dialog is up and nothing of the online flow is under way: it waits for the player.
     bool AtDialog() { return account().dialog && !account().Busy() && engine::MainThread::PendingCount() == 0; }
     // A named account for this machine, as a previous run left it.
