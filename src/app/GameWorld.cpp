@@ -15,6 +15,7 @@
 #include "platform/backend/BackendClient.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 #include "services/AudioComponent.h"
 #include "services/CameraFit.h"
 #include "services/ComboTips.h"
@@ -23,6 +24,7 @@
 #include "services/SaveData.h"
 #include "services/ScoreTips.h"
 #include "services/StatisticsCtrl.h"
+#include "ui/UIManager.h"
 
 GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& online)
     : prefs(options.dataDir.empty() ? std::string() : options.dataDir + "/prefs.json"),
@@ -91,6 +93,8 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     account.prefs = &prefs;
     account.player.itemTable = &root->gameDataTable.TbItem;
 
+    scene.SetUiDispatch([this] { ui.Dispatch(scene.input(), engine::Time::unscaledDeltaTime); });
+
     // The save files work on this scene's game, preferences and data folder.
     SaveData::SetContext({logic, &prefs, dataDir_, &account});
 
@@ -98,7 +102,12 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     if (ok()) LoadLevelImages();
 }
 
-GameWorld::~GameWorld() { SaveData::ClearContext(logic); }
+GameWorld::~GameWorld() {
+    // The screens belong to this world's toolkit.
+    if (MainUI::UIManager::context() == &ui) MainUI::UIManager::Shutdown();
+    scene.SetUiDispatch({});
+    SaveData::ClearContext(logic);
+}
 
 // The embedded backend service and the store account of this machine, when there is a
 // folder for them.

@@ -15,6 +15,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/store/AgeCheck.h"
 #include "platform/store/StoreSdk.h"
+#include "platform/uikit/Context.h"
 
 namespace backend {
 class BackendClient;
@@ -77,6 +78,9 @@ public:
     std::unique_ptr<store::AgeCheck> ageCheck;
     engine::Scene scene;
     AccountSDK& account;  // the online facade, a component of the scene
+    // The UI toolkit: its touch dispatch runs at the UI step of every frame; start-up loads
+    // the package into it.
+    uikit::Context ui{scene.tweens()};
 
     GameRoot* root = nullptr;
     ConfigCtrl* config = nullptr;

@@ -16,7 +16,7 @@ void ConfigCtrl::Start() {
     hapticsOpen = prefs_.GetInt("hapticsOpen", 1) == 1;
     virtualKey = prefs_.GetInt("virtualKey", 0) == 1;
 
-    UIManager::SetVolume(soundVolume);
+    MainUI::UIManager::SetVolume(soundVolume);
     if (audio_) audio_->m_AudioManager.BGMEvent.SetVolume(bgmVolume);
     HapitcManager::SetHapticsActive(hapticsOpen);
 }

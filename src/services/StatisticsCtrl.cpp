@@ -16,6 +16,7 @@
 #include "platform/engine/Time.h"
 #include "services/ConfigCtrl.h"
 #include "services/SaveData.h"
+#include "ui/UIManager.h"
 #include "ui/UI_ConformView.h"
 
 namespace {
@@ -188,10 +189,11 @@ void StatisticsCtrl::SubmitScore() {
     if (isDaily) {
         // The completion reads the score and the start day as they are when it arrives.
         accountSdk->GetServerTime([this](Config::ErrorCode) {
-            if (dailyStartDay == accountSdk->curDataTime.day)
+            if (dailyStartDay == accountSdk->curDataTime.day) {
                 accountSdk->HighScoreDailyRank(score);
-            else
-                UI_ConformView::Show("抱歉，挑战时间已过分数无法上传");
+            } else if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_ConformView>(true)) {
+                view->SetInfo("抱歉，挑战时间已过分数无法上传", {}, false);
+            }
             if (configCtrl) {
                 configCtrl->reloadRankDaily = true;
                 configCtrl->reloadRankDailyFive = true;

@@ -1,13 +1,34 @@
 #include "ui/UI_ConformView.h"
 
-void UI_ConformView::Show(const std::string& text) {
-    shown_.push_back(text);
+namespace MainUI {
+
+void UI_ConformView::ConstructComponent() {
+    UIBase::ConstructComponent();
+    m_LabelText = UIBind::Text(*this, "LabelText");
+    m_ButtonOk = UIBind::Button(*this, "ButtonOk");
+    SetButton();
 }
 
-const std::vector<std::string>& UI_ConformView::Shown() {
-    return shown_;
+void UI_ConformView::SetButton() {
+    if (m_ButtonOk)
+        m_ButtonOk->onClick.Add(uikit::EventCallback::Of<&UI_ConformView::ButtonOk_CallBack>(this));
 }
 
-void UI_ConformView::ClearRecord() {
-    shown_.clear();
+void UI_ConformView::SetInfo(const std::string& msg, ConformOkCallback callback, bool stayOpen) {
+    if (m_LabelText) m_LabelText->SetText(msg);
+    cb = std::move(callback);
+    notClose = stayOpen;
+    ++infoCount_;
 }
+
+void UI_ConformView::ButtonOk_CallBack() {
+    // The callback may give this dialog a new message: it runs from a copy, and the dialog
+    // then stays up for the new message.
+    const ConformOkCallback run = cb;
+    const bool stay = notClose;
+    const uint64_t before = infoCount_;
+    if (run) run();
+    if (!stay && infoCount_ == before) HideWindow();
+}
+
+}  // namespace MainUI

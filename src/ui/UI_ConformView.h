@@ -1,15 +1,39 @@
-// The message dialog. For now it records the texts it is asked to show.
+// The message dialog: a text and one OK button. Every error or notice to the player goes
+// through it; a second message replaces the first (one instance for the whole program).
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
-class UI_ConformView {
+#include "ui/UIBase.h"
+#include "ui/UIBind.h"
+#include "ui/UICallbacks.h"
+
+namespace MainUI {
+
+class UI_ConformView : public UIBase {
 public:
-    static void Show(const std::string& text);
-    static const std::vector<std::string>& Shown();
-    static void ClearRecord();
+    static constexpr const char* URL = "ui://mm1q0b9k9v0z3f";
+    static std::shared_ptr<UI_ConformView> CreateInstance() {
+        return UIBind::Create<UI_ConformView>("ConformView");
+    }
+
+    uikit::TextField* m_LabelText = nullptr;
+    uikit::Button* m_ButtonOk = nullptr;
+
+    // Run by OK; may be none.
+    ConformOkCallback cb;
+    // OK leaves the dialog up (notices that must stay on the screen).
+    bool notClose = false;
+
+    void ConstructComponent() override;
+    void SetButton() override;
+    void SetInfo(const std::string& msg, ConformOkCallback callback, bool stayOpen);
+    void ButtonOk_CallBack();
 
 private:
-    static inline std::vector<std::string> shown_;
+    uint64_t infoCount_ = 0;  // SetInfo calls so far
 };
+
+}  // namespace MainUI

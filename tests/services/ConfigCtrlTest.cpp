@@ -10,6 +10,8 @@
 #include "services/HapitcManager.h"
 #include "ui/UIManager.h"
 
+using MainUI::UIManager;
+
 namespace {
 
 class ConfigCtrlTest : public ::testing::Test {

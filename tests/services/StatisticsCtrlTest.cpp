@@ -13,6 +13,7 @@
 #include "services/ConfigCtrl.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
+#include "ui/MainUiScope.h"
 #include "ui/UI_ConformView.h"
 
 namespace {
@@ -23,7 +24,7 @@ class StatisticsCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Time::Reset();
-        UI_ConformView::ClearRecord();
+        ASSERT_TRUE(ui.ok) << ui.error;
         stats.configCtrl = &config;
         stats.accountSdk = &account;
         stats.isGameRun = [this] { return running; };
@@ -35,7 +36,12 @@ protected:
     }
     void TearDown() override {
         engine::Time::Reset();
-        UI_ConformView::ClearRecord();
+    }
+    // The text of the message dialog while it is shown, else "".
+    static std::string Message() {
+        using MainUI::UIManager;
+        const auto* view = UIManager::Get<MainUI::UI_ConformView>();
+        return view && view->IsShowing() ? view->m_LabelText->text() : std::string();
     }
 
     void Play(float seconds) {
@@ -58,6 +64,8 @@ protected:
     AccountSDK account;
     StatisticsCtrl stats;
     bool running = true;
+    engine::Scene scene;
+    uitest::MainUiScope ui{scene};
 };
 
 TEST_F(StatisticsCtrlTest, PlaytimeMinIsRoundedUpAndAtLeastOne) {
@@ -279,7 +287,7 @@ TEST_F(StatisticsCtrlTest, GameEndReportsAndSubmitsByMode) {
         EXPECT_EQ(config.reloadRankZen, c.zenFlag);
         EXPECT_EQ(config.reloadRankDaily, c.dailyFlags);
         EXPECT_EQ(config.reloadRankDailyFive, c.dailyFlags);
-        EXPECT_TRUE(UI_ConformView::Shown().empty());
+        EXPECT_EQ(Message(), "");
     }
 }
 
@@ -293,7 +301,7 @@ TEST_F(StatisticsCtrlTest, DailyScoreAfterTheDayChangedIsRefusedWithAMessage) {
 
     EXPECT_EQ(account.calls,
               (Calls{"GameEndEvent", "CountPlayTimes", "GetServerTime", "CountPlayDuration 0"}));
-    EXPECT_EQ(UI_ConformView::Shown(), Calls{"抱歉，挑战时间已过分数无法上传"});
+    EXPECT_EQ(Message(), "抱歉，挑战时间已过分数无法上传");
     EXPECT_TRUE(config.reloadRankDaily);
     EXPECT_TRUE(config.reloadRankDailyFive);
     EXPECT_FALSE(config.reloadRankNormal);

@@ -1,0 +1,63 @@
+// The UI of the game for a test: a toolkit on the test's scene with the package "MainUI"
+// loaded through UIManager::Init (a small stand-in package by default), and helpers that
+// touch elements through the real touch dispatch.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/uikit/Context.h"
+#include "platform/uikit/Object.h"
+#include "ui/UIManager.h"
+
+namespace uitest {
+
+// The folder holding the stand-in "UIPack/MainUI".
+inline std::string StandInAssets() {
+    return SANDWELL_TEST_DATA "/ui";
+}
+
+class MainUiScope {
+public:
+    explicit MainUiScope(engine::Scene& scene, const std::string& assets = StandInAssets())
+        : scene_(scene), ui(scene.tweens()), resources(assets) {
+        ok = MainUI::UIManager::Init(resources, nullptr, &error);
+        scene.SetUiDispatch(
+            [this] { ui.Dispatch(scene_.input(), engine::Time::unscaledDeltaTime); });
+    }
+    ~MainUiScope() {
+        scene_.SetUiDispatch({});
+        MainUI::UIManager::Shutdown();
+    }
+    MainUiScope(const MainUiScope&) = delete;
+    MainUiScope& operator=(const MainUiScope&) = delete;
+
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) scene_.Step(1.0f / 60);
+    }
+    void Touch(engine::TouchPhase phase, uikit::Vec2 at) {
+        scene_.input().Inject({0, phase, ui.RootToScreen(at)});
+        Frames();
+    }
+    // A press and a release at the centre of `o`.
+    void Click(const uikit::Object& o) {
+        const uikit::Vec2 at = o.CenterInRoot();
+        Touch(engine::TouchPhase::Began, at);
+        Touch(engine::TouchPhase::Ended, at);
+    }
+
+private:
+    engine::Scene& scene_;
+
+public:
+    uikit::Context ui;
+    engine::Resources resources;
+    bool ok = false;
+    std::string error;
+};
+
+}  // namespace uitest
