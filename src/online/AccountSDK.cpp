@@ -21,7 +21,10 @@
 #include "services/ConfigCtrl.h"
 #include "services/DailyLevelValue.h"
 #include "services/GameRoot.h"
+#include "ui/UIManager.h"
+#include "ui/UI_ConformCancelView.h"
 #include "ui/UI_ConformView.h"
+#include "ui/UI_GetGoodsView.h"
 
 using backend::BackendClient;
 using backend::BackendError;
@@ -76,19 +79,28 @@ void AccountSDK::Send(void (BackendClient::*call)(Request, std::function<void(co
 
 // --- dialogs -----------------------------------------------------------------------------------
 
-void AccountSDK::SetLoading(bool loading) { loadingShown = loading; }
+void AccountSDK::SetLoading(bool loading) {
+    loadingShown = loading;
+    MainUI::UIManager::SetLoading(loading);
+}
 
+// The dialogs' buttons act through PressDialogOk and PressDialogCancel, as the tools do.
 void AccountSDK::ShowMessage(const std::string& text, std::function<void()> ok, bool notClose) {
-    UI_ConformView::Show(text);
     dialog = Dialog{text, std::move(ok), {}, false, notClose};
+    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_ConformView>(true))
+        view->SetInfo(text, [this] { PressDialogOk(); }, notClose);
 }
 
 void AccountSDK::ShowQuestion(const std::string& text, std::function<void()> ok, std::function<void()> cancel) {
-    UI_ConformView::Show(text);
     dialog = Dialog{text, std::move(ok), std::move(cancel), true, false};
+    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_ConformCancelView>(true))
+        view->SetInfo(text, [this] { PressDialogOk(); }, [this] { PressDialogCancel(); });
 }
 
-void AccountSDK::ShowGoods(const std::vector<GoodsInfo>& goods) { goodsShown.push_back(goods); }
+void AccountSDK::ShowGoods(const std::vector<GoodsInfo>& goods) {
+    goodsShown.push_back(goods);
+    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_GetGoodsView>(true)) view->SetInfo(goods, {});
+}
 
 bool AccountSDK::PressDialogOk() {
     if (!dialog) return false;

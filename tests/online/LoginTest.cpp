@@ -184,15 +184,14 @@ TEST_F(LoginFlow, DamagedDatabaseIsReportedOnceAndTheLoginGoesOn) {
     }
     Build();
     EXPECT_EQ(Login(), 1);  // a fresh service: a new account
-    const auto& shown = UI_ConformView::Shown();
-    ASSERT_EQ(std::count_if(shown.begin(), shown.end(),
-                            [](const std::string& s) { return s.find("damaged") != std::string::npos; }),
-              1);
-    account().initSDK([](int) {});  // a second start-up in the same run says nothing more
+    // The notice is the dialog the login leaves up; once it is dismissed, a second start-up
+    // in the same run says nothing more.
+    ASSERT_TRUE(account().dialog);
+    EXPECT_NE(account().dialog->text.find("damaged"), std::string::npos);
+    account().PressDialogOk();
+    account().initSDK([](int) {});
     Settle();
-    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                            [](const std::string& s) { return s.find("damaged") != std::string::npos; }),
-              1);
+    EXPECT_FALSE(account().dialog);
 }
 
 TEST_F(LoginFlow, SecretsStayOutOfTheLog) {

@@ -24,7 +24,6 @@
 #include "platform/engine/Time.h"
 #include "platform/store/StoreSdk.h"
 #include "services/GameRoot.h"
-#include "ui/UI_ConformView.h"
 
 namespace onlinetest {
 
@@ -35,7 +34,6 @@ protected:
     void SetUp() override {
         engine::MainThread::Drain();
         engine::Time::Reset();
-        UI_ConformView::ClearRecord();
         engine::Application::ClearQuitRequest();
         engine::Application::SetUrlLauncher([](const std::vector<std::string>&) { return true; });
         NetworkTime::GetInstance()->TIME_SERVER_URL = ntp.Address();
@@ -47,7 +45,6 @@ protected:
         engine::Application::SetUrlLauncher({});
         engine::Application::ClearQuitRequest();
         NetworkTime::GetInstance()->TIME_SERVER_URL = savedNtp;
-        UI_ConformView::ClearRecord();
     }
 
     // A new run of the program on the same folders.
