@@ -177,9 +177,7 @@ TEST_F(InventoryFlow, AMissingContainerIsRetriedOnceAfterAReloadThenReported) {
     const auto& calls = account().calls;
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& s) { return s.rfind("GameErrorEvent Deal!===", 0) == 0; }),
               AccountSDK::kMissingContainerRetries);
-    EXPECT_EQ(std::count_if(UI_ConformView::Shown().begin(), UI_ConformView::Shown().end(),
-                            [](const auto& s) { return s.find("Missing container") != std::string::npos; }),
-              1);
+    EXPECT_NE(MessageShown().find("Missing container"), std::string::npos);
     EXPECT_EQ(account().player.packageMap->count(20001), 0u);  // the reload saw it gone
     EXPECT_EQ(Local(), Remote());
 

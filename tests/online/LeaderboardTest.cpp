@@ -221,7 +221,7 @@ TEST_F(Ranks, DailyScoreOnlyOnTheDayItBegan) {
         // 23:58 on 31 January in UTC+8.
         client().SetServiceClock([] { return kFeb1Utc - 8 * 3'600'000LL - 2 * 60'000; });
         ASSERT_EQ(Login(), 0);
-        UI_ConformView::ClearRecord();
+        MainUI::UIManager::CloseAllWindows();
         StatisticsCtrl& stats = *world->statistics;
         stats.dailyStartDay = account().curDataTime.day;
         stats.GameStart(true, false, false);
@@ -233,10 +233,7 @@ TEST_F(Ranks, DailyScoreOnlyOnTheDayItBegan) {
         Settle();
         const bool submitted = std::count(account().calls.begin(), account().calls.end(), "HighScoreDailyRank 100") == 1;
         EXPECT_EQ(submitted, !crossesMidnight);
-        EXPECT_EQ(UI_ConformView::Shown().empty(), !crossesMidnight);
-        if (crossesMidnight) {
-            EXPECT_EQ(UI_ConformView::Shown().back(), "抱歉，挑战时间已过分数无法上传");
-        }
+        EXPECT_EQ(MessageShown(), crossesMidnight ? "抱歉，挑战时间已过分数无法上传" : "");
         EXPECT_TRUE(world->config->reloadRankDaily);
         std::optional<backend::GetLeaderboardResult> board;
         account().GetDailyRank([&](Code, const backend::GetLeaderboardResult* r) { board = *r; });

@@ -24,6 +24,8 @@
 #include "platform/engine/Time.h"
 #include "platform/store/StoreSdk.h"
 #include "services/GameRoot.h"
+#include "ui/UIManager.h"
+#include "ui/UI_ConformView.h"
 
 namespace onlinetest {
 
@@ -60,8 +62,15 @@ protected:
             [&root](const std::string& file, std::string& why) { return root.LoadByteBuf(file, why); }, error))
             << error;
         world->Step(0);
+        // The game's screens, for the dialogs the online code opens.
+        ASSERT_TRUE(MainUI::UIManager::Init(world->resources, world->audio, &error)) << error;
     }
     AccountSDK& account() { return world->account; }
+    // The text of the message dialog while it is up, else "".
+    static std::string MessageShown() {
+        const auto* view = MainUI::UIManager::Get<MainUI::UI_ConformView>();
+        return view && view->IsShowing() ? view->m_LabelText->text() : std::string();
+    }
     static bool Logged(const engine::Log::Capture& log, const std::string& start) {
         for (const auto& line : log.lines())
             if (line.text.rfind(start, 0) == 0) return true;
