@@ -24,12 +24,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sandwell ui preview ITEM --out FILE.png [--page CONTROLLER=PAGE ...]\n"
-    "                           [--modal yes|no] [--items N] [--time SECONDS]";
+    "                           [--over ITEM] [--modal yes|no] [--items N] [--time SECONDS]";
 constexpr const char* kHelp =
     "Draws an item of the UI package \"MainUI\" at 1080 x 2340 over a game-like background.\n"
     "  ITEM      a component of the package: GameView, ConformView, RankItem, ...\n"
     "  --page    a controller's page, by name or index; the controller may sit in a child,\n"
     "            as ButtonUnlock/closeAd=1 (repeatable)\n"
+    "  --over    another component drawn full screen below it (GameView under a dialog)\n"
     "  --modal   yes: the modal layer under the item (default: yes for items smaller than\n"
     "            the screen)\n"
     "  --items   entries in each list (default: as many as fit, at most 12)\n"
@@ -63,6 +64,7 @@ int Fail(const std::string& message) {
 
 struct Options {
     std::string item;
+    std::string over;
     std::string out;
     std::vector<std::pair<std::string, std::string>> pages;  // controller path, page
     std::optional<bool> modal;
@@ -106,7 +108,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
     }
     o.item = rest[1];
     const ToolArgs opts = ToolArgs::Parse({rest.begin() + 2, rest.end()},
-                                          {"--out", "--modal", "--items", "--time"});
+                                          {"--out", "--over", "--modal", "--items", "--time"});
     if (!opts.error.empty()) {
         error = opts.error;
         return std::nullopt;
@@ -118,6 +120,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         error = "missing option --out";
         return std::nullopt;
     }
+    if (const auto over = opts.Get("--over")) o.over = *over;
     if (const auto modal = opts.Get("--modal")) {
         if (*modal != "yes" && *modal != "no") {
             error = "--modal takes yes or no, not " + Quoted(*modal);
@@ -239,6 +242,30 @@ std::string SetPage(uikit::Component& item, const std::string& path, const std::
     return {};
 }
 
+std::shared_ptr<uikit::Component> Create(uikit::Context& ui, const std::string& item,
+                                         std::string& error) {
+    if (!ui.FindComponent("ui://MainUI/" + item)) {
+        error = "the package has no component " + Quoted(item);
+        return nullptr;
+    }
+    auto made = std::dynamic_pointer_cast<uikit::Component>(ui.CreateObject("MainUI", item));
+    if (!made) error = "cannot create " + Quoted(item);
+    return made;
+}
+
+// In a window as the game shows it: full screen, or centred at its own size.
+std::shared_ptr<uikit::Window> Show(uikit::Context& ui, const std::shared_ptr<uikit::Component>& pane,
+                                    bool modal) {
+    auto window = std::make_shared<uikit::Window>();
+    window->SetContentPane(pane);
+    window->modal = modal;
+    const bool fullScreen = pane->width() >= kWidth && pane->height() >= kHeight;
+    if (fullScreen) window->MakeFullScreen();
+    ui.root().ShowWindow(*window);
+    if (!fullScreen) window->Center();
+    return window;
+}
+
 }  // namespace
 
 int RunUi(const std::vector<std::string>& args) {
@@ -254,10 +281,10 @@ int RunUi(const std::vector<std::string>& args) {
     uikit::Context ui(tweens);
     const engine::Resources resources;
     if (!ui.AddPackage(resources, "UIPack/MainUI", &error)) return Fail(error);
-    if (!ui.FindComponent("ui://MainUI/" + o->item))
-        return Fail("the package has no component " + Quoted(o->item));
-    const auto pane = std::dynamic_pointer_cast<uikit::Component>(ui.CreateObject("MainUI", o->item));
-    if (!pane) return Fail("cannot create " + Quoted(o->item));
+    std::shared_ptr<uikit::Component> base;
+    if (!o->over.empty() && !(base = Create(ui, o->over, error))) return Fail(error);
+    const std::shared_ptr<uikit::Component> pane = Create(ui, o->item, error);
+    if (!pane) return Fail(error);
 
     engine::RendererOptions ro;
     ro.backend = engine::RenderBackend::Offscreen;
@@ -266,19 +293,17 @@ int RunUi(const std::vector<std::string>& args) {
     const auto renderer = engine::Renderer::Create(ro, &error);
     if (!renderer) return Fail(error);
     ui.SetScreenSize(renderer->width(), renderer->height());
-
-    const bool fullScreen = pane->width() >= kWidth && pane->height() >= kHeight;
-    auto window = std::make_shared<uikit::Window>();
-    window->SetContentPane(pane);
-    window->modal = o->modal.value_or(!fullScreen);
     ui.settings().modalLayerColor = {0, 0, 0, 0.8f};
-    if (fullScreen) window->MakeFullScreen();
-    ui.root().ShowWindow(*window);
-    if (!fullScreen) window->Center();
+
+    std::vector<std::shared_ptr<uikit::Window>> windows;
+    if (base) windows.push_back(Show(ui, base, false));
+    const bool fullScreen = pane->width() >= kWidth && pane->height() >= kHeight;
+    windows.push_back(Show(ui, pane, o->modal.value_or(!fullScreen)));
 
     for (const auto& [path, page] : o->pages)
         if (const std::string e = SetPage(*pane, path, page); !e.empty()) return Fail(e);
-    FillLists(*pane, ui, o->items);
+    for (const auto& shown : {base, pane})
+        if (shown) FillLists(*shown, ui, o->items);
 
     const engine::Input input;
     for (double t = 0; t < o->seconds; t += kStep) {

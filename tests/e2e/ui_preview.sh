@@ -34,6 +34,9 @@ for f in sorted(os.listdir(sys.argv[1])):
     assert struct.unpack(">II", head[16:24]) == (1080, 2340), f
 PY
 [ "$count" = 31 ] || { echo "previewed $count items"; exit 1; }
+# A dialog and the guide over the game screen, as the game shows them.
+"$bin" ui preview PauseView --over GameView --modal yes --out "$tmp/pause-over.png"
+"$bin" ui preview GuideView --over GameView --page step=Hold --out "$tmp/guide-over.png"
 
 expect() {  # expect CODE MESSAGE-PART ARGS...
   local code=$1 part=$2; shift 2
@@ -45,5 +48,6 @@ expect 1 "no component 'NoSuchView'" preview NoSuchView --out "$tmp/x.png"
 expect 1 "has no page 'nine'" preview GameView --out "$tmp/x.png" --page OnSkill=nine
 expect 1 "no controller 'ButtonHold/empty'" preview GameView --out "$tmp/x.png" --page ButtonHold/empty=1
 expect 2 "missing option --out" preview GameView
+expect 1 "no component 'Nowhere'" preview ConformView --over Nowhere --out "$tmp/x.png"
 expect 2 "CONTROLLER=PAGE" preview GameView --out "$tmp/x.png" --page virtual
 echo "$count items previewed"
