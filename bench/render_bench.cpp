@@ -57,7 +57,7 @@ void BM_PrepareAndSubmitFrame(benchmark::State& state) {
     WellView view(world);
     for (auto _ : state) {
         view.Prepare();
-        view.Draw(*renderer, {});
+        view.Draw(*renderer);
         state.PauseTiming();
         renderer->Flush();
         state.ResumeTiming();
@@ -74,7 +74,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         WellView view(world);
         world.scene.SetRenderer([&] {
             view.Prepare();
-            view.Draw(*renderer, {});
+            view.Draw(*renderer);
             renderer->Present();
         });
         world.Step(0);

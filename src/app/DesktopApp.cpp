@@ -18,6 +18,11 @@
 #include "platform/haptics/Haptics.h"
 #include "services/CameraFit.h"
 #include "services/NotificationCenter.h"
+#include "platform/uikit/Root.h"
+#include "platform/uikit/TextInput.h"
+#include "ui/UIManager.h"
+#include "ui/UI_GameView.h"
+#include "ui/UI_PauseView.h"
 
 namespace {
 
@@ -29,21 +34,15 @@ constexpr float kRepeatGap = 0.05f;
 }  // namespace
 
 DesktopApp::DesktopApp(GameWorld& world, engine::Renderer& renderer)
-    : world_(world), renderer_(renderer), view_(world) {
-    NotificationCenter::Get().AddEventListener(
-        ENotificationMsgType::EGameOver, NotificationListener::Of<&DesktopApp::OnGameOver>(this));
-}
+    : world_(world), renderer_(renderer), view_(world) {}
 
-DesktopApp::~DesktopApp() {
-    NotificationCenter::Get().RemoveEventListener(
-        ENotificationMsgType::EGameOver, NotificationListener::Of<&DesktopApp::OnGameOver>(this));
-}
+DesktopApp::~DesktopApp() = default;
 
-bool DesktopApp::Playing() const { return world_.logic->IsGameRun(); }
+bool DesktopApp::Playing() const { return world_.logic->IsGameRun() && !world_.ui.focusedInput(); }
 
 bool DesktopApp::Resting() const {
-    const bool paused = pausedByKey_ && world_.logic->gameUIPause;
-    return (paused || gameOver_) && !fingerDown_ && heldDir_ == 0;
+    // A screen holds the game (the pause menu, a dialog, the end of a game, the menu).
+    return world_.logic->gameUIPause && !fingerDown_ && heldDir_ == 0;
 }
 
 void DesktopApp::SyncScreenSize() {
@@ -52,11 +51,15 @@ void DesktopApp::SyncScreenSize() {
     cam.screenHeight = renderer_.height();
 }
 
-void DesktopApp::StartGame() {
-    gameOver_ = false;
-    pausedByKey_ = false;
-    // Until the start-up of GameRoot takes over here, a Normal game starts at once.
-    world_.logic->GameStart(Config::GameType::Normal, false);
+// Escape works the pause button of the game screen, and Continue of the pause menu.
+void DesktopApp::TogglePause() {
+    using namespace MainUI;
+    const std::vector<uikit::Window*> windows = world_.ui.root().windows();
+    const uikit::Window* top = windows.empty() ? nullptr : windows.back();
+    UI_GameView* game = UIManager::Get<UI_GameView>();
+    UI_PauseView* pause = UIManager::Get<UI_PauseView>();
+    if (game && top == game->window && world_.logic->IsGameRun()) game->ButtonPause_CallBack();
+    else if (pause && top == pause->window) pause->ButtonContinue_CallBack();
 }
 
 void DesktopApp::MoveGroup(int dir) {
@@ -65,6 +68,13 @@ void DesktopApp::MoveGroup(int dir) {
 
 void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
     const SDL_Keycode k = key.keysym.sym;
+    // While a text field has the focus the keys are typing.
+    if (world_.ui.focusedInput()) {
+        if (down && k == SDLK_BACKSPACE) world_.ui.OnKey(uikit::Key::Backspace);
+        if (down && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) world_.ui.OnKey(uikit::Key::Enter);
+        if (down && k == SDLK_ESCAPE) world_.ui.OnKey(uikit::Key::Escape);
+        return;
+    }
     if (k == SDLK_LEFT || k == SDLK_RIGHT) {
         const int dir = k == SDLK_LEFT ? -1 : 1;
         if (down && !key.repeat) {
@@ -99,13 +109,7 @@ void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
             }
             break;
         case SDLK_ESCAPE:
-            if (gameOver_) break;
-            world_.logic->gameUIPause = !world_.logic->gameUIPause;
-            pausedByKey_ = world_.logic->gameUIPause;
-            break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            if (gameOver_) StartGame();
+            TogglePause();
             break;
         default:
             break;
@@ -154,6 +158,9 @@ bool DesktopApp::HandleEvents() {
             case SDL_KEYUP:
                 OnKey(e.key, e.type == SDL_KEYDOWN);
                 break;
+            case SDL_TEXTINPUT:
+                world_.ui.OnTextInput(e.text.text);
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -182,11 +189,12 @@ int DesktopApp::Run() {
     SyncScreenSize();
     world_.scene.SetRenderer([this] {
         view_.Prepare();
-        view_.Draw(renderer_, {pausedByKey_ && world_.logic->gameUIPause, gameOver_, true});
+        view_.Draw(renderer_);
+        world_.ui.Draw(renderer_);  // the screens over the world
         renderer_.Present();
     });
-    // Start-up: every component starts, the item table loads, and (until the screens
-    // exist) a Normal game begins.
+    // Start-up: every component starts, the item table and the UI load, the game screen
+    // opens and (once logged in) a Normal game begins.
     if (!world_.StartUp()) {
         std::fprintf(stderr, "sandwell: %s\n", world_.startupError().c_str());
         world_.scene.SetRenderer({});

@@ -17,7 +17,6 @@ namespace engine {
 class Renderer;
 }
 class GameWorld;
-struct Notification;
 
 int RunDesktop(const std::vector<std::string>& args);
 
@@ -36,17 +35,16 @@ public:
     long framesDrawn() const { return framesDrawn_; }
 
 private:
-    void OnGameOver(const Notification&) { gameOver_ = true; }
     void SyncScreenSize();
-    void StartGame();
+    void TogglePause();
     bool HandleEvents();  // false when the window was closed
     void OnKey(const SDL_KeyboardEvent& key, bool down);
     void OnMouse(float x, float y, engine::TouchPhase phase);
     void RepeatMoves(float dt);
     void MoveGroup(int dir);
     bool Playing() const;
-    // Paused by the player or over, with no finger down and no key held: nothing to do
-    // until the next input.
+    // Held by a screen, with no finger down and no key held: nothing to do until the next
+    // input (or the end of an animation).
     bool Resting() const;
 
     GameWorld& world_;
@@ -55,8 +53,6 @@ private:
     FrameGate gate_;
     bool changed_ = true;
     long framesDrawn_ = 0;
-    bool gameOver_ = false;
-    bool pausedByKey_ = false;
     int heldDir_ = 0;  // -1 left, +1 right, 0 none
     float repeatIn_ = 0;
     bool fingerDown_ = false;

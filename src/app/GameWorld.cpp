@@ -12,6 +12,7 @@
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
 #include "game/SandPoolControl.h"
+#include "online/AnyThingSDKBanner.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
@@ -46,7 +47,7 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
 
     // The camera frames the well (80 columns with a margin) for a 1080 x 2340 screen, with
     // room above for the score, next queue and hold, and below for the item slots.
-    scene.camera().position = {39.5f, 85.5f, -10};
+    scene.camera().position = {39.5f, 76.5f, -10};
     scene.camera().orthographicSize = 104;
     cameraFit = &scene.Add<CameraFit>();
     static constexpr std::array<const char*, 5> kCaptions = {"Good", "Great!", "Excellent!",
@@ -55,6 +56,7 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
         comboTips[rank] =
             &scene.Add<ComboTips>(static_cast<Config::ComboType>(rank), kCaptions[rank]);
     scoreTips = &scene.Add<ScoreTips>();
+    banner = &scene.Add<AnyThingSDKBanner>();
     scoreTips->canvas = engine::Vec2{1080, 2340};
     levels->logic = logic;
     levels->accountSdk = &account;

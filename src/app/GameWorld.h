@@ -21,6 +21,7 @@ namespace backend {
 class BackendClient;
 }
 
+class AnyThingSDKBanner;
 class AudioComponent;
 class CameraFit;
 class ComboTips;
@@ -97,6 +98,7 @@ public:
     std::array<ComboTips*, 5> comboTips{};
     ScoreTips* scoreTips = nullptr;
     ItemSkillCtrl* skills = nullptr;
+    AnyThingSDKBanner* banner = nullptr;
 
     const std::string& dataDir() const { return dataDir_; }
 

@@ -19,6 +19,7 @@
 
 #include "app/BusTap.h"
 #include "app/GameWorld.h"
+#include "app/PlayUiCommands.h"
 #include "app/PlayOnlineCommands.h"
 #include "app/Screenshot.h"
 #include "app/ToolArgs.h"
@@ -44,7 +45,7 @@ constexpr const char* kHelp =
     "every event and log line as JSON. Without --script it plays the demo game.\n"
     "\n"
     "  start normal|zen|daily|guide   frames N (0 to 100000)   move DX (-80 to 80)\n"
-    "  rotate  hold  drop  fast  normal  rebirth  abandon\n"
+    "  rotate  hold  drop  fast  normal  rebirth  abandon (these two through their dialogs)\n"
     "  touch begin|move|end X Y       skill TYPE X Y\n"
     "  save  resume normal|zen|daily  dump FILE  screenshot FILE\n"
     "Online (the embedded backend in --backend DIR, else in the data folder):\n";
@@ -95,6 +96,7 @@ public:
     PlaySession(const GameWorldOptions& options, std::string outDir, const OnlineOptions& online = {})
         : world_(options),
           online_(world_, [this] { Frames(1); }, frame_, online),
+          ui_(world_, [this](long long n) { Frames(n); }, [this](const std::string& p) { return OutPath(p); }),
           tap_([this](ENotificationMsgType t, const Notification& n) { OnEvent(t, n); }),
           outDir_(std::move(outDir)) {}
     PlaySession(const PlaySession&) = delete;
@@ -102,6 +104,8 @@ public:
 
     bool ok() const { return world_.ok() && tableError_.empty(); }
     const std::string& error() const { return world_.ok() ? tableError_ : world_.error(); }
+    // After Begin: the UI could not be loaded.
+    const std::string& uiError() const { return uiError_; }
     // Every component's Start (nothing is running yet) and the item table, which says which
     // bag entry a skill uses up.
     void Begin() {
@@ -110,6 +114,7 @@ public:
         root.gameDataTable.Load(
             [&root](const std::string& file, std::string& why) { return root.LoadByteBuf(file, why); },
             tableError_);
+        if (tableError_.empty()) ui_.Begin(uiError_);
     }
 
     // Runs one script line; false with `error` set when the line is not a valid command.
@@ -138,8 +143,10 @@ private:
     JsonLogSink sink_{frame_};
     GameWorld world_;
     PlayOnlineCommands online_;
+    PlayUiCommands ui_;
     BusTap tap_;
     std::string tableError_;
+    std::string uiError_;
     std::string outDir_;
 };
 
@@ -251,6 +258,10 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
         error = "'" + cmd + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
         return false;
     };
+    // The screens' commands first: start, resume, save, rebirth and abandon go through them.
+    bool ui = false;
+    if (!ui_.Run(words, text, ui, error)) return false;
+    if (ui) return true;
     const std::map<std::string, std::function<void()>> simple = {
         {"rotate", [&] { group.RotateGroup(true); }},
         {"hold", [&] { group.HoldGroup(); }},
@@ -260,27 +271,10 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
          }},
         {"fast", [&] { group.SetHighSpeed(); }},
         {"normal", [&] { group.SetNormalSpeed(); }},
-        {"rebirth", [&] { logic.GameRebirth(); }},
-        {"abandon", [&] { logic.GameAbanden(); }},
     };
     if (auto it = simple.find(cmd); it != simple.end()) {
         if (!arity(0)) return false;
         it->second();
-        return true;
-    }
-    if (cmd == "start") {
-        if (!arity(1)) return false;
-        static const std::map<std::string, std::pair<Config::GameType, bool>> kModes = {
-            {"normal", {Config::GameType::Normal, false}},
-            {"zen", {Config::GameType::Zen, false}},
-            {"daily", {Config::GameType::Daily, false}},
-            {"guide", {Config::GameType::Normal, true}}};
-        auto mode = kModes.find(words[1]);
-        if (mode == kModes.end()) {
-            error = "unknown mode " + Quoted(words[1]) + " (normal, zen, daily or guide)";
-            return false;
-        }
-        logic.GameStart(mode->second.first, mode->second.second);
         return true;
     }
     if (cmd == "frames") {
@@ -305,44 +299,6 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
             return false;
         }
         group.GroupMoveBy({static_cast<float>(*dx), 0, 0});
-        return true;
-    }
-    if (cmd == "save") {
-        if (!arity(0)) return false;
-        if (!logic.gameInProgress) {
-            engine::Log::Info("no game is running: nothing is saved");
-            return true;
-        }
-        // As the pause dialog does: write the save, then leave the game. A save that fails
-        // stops the run; the slot keeps its previous save.
-        const engine::Log::Capture log;
-        if (!SaveData::SaveDataCreate(logic.gameType)) {
-            error = "the game could not be saved" +
-                    (log.lines().empty() ? std::string() : " (" + log.lines().back().text + ")");
-            return false;
-        }
-        logic.GameSave();
-        return true;
-    }
-    if (cmd == "resume") {
-        if (!arity(1)) return false;
-        static const std::map<std::string, Config::GameType> kSlots = {
-            {"normal", Config::GameType::Normal}, {"zen", Config::GameType::Zen},
-            {"daily", Config::GameType::Daily}};
-        auto slot = kSlots.find(words[1]);
-        if (slot == kSlots.end()) {
-            error = "unknown mode " + Quoted(words[1]) + " (normal, zen or daily)";
-            return false;
-        }
-        // As the main menu's resume does.
-        std::optional<SaveData> save;
-        if (SaveData::CheckSaveData(slot->second)) save = SaveData::LoadSaveData(slot->second);
-        if (!save) {
-            engine::Log::Info("no saved " + words[1] + " game to resume");
-            return true;
-        }
-        logic.SetSkillBagSave(save->skillList);
-        logic.GameStartWithSave(*save, slot->second);
         return true;
     }
     if (cmd == "screenshot") {
@@ -465,7 +421,7 @@ std::string DemoFolder(const std::string& dataDir) {
 int RunPlay(const std::vector<std::string>& args) {
     const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend"});
     if (opts.help) {
-        std::printf("%s\n\n%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp);
+        std::printf("%s\n\n%s%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp, PlayUiCommands::kHelp);
         return 0;
     }
     if (!opts.error.empty()) {
@@ -531,6 +487,11 @@ int RunPlay(const std::vector<std::string>& args) {
         return 1;
     }
     session.Begin();
+    if (!session.uiError().empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "play: %s\n", session.uiError().c_str());
+        return 1;
+    }
     int lineNo = 0;
     std::string line;
     bool tooLong = false;

@@ -18,6 +18,7 @@ bool RenderScreenshot(GameWorld& world, const std::string& path) {
     }
     WellView view(world);
     view.Prepare();
-    view.Draw(*renderer, {});
+    view.Draw(*renderer);
+    world.ui.Draw(*renderer);  // the screens over the world
     return renderer->SavePng(path);
 }

@@ -22,6 +22,7 @@
 #include "services/NotificationCenter.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
+#include "ui/UIManager.h"
 #include "ui/UI_ConformRebornView.h"
 #include "ui/UI_GameOverView.h"
 #include "platform/engine/Log.h"
@@ -407,12 +408,14 @@ void GameLogicMain::GameOver(const Notification&) {
     if (canReBirth) {
         if (accountSdk)
             accountSdk->GameStepEvent(Config::EventStep::Game_Finish_Over, Config::EventStep::InitEnd);
-        UI_ConformRebornView::SetInfo(daily, score);
+        if (auto* offer = MainUI::UIManager::PushUI<MainUI::UI_ConformRebornView>(true))
+            offer->SetInfo(daily, score);
     } else {
         if (accountSdk)
             accountSdk->GameStepEvent(Config::EventStep::Game_Finish_Over_2ed,
                                       Config::EventStep::InitEnd);
-        UI_GameOverView::SetInfo(daily, score);
+        if (auto* over = MainUI::UIManager::PushUI<MainUI::UI_GameOverView>(false))
+            over->SetInfo(daily, score);
         statisticsCtrl->GameEnd(false);
     }
     gameInputDealCtrl->resetInput();

@@ -872,3 +872,24 @@ void AccountSDK::GameInitEvent() { calls.emplace_back("GameInitEvent"); }
 void AccountSDK::GameErrorEvent(const std::string& text) { calls.push_back("GameErrorEvent " + text); }
 void AccountSDK::CountPlayTimes() { calls.emplace_back("CountPlayTimes"); }
 void AccountSDK::CountPlayDuration(int seconds) { calls.push_back("CountPlayDuration " + std::to_string(seconds)); }
+
+// --- rewarded videos (stand-ins) -----------------------------------------------------------
+
+void AccountSDK::GetAdPlacements(const std::string& AppId, SdkCallback callback) {
+    calls.push_back("GetAdPlacements " + AppId);
+    const VideoScript script = std::exchange(nextVideo, VideoScript::Watch);
+    if (script != VideoScript::Watch) {
+        Log::Info("the video of " + AppId + (script == VideoScript::Fail ? " failed" : " was not finished"));
+        return;
+    }
+    if (callback) callback(Code::Success);
+}
+
+void AccountSDK::GetAdPlacementsImt(const std::string& AppId, SdkCallback callback) {
+    calls.push_back("GetAdPlacementsImt " + AppId);
+    if (std::exchange(failNextClaim, false)) {
+        Log::Info("the reward of " + AppId + " could not be claimed");
+        return;
+    }
+    if (callback) callback(Code::Success);
+}

@@ -192,6 +192,18 @@ public:
     void CountPlayTimes();
     void CountPlayDuration(int seconds);
 
+    // --- rewarded videos (stand-ins until the ad flow is connected) ----------------------
+    // Plays the rewarded video of reward `AppId` and grants it: completes at once with
+    // Success, or, when the next video is scripted to fail or to be left unfinished, logs it
+    // and never calls back (a video that was not watched grants nothing).
+    void GetAdPlacements(const std::string& AppId, SdkCallback callback);
+    // Grants the reward of `AppId` without a video: Success at once, or, when the next claim
+    // is scripted to fail, a log line and no call back.
+    void GetAdPlacementsImt(const std::string& AppId, SdkCallback callback);
+    enum class VideoScript { Watch, Fail, Cancel };
+    VideoScript nextVideo = VideoScript::Watch;  // for the next GetAdPlacements only
+    bool failNextClaim = false;                  // for the next GetAdPlacementsImt only
+
 private:
     // The dialogs, one function each.
     void ShowMessage(const std::string& text, std::function<void()> ok, bool notClose);

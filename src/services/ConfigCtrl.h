@@ -18,6 +18,8 @@ class ConfigCtrl : public engine::Component {
 public:
     // audio and account may be null (tests): their parts of Start and Update are skipped.
     ConfigCtrl(engine::PlayerPrefs& prefs, AudioComponent* audio, AccountSDK* account);
+    // The local preference store the settings live in (the screens keep a few keys there too).
+    engine::PlayerPrefs& prefs() { return prefs_; }
 
     // Reads the four local settings and applies them.
     void Start() override;

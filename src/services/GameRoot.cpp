@@ -5,6 +5,8 @@
 #include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "ui/UIManager.h"
+#include "ui/UI_GameView.h"
 
 void GameRoot::Awake() {
     inst = this;
@@ -29,12 +31,20 @@ bool GameRoot::StartUp() {
         return false;
     }
 
-    // The UI package and the splash screen come with the screens; until then the request is
-    // recorded, the login runs behind the loading indicator and the first game follows it.
+    // The UI package: a screen that could not find its parts would be half drawn, so a
+    // package that does not serve stops the start-up here.
+    if (!resources || !MainUI::UIManager::Init(*resources, audioIns, &error)) {
+        startupError = "cannot load the UI: " + (resources ? error : std::string("no resources"));
+        engine::Log::Error(startupError);
+        return false;
+    }
+
+    // The splash screen comes with its issue; until then the request is recorded, the login
+    // runs behind the loading indicator and the first game follows it.
     splashRequested = true;
     engine::Log::Info("GameRoot: open UI_SplashView");
     if (!accountSdkIns || !accountSdkIns->client) {
-        logicIns->GameStart(Config::GameType::Normal, false);  // no online services
+        OpenFirstGame();  // no online services
         return true;
     }
     AccountSDK& account = *accountSdkIns;
@@ -54,8 +64,15 @@ void GameRoot::StartFirstGame() {
     // As the menu's start does: the game data first, and the game whatever it answered.
     accountSdkIns->GetGameData([this](Config::ErrorCode) {
         accountSdkIns->SetLoading(false);
-        logicIns->GameStart(Config::GameType::Normal, false);
+        OpenFirstGame();
     });
+}
+
+void GameRoot::OpenFirstGame() {
+    // As every start of a game: the game screen first, so that it hears the start events.
+    MainUI::UIManager::CloseAllWindows();
+    MainUI::UIManager::PushUI<MainUI::UI_GameView>(false);
+    logicIns->GameStart(Config::GameType::Normal, false);
 }
 
 std::string GameRoot::NameFromNickname(const std::string& nickname) {

@@ -47,9 +47,9 @@ public:
 
     // The start-up sequence, run once after every component has started: frame rate 60, the
     // item table, the UI and the splash screen; for now it then logs in (where the world has
-    // online services) and starts a Normal game.
-    // When the item table cannot be loaded it logs why, stops before the UI and returns false
-    // with startupError set.
+    // online services), opens the game screen and starts a Normal game.
+    // When the item table or the UI package cannot be loaded it logs why, stops there and
+    // returns false with startupError set.
     bool StartUp();
 
     // The JSON of the packed table file "DataTable/<file>.json", or none: a missing file logs
@@ -63,4 +63,5 @@ public:
 
 private:
     void StartFirstGame();
+    void OpenFirstGame();
 };

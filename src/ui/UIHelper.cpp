@@ -3,8 +3,12 @@
 #include <string>
 
 #include "config/Item.h"
+#include "game/BockGroupType.h"
+#include "game/Config.h"
+#include "game/GameLogicMain.h"
 #include "platform/engine/Log.h"
 #include "platform/uikit/Context.h"
+#include "platform/uikit/Loader.h"
 #include "platform/uikit/Root.h"
 #include "services/AudioComponent.h"
 #include "services/GameRoot.h"
@@ -33,12 +37,45 @@ const Item* UIHelper::FindItem(int32_t goodsId) {
     return GameRoot::inst ? GameRoot::inst->gameDataTable.TbItem.Get(goodsId) : nullptr;
 }
 
+GameLogicMain* UIHelper::Logic() {
+    return GameRoot::inst ? GameRoot::inst->logicIns : nullptr;
+}
+
+AccountSDK* UIHelper::Account() {
+    return GameRoot::inst ? GameRoot::inst->accountSdkIns : nullptr;
+}
+
 AudioComponent* UIHelper::Audio() {
     return GameRoot::inst ? GameRoot::inst->audioIns : nullptr;
 }
 
 void UIHelper::PlayAudio(const char* eventPath) {
     if (AudioComponent* audio = Audio()) audio->PlayAudio(eventPath);
+}
+
+void UIHelper::ShowGroup(uikit::Loader& loader, const BockGroupType& group) {
+    const auto shape = static_cast<size_t>(group.groupType);
+    const auto color = static_cast<size_t>(group.color);
+    loader.SetUrl(shape < Config::GroupTypeUrl.size() ? Config::GroupTypeUrl[shape]
+                                                      : std::string());
+    loader.SetRotation(static_cast<float>(group.rotateCount % 4) * 90);
+    loader.tint =
+        color < Config::ColorNext.size() ? Config::ColorNext[color] : engine::Color::White();
+}
+
+size_t UIHelper::Utf8Length(const std::string& text) {
+    size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string UIHelper::Utf8Left(const std::string& text, size_t count) {
+    size_t letters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (letters++ == count) return text.substr(0, i);
+    }
+    return text;
 }
 
 void UIHelper::Reset() {

@@ -2,14 +2,20 @@
 // audio facade of the running game.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+class AccountSDK;
 class AudioComponent;
+class GameLogicMain;
 class Item;
+struct BockGroupType;
 namespace uikit {
+class Loader;
 class Object;
-}
+}  // namespace uikit
 
 namespace MainUI {
 
@@ -25,10 +31,21 @@ public:
 
     // The item table's row of `goodsId`; null when there is none (or no table).
     static const Item* FindItem(int32_t goodsId);
-    // The game's audio facade; null in a scene without one.
+    // The game loop (and through it the falling group, input, skills and settings), the
+    // audio and the online facades of the running game; null in a scene without them.
+    static GameLogicMain* Logic();
     static AudioComponent* Audio();
+    static AccountSDK* Account();
     // Plays a sound effect through the audio facade, if there is one.
     static void PlayAudio(const char* eventPath);
+
+    // A group's picture: its shape image, turned by its quarter turns and tinted with the
+    // display colour of its sand colour.
+    static void ShowGroup(uikit::Loader& loader, const BockGroupType& group);
+
+    // Letters (code points) of a UTF-8 text, and its first `count` letters.
+    static size_t Utf8Length(const std::string& text);
+    static std::string Utf8Left(const std::string& text, size_t count);
 
     // Forgets the tips component (its package is going away).
     static void Reset();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# sandwell play screenshot: the headless picture shows the well as the game holds it: a
-# grain's cell in its palette colour, an empty cell in the well's background.
+# sandwell play screenshot: the headless picture shows the well as the game holds it, through
+# the game screen's window: a grain's cell in its palette colour, an empty cell in the well's
+# background.
 set -euo pipefail
 bin=$(realpath "$1")
 assets=$(realpath assets)
@@ -53,13 +54,13 @@ shot = read_png("shot.png")
 assert shot[0] == 1080 and shot[1] == 2340, shot[:2]
 rows = json.load(open("state.json"))["rows"]
 
-# The camera frames the well at 11.25 pixels per cell, cell (0, 0) centred at (95.625, 2131.875).
+# The camera frames the well at 11.25 pixels per cell, cell (0, 0) centred at (95.625, 2030.625).
 def cell_pixel(x, y):
-    return pixel(shot, int((x + 8.5) * 11.25), int(2340 - (y + 18.5) * 11.25))
+    return pixel(shot, int((x + 8.5) * 11.25), int(2340 - (y + 27.5) * 11.25))
 
 grains = empties = 0
 background = set()
-for y in range(0, 160, 3):
+for y in range(0, 150, 3):
     for x in range(0, 80, 3):
         ch = rows[y][x]
         rgb = cell_pixel(x, y)[:3]

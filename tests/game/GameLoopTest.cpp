@@ -3,6 +3,7 @@
 #include "game/SandWorld.h"
 #include "online/GoodsInfo.h"
 #include "services/SaveData.h"
+#include "ui/UIManager.h"
 #include "ui/UI_ConformRebornView.h"
 #include "ui/UI_GameOverView.h"
 
@@ -12,8 +13,8 @@ class GameLoop : public SandWorld {
 protected:
     void SetUp() override {
         SandWorld::SetUp();
-        UI_ConformRebornView::ClearRecord();
-        UI_GameOverView::ClearRecord();
+        std::string error;
+        ASSERT_TRUE(MainUI::UIManager::Init(world.resources, world.audio, &error)) << error;
     }
     void Start(Config::GameType mode = Config::GameType::Normal) { logic.GameStart(mode, false); }
     // Settled static sand in columns 70..79 up to `top`, which sets the pile height.
@@ -85,8 +86,11 @@ TEST_F(GameLoop, GameOverOffersOneRebirthThenEnds) {
     RecordEvents();
     logic.GameOver({});
     EXPECT_TRUE(logic.gamePause && logic.gameUIPause);
-    ASSERT_EQ(UI_ConformRebornView::Openings().size(), 1u);
-    EXPECT_TRUE(UI_GameOverView::Openings().empty());
+    using MainUI::UIManager;
+    ASSERT_TRUE(UIManager::IsShowing<MainUI::UI_ConformRebornView>());
+    EXPECT_EQ(UIManager::Get<MainUI::UI_ConformRebornView>()->score, logic.score);
+    EXPECT_FALSE(UIManager::IsShowing<MainUI::UI_GameOverView>());
+    UIManager::CloseAllWindows();
     EXPECT_FALSE(Has("GameEndEvent"));
     EXPECT_TRUE(world.statistics->statisticsStart);
 
@@ -98,8 +102,8 @@ TEST_F(GameLoop, GameOverOffersOneRebirthThenEnds) {
     EXPECT_TRUE(world.statistics->usedReborn);
 
     logic.GameOver({});
-    EXPECT_EQ(UI_ConformRebornView::Openings().size(), 1u);
-    ASSERT_EQ(UI_GameOverView::Openings().size(), 1u);
+    EXPECT_FALSE(UIManager::IsShowing<MainUI::UI_ConformRebornView>());
+    EXPECT_TRUE(UIManager::IsShowing<MainUI::UI_GameOverView>());
     EXPECT_TRUE(Has("GameEndEvent"));
     EXPECT_FALSE(world.statistics->statisticsStart);
 }

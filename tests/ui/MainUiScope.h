@@ -1,12 +1,13 @@
-// The UI of the game for a test: a toolkit on the test's scene with the package "MainUI"
-// loaded through UIManager::Init (a small stand-in package by default), and helpers that
-// touch elements through the real touch dispatch.
+// The UI of the game for a test: a toolkit on the test's scene with the game's package
+// "MainUI" loaded through UIManager::Init, and helpers that touch elements through the real
+// touch dispatch.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "build_settings.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
@@ -16,14 +17,14 @@
 
 namespace uitest {
 
-// The folder holding the stand-in "UIPack/MainUI".
-inline std::string StandInAssets() {
-    return SANDWELL_TEST_DATA "/ui";
+// The folder holding "UIPack/MainUI".
+inline std::string GameAssets() {
+    return build_settings::kAssetDir;
 }
 
 class MainUiScope {
 public:
-    explicit MainUiScope(engine::Scene& scene, const std::string& assets = StandInAssets())
+    explicit MainUiScope(engine::Scene& scene, const std::string& assets = GameAssets())
         : scene_(scene), ui(scene.tweens()), resources(assets) {
         ok = MainUI::UIManager::Init(resources, nullptr, &error);
         scene.SetUiDispatch(

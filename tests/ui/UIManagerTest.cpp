@@ -1,9 +1,12 @@
 // The UI framework: opening screens by class, the window animations and hooks, closing all
 // windows, the modal wait, the toolkit settings of start-up, and the package checks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "ui/UIComBase.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ConformView.h"
+#include "ui/UI_ToastView.h"
 
 namespace {
 
@@ -21,12 +25,12 @@ using Log = std::vector<std::string>;
 
 Log* probeLog = nullptr;
 
-// A screen that writes down its hooks (made from the stand-in item "Probe").
+// A screen that writes down its hooks (made from the package's toast).
 class Probe : public MainUI::UIBase {
 public:
-    static constexpr const char* URL = "ui://MainUI/Probe";
+    static constexpr const char* URL = "ui://MainUI/ToastView";
     static std::shared_ptr<Probe> CreateInstance() {
-        return MainUI::UIBind::Create<Probe>("Probe");
+        return MainUI::UIBind::Create<Probe>("ToastView");
     }
     void OnInit(MainUI::WindowNormal& w) override {
         UIBase::OnInit(w);
@@ -41,7 +45,7 @@ public:
 class Probe2 : public Probe {
 public:
     static std::shared_ptr<Probe2> CreateInstance() {
-        return MainUI::UIBind::Create<Probe2>("Probe");
+        return MainUI::UIBind::Create<Probe2>("ToastView");
     }
 };
 
@@ -51,13 +55,14 @@ protected:
         ASSERT_TRUE(ui.ok) << ui.error;
         probeLog = &log;
     }
-    // Probe items are made as Probe, or as Probe2 once `second` is set.
+    // The toast is made as a Probe or as a Probe2.
     Probe* Push(bool showAni) {
-        ui.ui.factory().Register("ui://MainUI/Probe", [] { return std::make_shared<Probe>(); });
+        ui.ui.factory().Register(MainUI::UI_ToastView::URL, [] { return std::make_shared<Probe>(); });
         return UIManager::PushUI<Probe>(showAni);
     }
     Probe2* Push2(bool showAni) {
-        ui.ui.factory().Register("ui://MainUI/Probe", [] { return std::make_shared<Probe2>(); });
+        ui.ui.factory().Register(MainUI::UI_ToastView::URL,
+                                 [] { return std::make_shared<Probe2>(); });
         return UIManager::PushUI<Probe2>(showAni);
     }
 
@@ -128,8 +133,10 @@ TEST_F(UIManagerTest, ClosingAllWindowsHidesEveryScreenAtOnceAndStopsTheirAnimat
 }
 
 TEST_F(UIManagerTest, TheModalWaitIsNotCountedAndBlocksTouches) {
-    Probe* a = Push(false);
-    auto* ok = a->GetChild<uikit::Button>("ButtonOk");
+    auto* dialog = UIManager::PushUI<MainUI::UI_ConformView>(false);
+    ASSERT_TRUE(dialog);
+    dialog->SetInfo("?", {}, true);
+    uikit::Button* ok = dialog->m_ButtonOk;
     int clicks = 0;
     ok->onClick.Add([&] { ++clicks; });
     UIManager::SetLoading(true);
@@ -165,35 +172,44 @@ TEST_F(UIManagerTest, AScreenCannotBeOpenedBeforeThePackageIsLoaded) {
     EXPECT_FALSE(UIManager::loadingShown());
 }
 
-// The stand-in package copied to a temporary folder, where a test may change one file.
+// The game's package copied to a temporary folder, where a test may change one file.
 class BrokenPackage : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("sandwell-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("sandwell-ui-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        std::filesystem::copy(uitest::StandInAssets(), dir,
+        std::filesystem::create_directories(dir / "UIPack");
+        std::filesystem::copy(uitest::GameAssets() + "/UIPack/MainUI", dir / "UIPack/MainUI",
                               std::filesystem::copy_options::recursive);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-public:
-    void Write(const std::string& file, const std::string& text) {
-        std::ofstream(dir / "UIPack/MainUI" / file) << text;
+    std::filesystem::path File(const std::string& name) const {
+        return dir / "UIPack/MainUI" / name;
     }
-    std::string Replace(const std::string& file, const std::string& from, const std::string& to) {
-        std::ifstream in(dir / "UIPack/MainUI" / file);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        const size_t at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-        Write(file, text);
-        return text;
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name)) << text;
     }
-    std::filesystem::path dir;
+    nlohmann::json Read(const std::string& name) const {
+        std::ifstream in(File(name));
+        return nlohmann::json::parse(in);
+    }
+    // The entry of `array` whose "name" is `name`.
+    static nlohmann::json& Named(nlohmann::json& array, const std::string& name) {
+        for (nlohmann::json& e : array)
+            if (e.value("name", "") == name) return e;
+        ADD_FAILURE() << "no " << name;
+        return array;
+    }
+    void Edit(const std::string& name, const std::function<void(nlohmann::json&)>& change) const {
+        nlohmann::json j = Read(name);
+        change(j);
+        Write(name, j.dump(1));
+    }
 
-protected:
+    std::filesystem::path dir;
 };
 
 TEST_F(BrokenPackage, StartUpStopsWithOneMessageNamingTheFileAndTheElement) {
@@ -208,41 +224,43 @@ TEST_F(BrokenPackage, StartUpStopsWithOneMessageNamingTheFileAndTheElement) {
          "UIPack/MainUI/components/ConformView.json"},
         {"wrong kind",
          [](BrokenPackage& p) {
-             p.Replace(
-                 "components/ConformView.json",
-                 R"({ "kind": "component", "name": "ButtonOk", "src": "Btn", "xy": [300, 550], "title": "确定" })",
-                 R"({ "kind": "text", "name": "ButtonOk", "text": "OK" })");
+             p.Edit("components/ConformView.json", [](nlohmann::json& j) {
+                 Named(j["children"], "ButtonOk") = {
+                     {"kind", "text"}, {"name", "ButtonOk"}, {"text", "OK"}};
+             });
          },
          "UIPack/MainUI/components/ConformView.json: element \"ButtonOk\" is a text, not a button"},
-        {"missing element",
+        {"missing transition",
          [](BrokenPackage& p) {
-             p.Replace("components/CommonLoading.json", "\"name\": \"t1\"", "\"name\": \"t2\"");
+             p.Edit("components/CommonLoading.json",
+                    [](nlohmann::json& j) { Named(j["transitions"], "t1")["name"] = "t9"; });
          },
          "UIPack/MainUI/components/CommonLoading.json: transition \"t1\" is missing"},
         {"list of the wrong items",
          [](BrokenPackage& p) {
-             p.Replace("components/GetGoodsView.json", "\"item\": \"RewardItem\"",
-                       "\"item\": \"Btn\"");
+             p.Edit("components/GetGoodsView.json", [](nlohmann::json& j) {
+                 Named(j["children"], "ListMain")["item"] = "SkillItem";
+             });
          },
          "UIPack/MainUI/components/GetGoodsView.json: element \"ListMain\" must be a list of "
          "RewardItem items"},
         {"missing item",
          [](BrokenPackage& p) {
-             p.Replace("package.json", R"({ "name": "ConformView", "id": "9v0z3f" },)", "");
+             p.Edit("package.json",
+                    [](nlohmann::json& j) { Named(j["components"], "ToastView")["id"] = "de157"; });
          },
-         "UIPack/MainUI/package.json: no component ConformView at ui://mm1q0b9k9v0z3f"},
+         "UIPack/MainUI/package.json: no component ToastView at ui://mm1q0b9kde156"},
         {"item not a button",
          [](BrokenPackage& p) {
-             p.Replace("components/RewardItem.json", "\"extension\": \"Button\",", "");
+             p.Edit("components/RewardItem.json", [](nlohmann::json& j) {
+                 j.erase("extension");
+                 j.erase("button");
+             });
          },
          "UIPack/MainUI/components/RewardItem.json: RewardItem must have the extension \"Button\""},
         {"image that does not decode",
-         [](BrokenPackage& p) {
-             p.Write("images.json", R"([{ "name": "pic", "id": "pic001", "file": "pic.png" }])");
-             std::filesystem::create_directories(p.dir / "UIPack/MainUI/images");
-             p.Write("images/pic.png", "not a picture");
-         },
-         "UIPack/MainUI/images.json: images[0]: images/pic.png does not decode"},
+         [](BrokenPackage& p) { p.Write("images/bg_game.png", "not a picture"); },
+         "images/bg_game.png does not decode"},
     };
     for (const Case& c : cases) {
         SetUp();

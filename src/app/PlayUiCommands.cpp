@@ -1,0 +1,347 @@
+#include "app/PlayUiCommands.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "app/ToolArgs.h"
+#include "config/Item.h"
+#include "game/GameLogicMain.h"
+#include "online/GoodsInfo.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/uikit/LongPressGesture.h"
+#include "platform/uikit/Package.h"
+#include "platform/uikit/Slider.h"
+#include "platform/uikit/TextInput.h"
+#include "platform/uikit/Window.h"
+#include "services/GameRoot.h"
+#include "services/SaveData.h"
+#include "ui/UIManager.h"
+#include "ui/UI_GameView.h"
+
+namespace {
+
+using engine::TouchPhase;
+using engine::Vec2;
+using MainUI::UIManager;
+
+constexpr int kDragSteps = 12;         // frames of finger travel of a drag
+constexpr float kMaxCoordinate = 100000;
+constexpr size_t kMaxItems = 64;       // item ids of one start
+constexpr int kSettleFrames = 30;      // a window animation takes 0.15 s
+
+const std::map<std::string, std::pair<Config::GameType, bool>> kModes = {
+    {"normal", {Config::GameType::Normal, false}},
+    {"zen", {Config::GameType::Zen, false}},
+    {"daily", {Config::GameType::Daily, false}},
+    {"guide", {Config::GameType::Normal, true}}};
+
+const std::map<std::string, Config::GameType> kSlots = {
+    {"normal", Config::GameType::Normal}, {"zen", Config::GameType::Zen}, {"daily", Config::GameType::Daily}};
+
+std::optional<float> Number(const std::string& text) {
+    try {
+        size_t used = 0;
+        const float v = std::stof(text, &used);
+        if (used == text.size() && std::isfinite(v) && std::fabs(v) <= kMaxCoordinate) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// What follows the first `n` words of `line`.
+std::string AfterWords(const std::string& line, size_t n) {
+    size_t at = 0;
+    for (size_t k = 0; k < n; ++k) {
+        at = line.find_first_not_of(" \t", at);
+        at = at == std::string::npos ? line.size() : line.find_first_of(" \t", at);
+        if (at == std::string::npos) return {};
+    }
+    const size_t start = line.find_first_not_of(" \t", at);
+    if (start == std::string::npos) return {};
+    const size_t end = line.find_last_not_of(" \t\r");
+    return line.substr(start, end - start + 1);
+}
+
+}  // namespace
+
+bool PlayUiCommands::Begin(std::string& error) {
+    if (!MainUI::UIManager::Init(world_.resources, world_.audio, &error)) {
+        error = "cannot load the UI: " + error;
+        return false;
+    }
+    UIManager::PushUI<MainUI::UI_GameView>(false);
+    return true;
+}
+
+void PlayUiCommands::Touch(int phase, Vec2 at) {
+    world_.scene.input().Inject({0, static_cast<TouchPhase>(phase), world_.ui.RootToScreen(at)});
+    frames_(1);
+}
+
+void PlayUiCommands::Settle() {
+    for (int k = 0; k < kSettleFrames; ++k) {
+        bool animating = false;
+        for (const auto& [type, window] : UIManager::uiCache) animating = animating || window->animating();
+        if (!animating) return;
+        frames_(1);
+    }
+}
+
+uikit::Object* PlayUiCommands::Reach(const std::string& path, std::string& error) {
+    Settle();
+    uikit::Object* element = snapshot_.Find(path, error);
+    if (!element || !snapshot_.Reachable(*element, path, error)) return nullptr;
+    return element;
+}
+
+bool PlayUiCommands::Click(const std::string& path, std::string& error) {
+    const uikit::Object* element = Reach(path, error);
+    if (!element) return false;
+    const Vec2 at = element->CenterInRoot();
+    Touch(static_cast<int>(TouchPhase::Began), at);
+    Touch(static_cast<int>(TouchPhase::Ended), at);
+    return true;
+}
+
+bool PlayUiCommands::LongPress(const std::string& path, std::string& error) {
+    const uikit::Object* element = Reach(path, error);
+    if (!element) return false;
+    // Held as long as the gesture of the element (or of the object around it that has one)
+    // waits, and two frames more.
+    float trigger = uikit::LongPressGesture().trigger;
+    for (const uikit::Object* o = element; o; o = o->parent())
+        if (const uikit::LongPressGesture* g = o->longPressGesture()) {
+            trigger = g->trigger;
+            break;
+        }
+    const Vec2 at = element->CenterInRoot();
+    Touch(static_cast<int>(TouchPhase::Began), at);
+    frames_(static_cast<long long>(std::ceil(trigger * 60)) + 2);
+    Touch(static_cast<int>(TouchPhase::Ended), at);
+    return true;
+}
+
+bool PlayUiCommands::Drag(const std::vector<std::string>& words, std::string& error) {
+    const auto x = Number(words[2]);
+    const auto y = Number(words[3]);
+    if (!x || !y) {
+        error = "'drag' needs an element and a screen point from -100000 to 100000";
+        return false;
+    }
+    const uikit::Object* element = Reach(words[1], error);
+    if (!element) return false;
+    const Vec2 from = element->CenterInRoot();
+    const Vec2 to = world_.ui.ScreenToRoot({*x, *y});
+    Touch(static_cast<int>(TouchPhase::Began), from);
+    for (int k = 1; k <= kDragSteps; ++k) {
+        const float t = static_cast<float>(k) / kDragSteps;
+        Touch(static_cast<int>(TouchPhase::Moved), {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    Touch(static_cast<int>(TouchPhase::Ended), to);
+    return true;
+}
+
+bool PlayUiCommands::Type(const std::vector<std::string>& words, const std::string& line, std::string& error) {
+    uikit::Object* element = Reach(words[1], error);
+    if (!element) return false;
+    if (!dynamic_cast<uikit::TextInput*>(element)) {
+        error = words[1] + " is not a text input";
+        return false;
+    }
+    // A touch gives it the focus, then the window's typing reaches it.
+    const Vec2 at = element->CenterInRoot();
+    Touch(static_cast<int>(TouchPhase::Began), at);
+    Touch(static_cast<int>(TouchPhase::Ended), at);
+    world_.ui.OnTextInput(AfterWords(line, 2));
+    frames_(1);
+    return true;
+}
+
+bool PlayUiCommands::Slide(const std::vector<std::string>& words, std::string& error) {
+    const auto value = Number(words[2]);
+    if (!value) {
+        error = "'slide' needs an element and a value from -100000 to 100000";
+        return false;
+    }
+    uikit::Object* element = Reach(words[1], error);
+    if (!element) return false;
+    auto* slider = dynamic_cast<uikit::Slider*>(element);
+    const uikit::ComponentItem* item = slider ? slider->packageItem() : nullptr;
+    const uikit::ElementDesc* bar = nullptr;
+    if (item)
+        for (const uikit::ElementDesc& d : item->children)
+            if (d.name == "bar") bar = &d;
+    if (!bar || !bar->size || bar->size->x <= 0 || slider->max() <= slider->min()) {
+        error = words[1] + " is not a slider";
+        return false;
+    }
+    // The finger goes down where the bar would end at that value.
+    const float ratio = std::clamp((*value - slider->min()) / (slider->max() - slider->min()), 0.0f, 1.0f);
+    const Vec2 at = slider->LocalToRoot({bar->xy.x + bar->size->x * ratio, slider->height() / 2});
+    Touch(static_cast<int>(TouchPhase::Began), at);
+    Touch(static_cast<int>(TouchPhase::Ended), at);
+    return true;
+}
+
+bool PlayUiCommands::WriteState(const std::string& path, std::string& error) const {
+    const std::string text = snapshot_.State().dump(1) + "\n";
+    if (!engine::WriteFileAtomic(path, text.data(), text.size(), engine::kSharedFile)) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool PlayUiCommands::Start(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() < 2) {
+        error = "'start' needs a mode (normal, zen, daily or guide) and item ids";
+        return false;
+    }
+    const auto mode = kModes.find(words[1]);
+    if (mode == kModes.end()) {
+        error = "unknown mode " + Quoted(words[1]) + " (normal, zen, daily or guide)";
+        return false;
+    }
+    if (words.size() - 2 > kMaxItems) {
+        error = "'start' takes at most " + std::to_string(kMaxItems) + " items";
+        return false;
+    }
+    std::vector<GoodsInfo> goods;
+    for (size_t k = 2; k < words.size(); ++k) {
+        const auto id = ParseCount(words[k], INT32_MAX);
+        if (!id || !world_.root->gameDataTable.TbItem.Get(static_cast<int32_t>(*id))) {
+            error = "unknown item " + Quoted(words[k]);
+            return false;
+        }
+        goods.push_back({static_cast<int32_t>(*id), 1, {}});
+    }
+    // As the item picking and the menu do: the bag, then the game screen, then the game.
+    GameLogicMain& logic = *world_.logic;
+    logic.SetSkillBag(goods);
+    UIManager::CloseAllWindows();
+    UIManager::PushUI<MainUI::UI_GameView>(false);
+    logic.GameStart(mode->second.first, mode->second.second);
+    return true;
+}
+
+bool PlayUiCommands::Resume(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() != 2) {
+        error = "'resume' takes 1 argument";
+        return false;
+    }
+    const auto slot = kSlots.find(words[1]);
+    if (slot == kSlots.end()) {
+        error = "unknown mode " + Quoted(words[1]) + " (normal, zen or daily)";
+        return false;
+    }
+    std::optional<SaveData> save;
+    if (SaveData::CheckSaveData(slot->second)) save = SaveData::LoadSaveData(slot->second);
+    if (!save) {
+        engine::Log::Info("no saved " + words[1] + " game to resume");
+        return true;
+    }
+    // As the menu's resume does.
+    GameLogicMain& logic = *world_.logic;
+    logic.SetSkillBagSave(save->skillList);
+    UIManager::CloseAllWindows();
+    UIManager::PushUI<MainUI::UI_GameView>(false);
+    logic.GameStartWithSave(*save, slot->second);
+    return true;
+}
+
+bool PlayUiCommands::Save(std::string& error) {
+    if (!world_.logic->gameInProgress) {
+        engine::Log::Info("no game is running: nothing is saved");
+        return true;
+    }
+    // Through the pause menu. A save that could not be written leaves the menu up.
+    if (!Shown("PauseView") && !Click("GameView/ButtonPause", error)) return false;
+    const engine::Log::Capture log;
+    if (!Click("PauseView/ButtonSave", error)) return false;
+    Settle();
+    if (Shown("PauseView")) {
+        std::string why;
+        for (const auto& l : log.lines())
+            if (l.text.rfind("SaveData", 0) == 0) why = " (" + l.text + ")";
+        error = "the game could not be saved" + why;
+        return false;
+    }
+    return true;
+}
+
+bool PlayUiCommands::Rebirth(std::string& error) {
+    if (!Shown("ConformRebornView")) {
+        engine::Log::Info("no rebirth is offered");
+        return true;
+    }
+    if (!Click("ConformRebornView/ButtonAd", error)) return false;
+    Settle();
+    if (!Shown("GetGoodsView")) {
+        engine::Log::Info("the video was not watched: no rebirth");
+        return true;
+    }
+    return Click("GetGoodsView/ButtonOk", error);
+}
+
+bool PlayUiCommands::Abandon(std::string& error) {
+    if (!world_.logic->gameInProgress) {
+        engine::Log::Info("no game is running: nothing to abandon");
+        return true;
+    }
+    if (!Shown("PauseView") && !Click("GameView/ButtonPause", error)) return false;
+    return Click("PauseView/ButtonBack", error) && Click("ConformCancelView/ButtonOk", error);
+}
+
+bool PlayUiCommands::Run(const std::vector<std::string>& words, const std::string& line, bool& handled,
+                         std::string& error) {
+    handled = true;
+    const std::string& cmd = words[0];
+    const auto arity = [&](size_t n, const char* what) {
+        if (words.size() == n + 1) return true;
+        error = "'" + cmd + "' needs " + what;
+        return false;
+    };
+    if (cmd == "click") return arity(1, "an element path") && Click(words[1], error);
+    if (cmd == "longpress") return arity(1, "an element path") && LongPress(words[1], error);
+    if (cmd == "drag") return arity(3, "an element path and a screen point") && Drag(words, error);
+    if (cmd == "slide") return arity(2, "an element path and a value") && Slide(words, error);
+    if (cmd == "type") {
+        if (words.size() < 3) {
+            error = "'type' needs an element path and the text";
+            return false;
+        }
+        return Type(words, line, error);
+    }
+    if (cmd == "ui") return arity(1, "a file") && WriteState(outPath_(words[1]), error);
+    if (cmd == "start") return Start(words, error);
+    if (cmd == "resume") return Resume(words, error);
+    if (cmd == "save") return arity(0, "no argument") && Save(error);
+    if (cmd == "rebirth") return arity(0, "no argument") && Rebirth(error);
+    if (cmd == "abandon") return arity(0, "no argument") && Abandon(error);
+    if (cmd == "ad") {
+        static const std::map<std::string, AccountSDK::VideoScript> kScripts = {
+            {"fail", AccountSDK::VideoScript::Fail}, {"cancel", AccountSDK::VideoScript::Cancel}};
+        const auto it = words.size() == 2 ? kScripts.find(words[1]) : kScripts.end();
+        if (it == kScripts.end()) {
+            error = "'ad' takes fail or cancel";
+            return false;
+        }
+        world_.account.nextVideo = it->second;
+        return true;
+    }
+    if (cmd == "online") {
+        if (words.size() != 3 || words[1] != "fail" ||
+            (words[2] != "GetAdPlacements" && words[2] != "GetAdPlacementsImt")) {
+            error = "'online' takes fail GetAdPlacements or fail GetAdPlacementsImt";
+            return false;
+        }
+        if (words[2] == "GetAdPlacements") world_.account.nextVideo = AccountSDK::VideoScript::Fail;
+        else world_.account.failNextClaim = true;
+        return true;
+    }
+    handled = false;
+    return true;
+}

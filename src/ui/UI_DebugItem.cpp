@@ -1,0 +1,80 @@
+#include "ui/UI_DebugItem.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "game/GameLogicMain.h"
+#include "game/SandGroupCtrl.h"
+#include "ui/UIHelper.h"
+
+namespace MainUI {
+
+namespace {
+
+// The shortest decimal text that reads back as `v` ("27", "0.02").
+std::string Decimal(double v) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+}  // namespace
+
+void UI_DebugItem::ConstructComponent() {
+    uikit::Component::ConstructComponent();
+    m_LabelEditNum = UIBind::Input(*this, "LabelEditNum");
+    m_LabelName = UIBind::Text(*this, "LabelName");
+    m_SliderBar = UIBind::Slider(*this, "SliderBar");
+}
+
+void UI_DebugItem::SetInfo(const std::string& Name, double min, double max, double cur,
+                           Config::DebugType type) {
+    if (!m_SliderBar || !m_LabelEditNum || !m_LabelName) return;
+    m_LabelName->SetText(Name);
+    m_SliderBar->SetMin(static_cast<float>(min));
+    m_SliderBar->SetMax(static_cast<float>(max));
+    m_SliderBar->SetValue(static_cast<float>(cur));
+    m_LabelEditNum->SetText(Decimal(cur));
+    m_SliderBar->onChanged.Add(uikit::EventCallback::Of<&UI_DebugItem::OnChanged>(this));
+    m_LabelEditNum->onChanged.Add(uikit::EventCallback::Of<&UI_DebugItem::OnEditChanged>(this));
+    m_type = type;
+}
+
+void UI_DebugItem::OnChanged() {
+    if (m_LabelEditNum && m_SliderBar) m_LabelEditNum->SetText(Decimal(m_SliderBar->value()));
+    SetValue();
+}
+
+void UI_DebugItem::OnEditChanged() {
+    if (!m_LabelEditNum || !m_SliderBar) return;
+    const std::string text = m_LabelEditNum->text();
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
+        m_SliderBar->SetValue(static_cast<float>(v));
+    SetValue();
+}
+
+void UI_DebugItem::SetValue() {
+    GameLogicMain* logic = UIHelper::Logic();
+    if (!logic || !logic->sandGroupCtrl || !m_SliderBar) return;
+    SandGroupCtrl& group = *logic->sandGroupCtrl;
+    const float v = m_SliderBar->value();
+    switch (m_type) {
+        case Config::DebugType::TypeNormalSpeed:
+            group.normalSpeed = v;
+            group.SetNormalSpeed();
+            break;
+        case Config::DebugType::TypeHighSpeed:
+            group.highSpeed = v;
+            break;
+        case Config::DebugType::HapitcGap:
+            logic->hapticGap = v;
+            break;
+        case Config::DebugType::ColorNum:
+            group.ColorNum = static_cast<int32_t>(v);
+            break;
+    }
+}
+
+}  // namespace MainUI
