@@ -27,10 +27,10 @@ using engine::TouchPhase;
 using engine::Vec2;
 using MainUI::UIManager;
 
-constexpr int kDragSteps = 12;         // frames of finger travel of a drag
+constexpr int kDragSteps = 12;  // frames of finger travel of a drag
 constexpr float kMaxCoordinate = 100000;
-constexpr size_t kMaxItems = 64;       // item ids of one start
-constexpr int kSettleFrames = 30;      // a window animation takes 0.15 s
+constexpr size_t kMaxItems = 64;   // item ids of one start
+constexpr int kSettleFrames = 30;  // a window animation takes 0.15 s
 
 const std::map<std::string, std::pair<Config::GameType, bool>> kModes = {
     {"normal", {Config::GameType::Normal, false}},
@@ -38,8 +38,9 @@ const std::map<std::string, std::pair<Config::GameType, bool>> kModes = {
     {"daily", {Config::GameType::Daily, false}},
     {"guide", {Config::GameType::Normal, true}}};
 
-const std::map<std::string, Config::GameType> kSlots = {
-    {"normal", Config::GameType::Normal}, {"zen", Config::GameType::Zen}, {"daily", Config::GameType::Daily}};
+const std::map<std::string, Config::GameType> kSlots = {{"normal", Config::GameType::Normal},
+                                                        {"zen", Config::GameType::Zen},
+                                                        {"daily", Config::GameType::Daily}};
 
 std::optional<float> Number(const std::string& text) {
     try {
@@ -84,7 +85,8 @@ void PlayUiCommands::Touch(int phase, Vec2 at) {
 void PlayUiCommands::Settle() {
     for (int k = 0; k < kSettleFrames; ++k) {
         bool animating = false;
-        for (const auto& [type, window] : UIManager::uiCache) animating = animating || window->animating();
+        for (const auto& [type, window] : UIManager::uiCache)
+            animating = animating || window->animating();
         if (!animating) return;
         frames_(1);
     }
@@ -138,13 +140,15 @@ bool PlayUiCommands::Drag(const std::vector<std::string>& words, std::string& er
     Touch(static_cast<int>(TouchPhase::Began), from);
     for (int k = 1; k <= kDragSteps; ++k) {
         const float t = static_cast<float>(k) / kDragSteps;
-        Touch(static_cast<int>(TouchPhase::Moved), {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        Touch(static_cast<int>(TouchPhase::Moved),
+              {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
     Touch(static_cast<int>(TouchPhase::Ended), to);
     return true;
 }
 
-bool PlayUiCommands::Type(const std::vector<std::string>& words, const std::string& line, std::string& error) {
+bool PlayUiCommands::Type(const std::vector<std::string>& words, const std::string& line,
+                          std::string& error) {
     uikit::Object* element = Reach(words[1], error);
     if (!element) return false;
     if (!dynamic_cast<uikit::TextInput*>(element)) {
@@ -179,7 +183,8 @@ bool PlayUiCommands::Slide(const std::vector<std::string>& words, std::string& e
         return false;
     }
     // The finger goes down where the bar would end at that value.
-    const float ratio = std::clamp((*value - slider->min()) / (slider->max() - slider->min()), 0.0f, 1.0f);
+    const float ratio =
+        std::clamp((*value - slider->min()) / (slider->max() - slider->min()), 0.0f, 1.0f);
     const Vec2 at = slider->LocalToRoot({bar->xy.x + bar->size->x * ratio, slider->height() / 2});
     Touch(static_cast<int>(TouchPhase::Began), at);
     Touch(static_cast<int>(TouchPhase::Ended), at);
@@ -295,8 +300,8 @@ bool PlayUiCommands::Abandon(std::string& error) {
     return Click("PauseView/ButtonBack", error) && Click("ConformCancelView/ButtonOk", error);
 }
 
-bool PlayUiCommands::Run(const std::vector<std::string>& words, const std::string& line, bool& handled,
-                         std::string& error) {
+bool PlayUiCommands::Run(const std::vector<std::string>& words, const std::string& line,
+                         bool& handled, std::string& error) {
     handled = true;
     const std::string& cmd = words[0];
     const auto arity = [&](size_t n, const char* what) {
@@ -338,8 +343,10 @@ bool PlayUiCommands::Run(const std::vector<std::string>& words, const std::strin
             error = "'online' takes fail GetAdPlacements or fail GetAdPlacementsImt";
             return false;
         }
-        if (words[2] == "GetAdPlacements") world_.account.nextVideo = AccountSDK::VideoScript::Fail;
-        else world_.account.failNextClaim = true;
+        if (words[2] == "GetAdPlacements")
+            world_.account.nextVideo = AccountSDK::VideoScript::Fail;
+        else
+            world_.account.failNextClaim = true;
         return true;
     }
     handled = false;

@@ -27,13 +27,17 @@ public:
     // `frames` runs that many frames of the session; `outPath` resolves a file argument.
     PlayUiCommands(GameWorld& world, std::function<void(long long)> frames,
                    std::function<std::string(const std::string&)> outPath)
-        : world_(world), frames_(std::move(frames)), outPath_(std::move(outPath)), snapshot_(world.ui) {}
+        : world_(world),
+          frames_(std::move(frames)),
+          outPath_(std::move(outPath)),
+          snapshot_(world.ui) {}
 
     // The UI of the start-up: the package loaded and the game screen open, no game yet.
     bool Begin(std::string& error);
     // Runs the command if it is one of these: true with `handled` set; false with `error` set
     // when the line is not a valid command of these or names an element a finger cannot use.
-    bool Run(const std::vector<std::string>& words, const std::string& line, bool& handled, std::string& error);
+    bool Run(const std::vector<std::string>& words, const std::string& line, bool& handled,
+             std::string& error);
 
 private:
     bool Click(const std::string& path, std::string& error);

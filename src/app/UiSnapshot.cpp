@@ -18,7 +18,8 @@ using json = nlohmann::ordered_json;
 
 // How a path names an object: its package item for a window's content, else its name.
 std::string NameOf(const uikit::Object& o) {
-    if (const auto* c = dynamic_cast<const uikit::Component*>(&o); c && c->packageItem() && o.name().empty())
+    if (const auto* c = dynamic_cast<const uikit::Component*>(&o);
+        c && c->packageItem() && o.name().empty())
         return c->packageItem()->name;
     return o.name().empty() ? "(unnamed)" : o.name();
 }
@@ -43,9 +44,12 @@ void Walk(const uikit::Component& c, const std::string& prefix, json& out) {
         }
         if (name.empty()) continue;
         const std::string path = prefix + name;
-        if (auto* text = dynamic_cast<const uikit::TextField*>(child.get())) out["texts"][path] = text->shownText();
-        if (auto* button = dynamic_cast<const uikit::Button*>(child.get())) out["buttons"][path] = button->enabled();
-        if (auto* component = dynamic_cast<const uikit::Component*>(child.get())) Walk(*component, path + "/", out);
+        if (auto* text = dynamic_cast<const uikit::TextField*>(child.get()))
+            out["texts"][path] = text->shownText();
+        if (auto* button = dynamic_cast<const uikit::Button*>(child.get()))
+            out["buttons"][path] = button->enabled();
+        if (auto* component = dynamic_cast<const uikit::Component*>(child.get()))
+            Walk(*component, path + "/", out);
     }
 }
 
@@ -74,14 +78,16 @@ uikit::Object* UiSnapshot::Find(const std::string& path, std::string& error) con
     return found;
 }
 
-bool UiSnapshot::Reachable(const uikit::Object& element, const std::string& path, std::string& error) const {
+bool UiSnapshot::Reachable(const uikit::Object& element, const std::string& path,
+                           std::string& error) const {
     if (!element.IsShownOnStage()) {
         error = path + " is not shown";
         return false;
     }
     for (const uikit::Object* o = &element; o; o = o->parent())
         if (!o->touchable()) {
-            error = path + " is not touchable" + (o == &element ? "" : " (" + NameOf(*o) + " is not)");
+            error =
+                path + " is not touchable" + (o == &element ? "" : " (" + NameOf(*o) + " is not)");
             return false;
         }
     const uikit::Object* hit = ui_.root().HitTest(element.CenterInRoot());

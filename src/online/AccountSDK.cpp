@@ -879,7 +879,9 @@ void AccountSDK::GetAdPlacements(const std::string& AppId, SdkCallback callback)
     calls.push_back("GetAdPlacements " + AppId);
     const VideoScript script = std::exchange(nextVideo, VideoScript::Watch);
     if (script != VideoScript::Watch) {
+        // As the ad flow's end without a reward: the loading indicator goes, nothing is granted.
         Log::Info("the video of " + AppId + (script == VideoScript::Fail ? " failed" : " was not finished"));
+        SetLoading(false);
         return;
     }
     if (callback) callback(Code::Success);
@@ -889,6 +891,7 @@ void AccountSDK::GetAdPlacementsImt(const std::string& AppId, SdkCallback callba
     calls.push_back("GetAdPlacementsImt " + AppId);
     if (std::exchange(failNextClaim, false)) {
         Log::Info("the reward of " + AppId + " could not be claimed");
+        SetLoading(false);
         return;
     }
     if (callback) callback(Code::Success);

@@ -1,5 +1,11 @@
 #include "ui/UI_ConformUnlockZenView.h"
 
+#include <string>
+
+#include "online/AccountSDK.h"
+#include "ui/UIHelper.h"
+#include "ui/UIManager.h"
+#include "ui/UI_MainMenuView.h"
 #include "ui/WindowNormal.h"
 
 namespace MainUI {
@@ -18,6 +24,9 @@ void UI_ConformUnlockZenView::ConstructComponent() {
 }
 
 void UI_ConformUnlockZenView::SetButton() {
+    if (m_ButtonOk)
+        m_ButtonOk->onClick.Add(
+            EventCallback::Of<&UI_ConformUnlockZenView::ButtonOk_CallBack>(this));
     if (m_ButtonCancel)
         m_ButtonCancel->onClick.Add(
             EventCallback::Of<&UI_ConformUnlockZenView::ButtonCancel_CallBack>(this));
@@ -26,6 +35,30 @@ void UI_ConformUnlockZenView::SetButton() {
 void UI_ConformUnlockZenView::OnInit(WindowNormal& hostWindow) {
     UIBase::OnInit(hostWindow);
     batching = false;
+}
+
+void UI_ConformUnlockZenView::SetInfo(UI_MainMenuView* father) {
+    menuView = father;
+    const AccountSDK* account = UIHelper::Account();
+    const int watched = account ? account->unlockZenCount : 0;
+    const std::string left = std::to_string(3 - watched);  // videos still needed
+    for (uikit::TextField* label : {m_LabelUnlock, m_LabelUnlockAd}) {
+        if (!label) continue;
+        label->SetVar("num", left);
+        label->FlushVars();
+    }
+    if (m_ProgressBar) m_ProgressBar->SetValue(static_cast<float>(watched) / 3 * 100);
+    if (m_colseAd) m_colseAd->SetSelectedIndex(account && account->openBanner ? 0 : 1);
+}
+
+void UI_ConformUnlockZenView::ButtonOk_CallBack() {
+    HideWindow();
+    AccountSDK* account = UIHelper::Account();
+    if (!account) return;
+    UIManager::SetLoading(true);
+    account->GetAdPlacements(Config::ZenUnlockReward, [this](Config::ErrorCode code) {
+        if (code == Config::ErrorCode::Success && menuView) menuView->ZenUnlockRewarded();
+    });
 }
 
 void UI_ConformUnlockZenView::ButtonCancel_CallBack() {

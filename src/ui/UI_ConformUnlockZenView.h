@@ -29,6 +29,8 @@ public:
     void ConstructComponent() override;
     void SetButton() override;
     void OnInit(WindowNormal& hostWindow) override;
+    void SetInfo(UI_MainMenuView* father);
+    void ButtonOk_CallBack();
     void ButtonCancel_CallBack();
 };
 

@@ -1,12 +1,15 @@
 #include "ui/UI_MainMenuView.h"
 
 #include "game/GameLogicMain.h"
+#include "online/AccountSDK.h"
 #include "services/AudioComponent.h"
 #include "services/ConfigCtrl.h"
 #include "services/SaveData.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ConformCancelView.h"
+#include "ui/UI_ConformUnlockZenView.h"
+#include "ui/UI_ConformView.h"
 #include "ui/UI_DailyRankItem.h"
 #include "ui/UI_GameView.h"
 #include "ui/UI_SettingView.h"
@@ -65,6 +68,51 @@ void UI_MainMenuView::OnOpen() {
     const GameLogicMain* logic = UIHelper::Logic();
     const bool zen = logic && logic->configCtrl && logic->configCtrl->zenUnlock;
     if (m_zenUnlock) m_zenUnlock->SetSelectedIndex(zen ? 1 : 0);
+    const AccountSDK* account = UIHelper::Account();
+    if (m_ButtonUnlock_closeAd)
+        m_ButtonUnlock_closeAd->SetSelectedIndex(account && account->openBanner ? 0 : 1);
+    if (!zen) SetUnlockButton();
+}
+
+void UI_MainMenuView::SetUnlockButton() {
+    const AccountSDK* account = UIHelper::Account();
+    const int watched = account ? account->unlockZenCount : 0;
+    if (m_ButtonUnlock_LabelNumber)
+        m_ButtonUnlock_LabelNumber->SetText(std::to_string(watched) + "/3");
+    if (m_ButtonUnlock_ProgressBar)
+        m_ButtonUnlock_ProgressBar->SetValue(static_cast<float>(watched) / 3 * 100);
+}
+
+void UI_MainMenuView::ButtonUnlock_CallBack() {
+    AccountSDK* account = UIHelper::Account();
+    if (!account) return;
+    UIManager::SetLoading(true);
+    account->GetAdPlacements(Config::ZenUnlockReward, [this](Config::ErrorCode code) {
+        if (code == Config::ErrorCode::Success) ZenUnlockRewarded();
+    });
+}
+
+void UI_MainMenuView::ZenUnlockRewarded() {
+    UIManager::SetLoading(false);
+    AccountSDK* account = UIHelper::Account();
+    GameLogicMain* logic = UIHelper::Logic();
+    if (!account) return;
+    const int before = account->unlockZenCount++;
+    if (before == 2) {
+        if (logic && logic->configCtrl) logic->configCtrl->zenUnlock = true;
+        auto* thanks = UIManager::PushUI<UI_ConformView>(true);
+        if (!thanks) return;
+        thanks->SetInfo(
+            account->openBanner ? "横幅广告已关闭，禅模式已解锁！感谢支持"
+                                : "禅模式已解锁！感谢支持",
+            [this] {
+                if (m_zenUnlock) m_zenUnlock->SetSelectedIndex(1);
+            },
+            false);
+        return;
+    }
+    SetUnlockButton();
+    if (auto* offer = UIManager::PushUI<UI_ConformUnlockZenView>(true)) offer->SetInfo(this);
 }
 
 void UI_MainMenuView::OnHide() {

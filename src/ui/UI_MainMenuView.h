@@ -59,6 +59,13 @@ public:
 
     void ButtonStart_CallBack();
     void ButtonSetting_CallBack();
+    void ButtonUnlock_CallBack();
+
+    // The unlock button shows the videos watched towards Zen mode, of three.
+    void SetUnlockButton();
+    // A Zen unlock video was watched: counted; the third unlocks Zen mode and thanks the
+    // player, the others show the progress and offer the next.
+    void ZenUnlockRewarded();
 
     // With a saved game of `gameType`: the resume question; else a new game.
     void CheckSaveAndStart(Config::GameType gameType);
