@@ -105,6 +105,7 @@ bool PlayUiCommands::Click(const std::string& path, std::string& error) {
     const Vec2 at = element->CenterInRoot();
     Touch(static_cast<int>(TouchPhase::Began), at);
     Touch(static_cast<int>(TouchPhase::Ended), at);
+    Settle();  // the windows it opened or closed are in place
     return true;
 }
 
