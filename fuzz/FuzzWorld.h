@@ -32,7 +32,6 @@ inline void Reset(GameWorld& w) {
     w.scene.tweens().KillAll();
     w.scene.routines().Clear();
     w.logic->gamePause = false;
-    w.account.calls.clear();
 }
 
 inline std::vector<uint8_t> Bytes(const uint8_t* data, size_t size) {

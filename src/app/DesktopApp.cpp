@@ -45,6 +45,22 @@ bool DesktopApp::Resting() const {
     return world_.logic->gameUIPause && !fingerDown_ && heldDir_ == 0;
 }
 
+engine::Rect DesktopApp::AdArea() const {
+    return {0, 0, static_cast<float>(renderer_.width()), static_cast<float>(renderer_.height())};
+}
+
+void DesktopApp::Touch(const engine::Touch& touch) {
+    if (world_.adSdk && world_.adSdk->HandleTouch(touch, AdArea())) return;
+    world_.scene.input().Inject(touch);
+}
+
+bool DesktopApp::AdsBusy() const {
+    if (!world_.adSdk) return false;
+    const ads::AdSdk& sdk = *world_.adSdk;
+    return sdk.video().showing() || sdk.video().loading() || sdk.banner().state() == ads::Banner::State::Loading ||
+           world_.account.loadingShown;
+}
+
 void DesktopApp::SyncScreenSize() {
     engine::Camera& cam = world_.scene.camera();
     cam.screenWidth = renderer_.width();
@@ -68,6 +84,8 @@ void DesktopApp::MoveGroup(int dir) {
 
 void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
     const SDL_Keycode k = key.keysym.sym;
+    // The player is watching a video: the game's keys wait (a key let go still ends).
+    if (down && world_.adSdk && world_.adSdk->video().showing()) return;
     // While a text field has the focus the keys are typing.
     if (world_.ui.focusedInput()) {
         if (down && k == SDLK_BACKSPACE) world_.ui.OnKey(uikit::Key::Backspace);
@@ -130,20 +148,19 @@ void DesktopApp::RepeatMoves(float dt) {
 void DesktopApp::OnMouse(float x, float y, engine::TouchPhase phase) {
     const engine::Vec2 out = renderer_.WindowToOutput({x, y});
     const engine::Vec2 pos{out.x, static_cast<float>(renderer_.height()) - out.y};
-    engine::Input& input = world_.scene.input();
     if (phase == engine::TouchPhase::Began) {
         fingerDown_ = true;
         fingerMoved_ = false;
         fingerPos_ = pos;
-        input.Inject({0, engine::TouchPhase::Began, pos});
+        Touch({0, engine::TouchPhase::Began, pos});
     } else if (phase == engine::TouchPhase::Moved && fingerDown_) {
         fingerMoved_ = true;
         fingerPos_ = pos;
     } else if (phase == engine::TouchPhase::Ended && fingerDown_) {
         fingerDown_ = false;
-        if (fingerMoved_) input.Inject({0, engine::TouchPhase::Moved, fingerPos_});
+        if (fingerMoved_) Touch({0, engine::TouchPhase::Moved, fingerPos_});
         fingerMoved_ = false;
-        input.Inject({0, engine::TouchPhase::Ended, pos});
+        Touch({0, engine::TouchPhase::Ended, pos});
     }
 }
 
@@ -187,10 +204,12 @@ bool DesktopApp::HandleEvents() {
 
 int DesktopApp::Run() {
     SyncScreenSize();
+    world_.waitForAdEvents = false;  // ad events arrive whenever the network sends them
     world_.scene.SetRenderer([this] {
         view_.Prepare();
         view_.Draw(renderer_);
         world_.ui.Draw(renderer_);  // the screens over the world
+        if (world_.adSdk) world_.adSdk->Draw(renderer_, AdArea());  // over the game and its UI
         renderer_.Present();
     });
     // Start-up: every component starts, the item table and the UI load, the game screen
@@ -206,7 +225,7 @@ int DesktopApp::Run() {
     while (HandleEvents()) {
         // A paused or finished game that has come to rest waits for input instead of being
         // drawn 60 times a second; time spent waiting is no game time.
-        const bool busy = !Resting() || world_.scene.tweens().ActiveCount() > 0;
+        const bool busy = !Resting() || world_.scene.tweens().ActiveCount() > 0 || AdsBusy();
         if (!gate_.ShouldDraw(busy, changed_)) {
             SDL_WaitEventTimeout(nullptr, FrameGate::kIdleWaitMs);
             last = SDL_GetPerformanceCounter();
@@ -216,9 +235,7 @@ int DesktopApp::Run() {
         ++framesDrawn_;
         // One finger still down and not moved this frame reports itself as stationary.
         if (fingerDown_) {
-            world_.scene.input().Inject(
-                {0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary,
-                 fingerPos_});
+            Touch({0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerPos_});
             fingerMoved_ = false;
         }
         const Uint64 now = SDL_GetPerformanceCounter();

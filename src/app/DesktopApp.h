@@ -43,6 +43,12 @@ private:
     void RepeatMoves(float dt);
     void MoveGroup(int dir);
     bool Playing() const;
+    // The phone area in output pixels, where the ad network draws and takes its taps.
+    engine::Rect AdArea() const;
+    // A touch for the game, unless the ad network takes it (its video, its banner).
+    void Touch(const engine::Touch& touch);
+    // The ad network has something on screen or under way that needs frames.
+    bool AdsBusy() const;
     // Held by a screen, with no finger down and no key held: nothing to do until the next
     // input (or the end of an animation).
     bool Resting() const;

@@ -12,6 +12,7 @@
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
 #include "game/SandPoolControl.h"
+#include "online/AnyThingSDK.h"
 #include "online/AnyThingSDKBanner.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/engine/Image.h"
@@ -33,7 +34,6 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
       scene(options.seed),
       account(scene.Add<AccountSDK>()),
       dataDir_(options.dataDir) {
-    ConnectOnline(online);
     root = &scene.Add<GameRoot>();
     audio = &scene.Add<AudioComponent>();
     config = &scene.Add<ConfigCtrl>(prefs, audio, &account);
@@ -45,8 +45,10 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     skills = &scene.Add<ItemSkillCtrl>();
     levels = &scene.Add<SandLevelCtrl>();
 
-    // The camera frames the well (80 columns with a margin) for a 1080 x 2340 screen, with
-    // room above for the score, next queue and hold, and below for the item slots.
+    // The camera frames the well (80 columns with a margin) for a 1080 x 2340 screen in the
+    // game screen's well window (y 236..2036 of the layout): room above for the score, next
+    // queue and hold, below for the item slots and keys, and the bottom 150 units for the
+    // banner.
     scene.camera().position = {39.5f, 76.5f, -10};
     scene.camera().orthographicSize = 104;
     cameraFit = &scene.Add<CameraFit>();
@@ -56,7 +58,6 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
         comboTips[rank] =
             &scene.Add<ComboTips>(static_cast<Config::ComboType>(rank), kCaptions[rank]);
     scoreTips = &scene.Add<ScoreTips>();
-    banner = &scene.Add<AnyThingSDKBanner>();
     scoreTips->canvas = engine::Vec2{1080, 2340};
     levels->logic = logic;
     levels->accountSdk = &account;
@@ -94,6 +95,7 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     account.configCtrl = config;
     account.prefs = &prefs;
     account.player.itemTable = &root->gameDataTable.TbItem;
+    ConnectOnline(online);
 
     scene.SetUiDispatch([this] { ui.Dispatch(scene.input(), engine::Time::unscaledDeltaTime); });
 
@@ -128,6 +130,24 @@ void GameWorld::ConnectOnline(const OnlineOptions& online) {
     account.client = backendClient.get();
     account.storeSdk = storeSdk.get();
     account.ageCheck = ageCheck.get();
+
+    adSdk = std::make_unique<ads::AdSdk>();
+    if (prepareAds) prepareAds(*adSdk);
+    ads = &scene.Add<AnyThingSDK>(*adSdk);
+    ads->accountSdk = &account;
+    ads->audio = audio;
+    ads->configCtrl = config;
+    // After the videos' component, which initialises the network the banner loads from.
+    banner = &scene.Add<AnyThingSDKBanner>(*adSdk);
+    banner->accountSdk = &account;
+}
+
+void GameWorld::Step(float dt) {
+    if (adSdk) {
+        adSdk->Tick(dt);
+        if (waitForAdEvents) adSdk->WaitForDelivery();
+    }
+    scene.Step(dt);
 }
 
 // The level builder's images: the guide level, the built-in daily levels, the digit strip.

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "online/AccountSDK.h"
+#include "platform/ads/AdSdk.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
@@ -21,6 +23,7 @@ namespace backend {
 class BackendClient;
 }
 
+class AnyThingSDK;
 class AnyThingSDKBanner;
 class AudioComponent;
 class CameraFit;
@@ -60,8 +63,11 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
-    // One frame of `dt` seconds.
-    void Step(float dt = 1.0f / 60.0f) { scene.Step(dt); }
+    // One frame of `dt` seconds. The ad network's clock moves first; headless, every event
+    // it raised is delivered before the frame, so a script replays the same.
+    void Step(float dt = 1.0f / 60.0f);
+    // The window lets the ad network deliver its events whenever they come.
+    bool waitForAdEvents = true;
 
     // The program's start-up: frame rate, item table, first screen (for now a Normal game
     // starts at once). The constructor does not run it, so a world built for a test starts
@@ -77,6 +83,9 @@ public:
     std::unique_ptr<backend::BackendClient> backendClient;
     std::unique_ptr<store::StoreSdk> storeSdk;
     std::unique_ptr<store::AgeCheck> ageCheck;
+    // The ad network; null without online services. Declared before the scene, whose
+    // components hang their handlers on it.
+    std::unique_ptr<ads::AdSdk> adSdk;
     engine::Scene scene;
     AccountSDK& account;  // the online facade, a component of the scene
     // The UI toolkit: its touch dispatch runs at the UI step of every frame; start-up loads
@@ -98,6 +107,8 @@ public:
     std::array<ComboTips*, 5> comboTips{};
     ScoreTips* scoreTips = nullptr;
     ItemSkillCtrl* skills = nullptr;
+    // The rewarded videos; null without online services.
+    AnyThingSDK* ads = nullptr;
     AnyThingSDKBanner* banner = nullptr;
 
     const std::string& dataDir() const { return dataDir_; }
@@ -105,6 +116,9 @@ public:
     // Gives the world its online services (the constructor does when it is given folders);
     // nothing happens when it has them already or `online` names no backend folder.
     void ConnectOnline(const OnlineOptions& online);
+    // Tests and the play tool, before ConnectOnline: scripts the ad network before the game
+    // initialises it and loads its banner (a failed initialisation, a banner without fill).
+    std::function<void(ads::AdSdk&)> prepareAds;
 
 private:
     void LoadSandImages();

@@ -9,6 +9,7 @@
 #include "app/ToolArgs.h"
 #include "build_settings.h"
 #include "online/AccountSDK.h"
+#include "online/AnyThingSDK.h"
 #include "online/DateTimeText.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/Service.h"
@@ -20,6 +21,8 @@
 #include "services/ConfigCtrl.h"
 #include "services/GameRoot.h"
 #include "services/StatisticsCtrl.h"
+#include "ui/UIManager.h"
+#include "ui/UI_GetGoodsView.h"
 
 namespace {
 
@@ -38,10 +41,15 @@ const char* const kNoService =
 bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::string& line, bool& handled,
                              std::string& error) {
     const std::string& cmd = words[0];
-    static const std::set<std::string> kCommands = {"login", "backend",   "store",   "title-data", "wait",
-                                                     "daily", "inventory", "consume", "unlock",     "rank"};
+    static const std::set<std::string> kCommands = {"login", "backend",   "store",   "title-data", "wait", "daily",
+                                                     "inventory", "consume", "unlock", "rank", "ad", "banner", "reward"};
     handled = kCommands.count(cmd) > 0;
     if (!handled) return true;
+    // What the ad network does at its start is scripted before the services connect.
+    if (cmd == "banner") return Banner(words, error);
+    if (cmd == "ad" && words.size() == 2 && words[1] == "initfail")
+        return BeforeConnecting("ad initfail", [](ads::AdSdk& sdk) { sdk.ScriptInitFailure("initialisation failed"); },
+                                error);
     if (!NeedsService(cmd, error)) return false;
     if (cmd == "login") {
         if (words.size() != 1) {
@@ -73,6 +81,8 @@ bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::s
         return Daily(error);
     }
     if (cmd == "rank") return Rank(words, error);
+    if (cmd == "ad") return Ad(words, error);
+    if (cmd == "reward") return Reward(words, error);
     return Inventory(words, error);
 }
 
@@ -397,4 +407,111 @@ void PlayOnlineCommands::AddToDump(json& j) const {
     j["haveNewGift"] = account.player.haveNewGift;
     j["unlockZenCount"] = account.unlockZenCount;
     j["zenUnlock"] = config.zenUnlock;
+    AddAdsToDump(j);
+}
+
+bool PlayOnlineCommands::BeforeConnecting(const char* cmd, std::function<void(ads::AdSdk&)> script, std::string& error) {
+    if (world_.adSdk) {
+        error = std::string("'") + cmd + "' must come before the first online command";
+        return false;
+    }
+    auto before = std::move(world_.prepareAds);
+    world_.prepareAds = [before = std::move(before), script = std::move(script)](ads::AdSdk& sdk) {
+        if (before) before(sdk);
+        script(sdk);
+    };
+    return true;
+}
+
+// banner load|fail: whether the banner's load at start finds a banner.
+bool PlayOnlineCommands::Banner(const std::vector<std::string>& words, std::string& error) {
+    if (words.size() != 2 || (words[1] != "load" && words[1] != "fail")) {
+        error = "'banner' takes load or fail";
+        return false;
+    }
+    const bool fills = words[1] == "load";
+    return BeforeConnecting(fills ? "banner load" : "banner fail", [fills](ads::AdSdk& sdk) { sdk.ScriptBannerFill(fills); },
+                            error);
+}
+
+// ad watch|close|fail CODE|noload: how the next video goes (watched to its end, closed after a
+// second, failing to play with CODE) or that the next load finds none.
+bool PlayOnlineCommands::Ad(const std::vector<std::string>& words, std::string& error) {
+    const std::string what = words.size() >= 2 ? words[1] : "";
+    const bool fail = what == "fail" && words.size() == 3 && words[2].size() <= 16;
+    if (!fail && (words.size() != 2 || (what != "watch" && what != "close" && what != "noload"))) {
+        error = "'ad' takes watch, close, fail CODE (up to 16 characters), noload or initfail";
+        return false;
+    }
+    ads::AdSdk& sdk = *world_.adSdk;
+    if (what == "watch") sdk.ScriptNextVideo(ads::VideoScript::WatchToEnd());
+    else if (what == "close") sdk.ScriptNextVideo(ads::VideoScript::CloseAfter(1));
+    else if (fail) sdk.ScriptNextVideo(ads::VideoScript::FailToPlay(words[2], "the video could not be played"));
+    else sdk.ScriptNoFill();
+    return true;
+}
+
+// reward ID [now]: the rewarded-video flow of a reward id as a screen starts it (or its reward
+// without a video), the frames until it ends, and how it ended.
+bool PlayOnlineCommands::Reward(const std::vector<std::string>& words, std::string& error) {
+    const bool now = words.size() == 3 && words[2] == "now";
+    if ((words.size() != 2 && !now) || words[1].empty() || words[1].size() > 16) {
+        error = "'reward' takes a reward id (such as 10002) and optionally now";
+        return false;
+    }
+    AccountSDK& account = world_.account;
+    std::optional<Config::ErrorCode> code;
+    const size_t shown = account.goodsShown.size();
+    if (now) account.GetAdPlacementsImt(words[1], [&](Config::ErrorCode c) { code = c; });
+    else account.GetAdPlacements(words[1], [&](Config::ErrorCode c) { code = c; });
+    // The player sits through the video and closes the reward screen; the flow ends with its
+    // callback, or with nothing left of it.
+    size_t closed = shown;
+    const auto ended = [&] {
+        if (code) return true;
+        if (account.goodsShown.size() > closed) {
+            closed = account.goodsShown.size();
+            if (auto* view = MainUI::UIManager::Get<MainUI::UI_GetGoodsView>(); view && view->IsShowing())
+                view->ButtonOk_CallBack();
+            return false;
+        }
+        const ads::AdSdk& sdk = *world_.adSdk;
+        return !sdk.video().showing() && !account.loadingShown && !account.Busy() && !account.RewardClaimPending() &&
+               engine::MainThread::PendingCount() == 0;
+    };
+    if (!RunUntil(ended)) {
+        error = "the video flow did not end within " + std::to_string(kMaxFrames) + " frames or 60 seconds";
+        return false;
+    }
+    json j{{"id", words[1]}};
+    if (account.goodsShown.size() > shown) {
+        j["granted"] = json::array();
+        for (const GoodsInfo& g : account.goodsShown.back()) j["granted"].push_back(g.goodsId);
+    }
+    Report("reward", code == Config::ErrorCode::Success, std::move(j));
+    return true;
+}
+
+void PlayOnlineCommands::AddAdsToDump(json& j) const {
+    const AccountSDK& account = world_.account;
+    json ad;
+    ad["initialised"] = world_.adSdk && world_.adSdk->initialised();
+    ad["ready"] = AnyThingSDK::instance != nullptr;
+    if (world_.adSdk) {
+        const ads::AdSdk& sdk = *world_.adSdk;
+        static const char* const kPhases[] = {"hidden", "playing", "finished"};
+        ad["video"] = kPhases[static_cast<int>(sdk.video().phase())];
+        ad["secondsLeft"] = sdk.video().SecondsLeft();
+        ad["videoLoaded"] = sdk.IsVideoReady(AnyThingSDK::mPlacementId_rewardvideo_all);
+        ad["videoLoading"] = sdk.video().loading();
+        ad["lastRewarded"] = sdk.video().rewarded();
+        static const char* const kBanner[] = {"none", "loading", "loaded", "failed"};
+        ad["banner"] = kBanner[static_cast<int>(sdk.banner().state())];
+        ad["bannerShown"] = sdk.banner().shown();
+    }
+    ad["placementId"] = account.m_PlacementId ? json(*account.m_PlacementId) : json(nullptr);
+    ad["rewardId"] = account.m_RewardId ? json(*account.m_RewardId) : json(nullptr);
+    ad["claimPending"] = account.RewardClaimPending();
+    ad["loading"] = account.loadingShown;
+    j["ads"] = std::move(ad);
 }

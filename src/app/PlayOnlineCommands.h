@@ -16,7 +16,9 @@ public:
         "  login   backend fail OPERATION [COUNT]   backend delay OPERATION SECONDS\n"
         "  store cancel|fail|refuse   title-data KEY VALUE   wait\n"
         "  daily (a try, the day's level, the game)   inventory   consume ID...   unlock ID\n"
-        "  rank all|zen|daily|daily5|mine-all|mine-zen|mine-daily\n";
+        "  rank all|zen|daily|daily5|mine-all|mine-zen|mine-daily\n"
+        "  ad watch|close|fail CODE|noload (the next video)   ad initfail   banner load|fail\n"
+        "  reward ID [now] (a rewarded video for a reward id, or its reward without one)\n";
 
     // `frame` runs one frame of the session; `frameCount` is its frame counter. The online
     // services of `online` are connected at the first online command.
@@ -43,6 +45,12 @@ private:
     bool Daily(std::string& error);
     bool Rank(const std::vector<std::string>& words, std::string& error);
     bool Inventory(const std::vector<std::string>& words, std::string& error);
+    bool Ad(const std::vector<std::string>& words, std::string& error);
+    bool Banner(const std::vector<std::string>& words, std::string& error);
+    bool Reward(const std::vector<std::string>& words, std::string& error);
+    // Scripts the ad network before the online services connect; false once they have.
+    bool BeforeConnecting(const char* cmd, std::function<void(ads::AdSdk&)> script, std::string& error);
+    void AddAdsToDump(nlohmann::ordered_json& dump) const;
     // Frames until `done` or a dialog the flow stops at; false (with `error`) when neither.
     bool Await(const std::function<bool()>& done, std::string& error);
     // Prints how a command ended: done, or stopped at the dialog that is up.

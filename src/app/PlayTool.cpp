@@ -183,7 +183,9 @@ bool PlaySession::Touch(const std::vector<std::string>& words, std::string& erro
         error = "'touch' needs begin, move or end and two screen coordinates from -100000 to 100000";
         return false;
     }
-    world_.scene.input().Inject({0, phase->second, {*x, *y}});
+    // The ad network's video and banner take their touches first, as on the phone.
+    const engine::Touch touch{0, phase->second, {*x, *y}};
+    if (!world_.adSdk || !world_.adSdk->HandleTouch(touch, {0, 0, 1080, 2340})) world_.scene.input().Inject(touch);
     Frames(1);
     return true;
 }

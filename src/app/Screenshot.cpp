@@ -20,5 +20,7 @@ bool RenderScreenshot(GameWorld& world, const std::string& path) {
     view.Prepare();
     view.Draw(*renderer);
     world.ui.Draw(*renderer);  // the screens over the world
+    // The ad network's banner and video panel over both, as on screen.
+    if (world.adSdk) world.adSdk->Draw(*renderer, {0, 0, 1080, 2340});
     return renderer->SavePng(path);
 }

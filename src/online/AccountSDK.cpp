@@ -8,9 +8,11 @@
 #include <utility>
 
 #include "build_settings.h"
+#include "online/AnyThingSDK.h"
 #include "online/DailyRecord.h"
 #include "online/DateTimeText.h"
 #include "online/NetworkTime.h"
+#include "online/PlayerEventBody.h"
 #include "online/TitleValue.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/engine/Application.h"
@@ -97,9 +99,13 @@ void AccountSDK::ShowQuestion(const std::string& text, std::function<void()> ok,
         view->SetInfo(text, [this] { PressDialogOk(); }, [this] { PressDialogCancel(); });
 }
 
-void AccountSDK::ShowGoods(const std::vector<GoodsInfo>& goods) {
+void AccountSDK::ShowGoods(const std::vector<GoodsInfo>& goods, std::function<void()> closed) {
     goodsShown.push_back(goods);
-    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_GetGoodsView>(true)) view->SetInfo(goods, {});
+    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_GetGoodsView>(true)) {
+        view->SetInfo(goods, std::move(closed));
+    } else if (closed) {
+        closed();  // no screens (a tool or test without the UI): nothing to wait for
+    }
 }
 
 bool AccountSDK::PressDialogOk() {
@@ -476,7 +482,6 @@ void AccountSDK::GetGameData(SdkCallback callBack) {
 }
 
 void AccountSDK::GetServerTime(SdkCallback callback) {
-    calls.emplace_back("GetServerTime");
     Log::Info("=====查询时间");
     if (curDataTime.year != 1) {
         // Set once; from then on it runs on with the real-time clock.
@@ -519,17 +524,14 @@ void AccountSDK::SubmitScore(const char* statistic, int score, const char* succe
 }
 
 void AccountSDK::HighScoreRank(int score) {
-    calls.push_back("HighScoreRank " + std::to_string(score));
     SubmitScore(kHighScoreAllTime, score, "Successfully submitted high score");
 }
 
 void AccountSDK::HighScoreZenRank(int score) {
-    calls.push_back("HighScoreZenRank " + std::to_string(score));
     SubmitScore(kHighScoreZen, score, "Successfully submitted high score zen");
 }
 
 void AccountSDK::HighScoreDailyRank(int score) {
-    calls.push_back("HighScoreDailyRank " + std::to_string(score));
     SubmitScore(kHighScoreDaily, score, "Successfully submitted daily high score");
 }
 
@@ -855,44 +857,197 @@ void AccountSDK::UnlockContainerAttempt(const std::string& ItemId, SdkCallback c
          });
 }
 
-// --- telemetry (recorded) ----------------------------------------------------------------------
+// --- rewarded videos ---------------------------------------------------------------------------
 
-void AccountSDK::GameEndEvent(const StatisticsCtrl&) { calls.emplace_back("GameEndEvent"); }
-void AccountSDK::GameCheatEvent(const StatisticsCtrl&) { calls.emplace_back("GameCheatEvent"); }
-void AccountSDK::GameLoadEvent(const StatisticsCtrl&) { calls.emplace_back("GameLoadEvent"); }
-void AccountSDK::GameSaveEvent(const StatisticsCtrl&) { calls.emplace_back("GameSaveEvent"); }
-void AccountSDK::GameRebirthEvent() { calls.emplace_back("GameRebirthEvent"); }
-
-void AccountSDK::GameStepEvent(Config::EventStep step, Config::EventStep min) {
-    calls.push_back("GameStepEvent " + std::to_string(static_cast<int>(step)) + " " +
-                    std::to_string(static_cast<int>(min)));
+void AccountSDK::TakePlacement(const backend::GetAdPlacementsResult& result) {
+    if (result.AdPlacements.empty()) {
+        m_PlacementId.reset();
+        m_RewardId.reset();
+        return;
+    }
+    m_PlacementId = result.AdPlacements.front().PlacementId;
+    m_RewardId = result.AdPlacements.front().RewardId;
 }
 
-void AccountSDK::GameInitEvent() { calls.emplace_back("GameInitEvent"); }
-void AccountSDK::GameErrorEvent(const std::string& text) { calls.push_back("GameErrorEvent " + text); }
-void AccountSDK::CountPlayTimes() { calls.emplace_back("CountPlayTimes"); }
-void AccountSDK::CountPlayDuration(int seconds) { calls.push_back("CountPlayDuration " + std::to_string(seconds)); }
-
-// --- rewarded videos (stand-ins) -----------------------------------------------------------
-
 void AccountSDK::GetAdPlacements(const std::string& AppId, SdkCallback callback) {
-    calls.push_back("GetAdPlacements " + AppId);
-    const VideoScript script = std::exchange(nextVideo, VideoScript::Watch);
-    if (script != VideoScript::Watch) {
-        // As the ad flow's end without a reward: the loading indicator goes, nothing is granted.
-        Log::Info("the video of " + AppId + (script == VideoScript::Fail ? " failed" : " was not finished"));
+    if (!AnyThingSDK::instance) {
+        ShowMessage(Config::adErrorInit, {}, false);
         SetLoading(false);
         return;
     }
-    if (callback) callback(Code::Success);
+    adFinishCallBack = std::move(callback);
+    SetLoading(true);
+    Send(&BackendClient::GetAdPlacements, backend::GetAdPlacementsRequest{AppId},
+         [this](const backend::GetAdPlacementsResult& r) {
+             Log::Info("======#PlayFab GetAdPlacements");
+             TakePlacement(r);
+             if (AnyThingSDK::instance) AnyThingSDK::instance->tryPlayAd();
+         },
+         [this](const BackendError& e) { PlayFabErrorCommon(e, true, true); });
+    PlayeAdEvent(AppId);
 }
 
 void AccountSDK::GetAdPlacementsImt(const std::string& AppId, SdkCallback callback) {
-    calls.push_back("GetAdPlacementsImt " + AppId);
-    if (std::exchange(failNextClaim, false)) {
-        Log::Info("the reward of " + AppId + " could not be claimed");
-        SetLoading(false);
+    adFinishCallBack = std::move(callback);
+    SetLoading(true);
+    Send(&BackendClient::GetAdPlacements, backend::GetAdPlacementsRequest{AppId},
+         [this](const backend::GetAdPlacementsResult& r) {
+             Log::Info("======#PlayFab GetAdPlacementsImt");
+             TakePlacement(r);
+             // Without a placement nothing is claimed and no close of a video follows: the
+             // loading indicator ends here, or it would stay over the screen.
+             if (!m_RewardId) SetLoading(false);
+             AdFinishDeal();
+         },
+         [this](const BackendError& e) { PlayFabErrorCommon(e, true, true); });
+    PlayeAdEvent(AppId);
+}
+
+void AccountSDK::ReportAdActivity(backend::AdActivity activity, const char* successLog) {
+    if (!m_RewardId) return;
+    Send(&BackendClient::ReportAdActivity, backend::ReportAdActivityRequest{m_PlacementId.value_or(""), *m_RewardId, activity},
+         [successLog](const backend::ReportAdActivityResult&) { Log::Info(successLog); },
+         [this](const BackendError& e) { PlayFabErrorCommon(e, true, true); });
+}
+
+void AccountSDK::AdReportStart() { ReportAdActivity(backend::AdActivity::Start, "======#PlayFab ReportAdActivity Start"); }
+void AccountSDK::AdReportOpened() {
+    ReportAdActivity(backend::AdActivity::Opened, "======#PlayFab ReportAdActivity Opened");
+}
+void AccountSDK::AdReportEnd() { ReportAdActivity(backend::AdActivity::End, "======#PlayFab ReportAdActivity End"); }
+void AccountSDK::AdReportClosed() {
+    ReportAdActivity(backend::AdActivity::Closed, "======#PlayFab ReportAdActivity Closed");
+}
+
+void AccountSDK::FinishAdFlow() {
+    SdkCallback done = std::move(adFinishCallBack);
+    adFinishCallBack = nullptr;
+    if (done) done(Code::Success);
+}
+
+void AccountSDK::AdFinishDeal() {
+    if (!m_RewardId) {
+        FinishAdFlow();
         return;
     }
-    if (callback) callback(Code::Success);
+    ++claimPending_;
+    Send(&BackendClient::RewardAdActivity, backend::RewardAdActivityRequest{m_PlacementId.value_or(""), *m_RewardId},
+         [this](const backend::RewardAdActivityResult& r) {
+             --claimPending_;
+             Log::Info("======#PlayFab RewardAd End");
+             player.AddItemByReward(r.RewardResults);
+             SetLoading(false);
+             std::vector<GoodsInfo> shown;
+             for (const backend::ItemInstance& item : r.RewardResults.GrantedItems)
+                 if (const auto id = PlayerData::ItemIdOf(item.ItemId)) shown.push_back(GoodsInfo{*id, 1, std::nullopt});
+             if (shown.empty()) {
+                 FinishAdFlow();
+                 return;
+             }
+             // The screen's callback follows the reward screen and the inventory reload.
+             ShowGoods(shown, Guard([this] { GetCharacterInventory([this](Code) { FinishAdFlow(); }); }));
+         },
+         [this](const BackendError& e) {
+             --claimPending_;
+             PlayFabErrorCommon(e, true, true);
+         });
+}
+
+// --- telemetry ---------------------------------------------------------------------------------
+
+void AccountSDK::WriteEvent(const char* name, nlohmann::ordered_json body, const char* successLog) {
+    if (!enableWritePlayerEvent) return;
+    Send(&BackendClient::WritePlayerEvent, backend::WritePlayerEventRequest{name, std::move(body)},
+         [successLog](const backend::WriteEventResponse&) { Log::Info(successLog); },
+         [this](const BackendError& e) { PlayFabErrorCommon(e, false, false); });
+}
+
+void AccountSDK::CountStatistic(const char* name, int32_t value, const char* successLog) {
+    if (!enableUpdatePlayerStatistics) return;
+    backend::UpdatePlayerStatisticsRequest request;
+    request.Statistics.push_back({name, value});
+    Send(&BackendClient::UpdatePlayerStatistics, std::move(request),
+         [successLog](const backend::UpdatePlayerStatisticsResult&) { Log::Info(successLog); },
+         [this](const BackendError& e) { PlayFabErrorCommon(e, false, false); });
+}
+
+namespace {
+
+const std::string& Version() {
+    static const std::string none;
+    return GameRoot::inst ? GameRoot::inst->version : none;
+}
+const std::string& Channel() {
+    static const std::string none;
+    return GameRoot::inst ? GameRoot::inst->channel : none;
+}
+
+}  // namespace
+
+void AccountSDK::GameInitEvent() {
+    WriteEvent("VORNE_GAME_INIT",
+               PlayerEventBody::GameInit(engine::Application::identifier(), Version(), Channel(),
+                                         AnyThingSDK::mPlacementId_rewardvideo_all),
+               "@GameInitEvent Success");
+}
+
+void AccountSDK::GameStartEvent(const std::vector<GoodsInfo>& goodsInfo, bool isDaily, bool isZen) {
+    WriteEvent("VORNE_GAME_START", PlayerEventBody::GameStart(goodsInfo, isDaily, isZen), "@GameStartEvent Success");
+}
+
+void AccountSDK::GameEndEvent(const StatisticsCtrl& sc) {
+    if (!enableWritePlayerEvent) return;
+    WriteEvent("VORNE_GAME_END", PlayerEventBody::GameEnd(sc, configCtrl), "@GameEndEvent Success");
+}
+
+void AccountSDK::GameSaveEvent(const StatisticsCtrl& sc) {
+    if (!enableWritePlayerEvent) return;
+    WriteEvent("VORNE_GAME_SAVE", PlayerEventBody::GameSave(sc, configCtrl), "@GameSaveEvent Success");
+}
+
+void AccountSDK::GameLoadEvent(const StatisticsCtrl& sc) {
+    if (!enableWritePlayerEvent) return;
+    WriteEvent("VORNE_GAME_LOAD", PlayerEventBody::GameLoad(sc, configCtrl), "@GameLoadEvent Success");
+}
+
+void AccountSDK::GameRebirthEvent() {
+    WriteEvent("VORNE_GAME_REBIRTH", PlayerEventBody::GameRebirth(), "@GameRebirthEvent Success");
+}
+
+void AccountSDK::GameCheatEvent(const StatisticsCtrl& sc) {
+    if (!enableWritePlayerEvent) return;
+    WriteEvent("VORNE_CHEAT", PlayerEventBody::GameCheat(sc, configCtrl), "");
+}
+
+void AccountSDK::GameStepEvent(Config::EventStep step, Config::EventStep min) {
+    if (!enableWritePlayerEvent || !isFirstLogin) return;
+    if (step != Config::EventStep::InitEnd && lastStep >= step) return;  // once each, in order
+    if (lastStep < min) return;  // a step of a later stage of the journey
+    lastStep = step;
+    WriteEvent("VORNE_STEP", PlayerEventBody::GameStep(Channel(), Version(), step), "@GameStepEvent Success");
+}
+
+// An error report never reports its own failure.
+void AccountSDK::GameErrorEvent(const std::string& error) {
+    if (!enableWritePlayerEvent) return;
+    Send(&BackendClient::WritePlayerEvent, backend::WritePlayerEventRequest{"VORNE_ERROR", PlayerEventBody::GameError(error)},
+         [](const backend::WriteEventResponse&) { Log::Info("@GameErrorEvent Success"); }, {});
+}
+
+void AccountSDK::PlayeAdEvent(const std::string& ADId) {
+    WriteEvent("VORNE_AD", PlayerEventBody::PlayeAd(Channel(), Version(), ADId), "@PlayeAdEvent Success");
+}
+
+void AccountSDK::CountPlayTimesStart() {
+    CountStatistic("count_play_times_start", 1, "Successfully submitted count_play_times_start");
+}
+void AccountSDK::CountPlayTimes() {
+    CountStatistic("count_play_times_end", 1, "Successfully submitted count_play_times_end");
+}
+void AccountSDK::CountPlayDuration(int sec) {
+    CountStatistic("count_play_duration", sec, "Successfully count play duration");
+}
+void AccountSDK::CountAdTimes() { CountStatistic("count_ad_times", 1, "Successfully submitted count_ad_times"); }
+void AccountSDK::CountAdFinish() {
+    CountStatistic("count_ad_finish_times", 1, "Successfully submitted count_ad_finish_times");
 }

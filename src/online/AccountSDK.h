@@ -5,8 +5,8 @@
 // warning lines, the error telemetry, and (as the operation asks) the error dialog and the
 // loading indicator hidden.
 //
-// A facade without a backend client (a scene built to test the game alone) sends nothing:
-// its operations are recorded in `calls` and never complete.
+// A facade without a backend client (a scene built to test the game alone) sends nothing,
+// and its backend operations never complete.
 #pragma once
 
 #include <cstdint>
@@ -119,10 +119,6 @@ public:
     // The loading indicator over the whole screen.
     void SetLoading(bool loading);
 
-    // What the game asked of the telemetry and of the score and time operations, one line
-    // each ("HighScoreRank 1234"), for tests.
-    std::vector<std::string> calls;
-
     AccountSDK();
     // The periodic refresh of the server time.
     void Update() override;
@@ -179,36 +175,61 @@ public:
     void ConsumeItemList(const std::vector<GoodsInfo>& goodsList, SdkCallback callBack);
     void UnlockContainer(const std::string& ItemId, SdkCallback callBack);
 
-    // --- telemetry (recorded until the telemetry is sent) --------------------------------
-    void GameEndEvent(const StatisticsCtrl& statistics);
-    void GameCheatEvent(const StatisticsCtrl& statistics);
-    void GameLoadEvent(const StatisticsCtrl& statistics);
-    void GameSaveEvent(const StatisticsCtrl& statistics);
-    void GameRebirthEvent();
-    // Recorded as "GameStepEvent <step> <min>" with the enum values as numbers.
-    void GameStepEvent(Config::EventStep step, Config::EventStep min);
-    void GameInitEvent();
-    void GameErrorEvent(const std::string& text);
-    void CountPlayTimes();
-    void CountPlayDuration(int seconds);
-
-    // --- rewarded videos (stand-ins until the ad flow is connected) ----------------------
-    // Plays the rewarded video of reward `AppId` and grants it: completes at once with
-    // Success, or, when the next video is scripted to fail or to be left unfinished, logs it
-    // and never calls back (a video that was not watched grants nothing).
+    // --- rewarded videos -----------------------------------------------------------------
+    // Plays a rewarded video for the reward identifier `AppId` and claims its reward;
+    // `callback(Success)` once the reward was granted and shown, never after a failure or a
+    // video closed before its end.
     void GetAdPlacements(const std::string& AppId, SdkCallback callback);
-    // Grants the reward of `AppId` without a video: Success at once, or, when the next claim
-    // is scripted to fail, a log line and no call back.
+    // Claims the reward of `AppId` without a video.
     void GetAdPlacementsImt(const std::string& AppId, SdkCallback callback);
-    enum class VideoScript { Watch, Fail, Cancel };
-    VideoScript nextVideo = VideoScript::Watch;  // for the next GetAdPlacements only
-    bool failNextClaim = false;                  // for the next GetAdPlacementsImt only
+    // The view stages of the current video; nothing when the backend had no placement.
+    void AdReportStart();
+    void AdReportOpened();
+    void AdReportEnd();
+    void AdReportClosed();
+    // Claims the reward of the current flow.
+    void AdFinishDeal();
+    // A reward claim is on its way to the backend.
+    bool RewardClaimPending() const { return claimPending_ > 0; }
+
+    // --- telemetry ------------------------------------------------------------------------
+    // Player events and counting statistics: each is sent only while its switch is on,
+    // returns at once and has no completion; a failure is logged and reported as an error
+    // event, never shown.
+    void GameInitEvent();
+    void GameStartEvent(const std::vector<GoodsInfo>& goodsInfo, bool isDaily, bool isZen);
+    void GameEndEvent(const StatisticsCtrl& sc);
+    void GameSaveEvent(const StatisticsCtrl& sc);
+    void GameLoadEvent(const StatisticsCtrl& sc);
+    void GameRebirthEvent();
+    void GameCheatEvent(const StatisticsCtrl& sc);
+    // A journey step of a new player, reported once each and in increasing order; `min` is
+    // the lowest last step it may follow.
+    void GameStepEvent(Config::EventStep step, Config::EventStep min);
+    void GameErrorEvent(const std::string& error);
+    void PlayeAdEvent(const std::string& ADId);
+    void CountPlayTimesStart();
+    void CountPlayTimes();
+    void CountPlayDuration(int sec);
+    void CountAdTimes();
+    void CountAdFinish();
+
+    // The message dialog (the ad flow opens it too).
+    void ShowMessage(const std::string& text, std::function<void()> ok, bool notClose);
 
 private:
-    // The dialogs, one function each.
-    void ShowMessage(const std::string& text, std::function<void()> ok, bool notClose);
     void ShowQuestion(const std::string& text, std::function<void()> ok, std::function<void()> cancel);
-    void ShowGoods(const std::vector<GoodsInfo>& goods);
+    // The reward screen; `closed` runs when the player closes it.
+    void ShowGoods(const std::vector<GoodsInfo>& goods, std::function<void()> closed = {});
+
+    // The placement of a flow's backend answer (none when it lists none).
+    void TakePlacement(const backend::GetAdPlacementsResult& result);
+    void ReportAdActivity(backend::AdActivity activity, const char* successLog);
+    // The screen's callback of the current flow, once.
+    void FinishAdFlow();
+    // Sends one player event while the switch is on.
+    void WriteEvent(const char* name, nlohmann::ordered_json body, const char* successLog);
+    void CountStatistic(const char* name, int32_t value, const char* successLog);
 
     // The store login, the age check and the backend login, in this order.
     void initTaptapAsync();
@@ -252,6 +273,7 @@ private:
         };
     }
 
+    int claimPending_ = 0;
     bool loggedIn_ = false;
     int pending_ = 0;
     bool reLoginWaiting_ = false;

@@ -1,6 +1,7 @@
 // The game loop: spawning and its wait, the pause flags, game over, rebirth, leaving a game.
 #include "game/SandLevelCtrl.h"
 #include "game/SandWorld.h"
+#include "online/TelemetryService.h"
 #include "online/GoodsInfo.h"
 #include "services/SaveData.h"
 #include "ui/UIManager.h"
@@ -24,10 +25,9 @@ protected:
     int Count(const std::string& name) const {
         return static_cast<int>(std::count(events.begin(), events.end(), name));
     }
-    bool Has(const std::string& call) const {
-        const auto& c = world.account.calls;
-        return std::any_of(c.begin(), c.end(), [&](const std::string& s) { return s.rfind(call, 0) == 0; });
-    }
+    // The player event reached the backend.
+    bool Has(const std::string& event) { return !telemetry.Events(event).empty(); }
+    onlinetest::TelemetryService telemetry{world.account};
     SandGroupCtrl& group = *world.group;
 };
 
@@ -91,7 +91,7 @@ TEST_F(GameLoop, GameOverOffersOneRebirthThenEnds) {
     EXPECT_EQ(UIManager::Get<MainUI::UI_ConformRebornView>()->score, logic.score);
     EXPECT_FALSE(UIManager::IsShowing<MainUI::UI_GameOverView>());
     UIManager::CloseAllWindows();
-    EXPECT_FALSE(Has("GameEndEvent"));
+    EXPECT_FALSE(Has("VORNE_GAME_END"));
     EXPECT_TRUE(world.statistics->statisticsStart);
 
     logic.GameRebirth();  // nothing at row 32 or above: play resumes at once
@@ -104,7 +104,7 @@ TEST_F(GameLoop, GameOverOffersOneRebirthThenEnds) {
     logic.GameOver({});
     EXPECT_FALSE(UIManager::IsShowing<MainUI::UI_ConformRebornView>());
     EXPECT_TRUE(UIManager::IsShowing<MainUI::UI_GameOverView>());
-    EXPECT_TRUE(Has("GameEndEvent"));
+    EXPECT_TRUE(Has("VORNE_GAME_END"));
     EXPECT_FALSE(world.statistics->statisticsStart);
 }
 
@@ -182,7 +182,7 @@ TEST_F(GameLoop, ResumedGameShowsItsScoreAndKeepsItsRebirth) {
     EXPECT_FALSE(logic.canReBirth);
     EXPECT_EQ(logic.comboTimes, 2);
     EXPECT_EQ(group.ColorNum, 4);
-    EXPECT_TRUE(Has("GameLoadEvent"));
+    EXPECT_TRUE(Has("VORNE_GAME_LOAD"));
     Frames(2);  // the saved group is built again at once (no drop gesture needed)
     ASSERT_TRUE(group.curGroup);
     EXPECT_EQ(group.curGroup->groupType, Config::GroupTYPE::t);
@@ -212,7 +212,7 @@ TEST_F(GameLoop, LeftGameLeavesNoStaleTimers) {
     EXPECT_EQ(GrainCount(), 0);
     EXPECT_EQ(world.pool->InPlayCount(), 0u);
     EXPECT_FALSE(group.sandChild);
-    EXPECT_TRUE(Has("GameEndEvent"));
+    EXPECT_TRUE(Has("VORNE_GAME_END"));
     Frames(120);
     EXPECT_EQ(Count("EGroupCreate"), 0);
 }

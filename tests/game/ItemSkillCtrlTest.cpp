@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/ItemSkillCtrl.h"
+#include "online/TelemetryService.h"
 #include "game/SandWorld.h"
 #include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
@@ -22,6 +23,7 @@ class Skills : public SandWorld {
 protected:
     void SetUp() override {
         SandWorld::SetUp();
+        world.account.isFirstLogin = true;  // a new player: the journey steps are reported
         logic.SetSkillBagSave({101, 102});
         logic.gamePause = true;  // a skill resumes play: the sand must stay where it is laid
     }
@@ -31,10 +33,13 @@ protected:
         skills.ApplyItem(x, y);
         skills.ApplySkill(0);
     }
-    int StepEvents() const {
-        const auto& calls = world.account.calls;
-        return static_cast<int>(std::count(calls.begin(), calls.end(), "GameStepEvent 15 0"));
+    // The journey step of a first skill reached the backend (once a run).
+    int StepEvents() {
+        int n = 0;
+        for (const auto& e : telemetry.Events("VORNE_STEP")) n += e.body["VORNE_STEP_Step"] == "Game_Use_SKill__";
+        return n;
     }
+    onlinetest::TelemetryService telemetry{world.account};
     int Sounds(const std::string& path) const {
         const auto& played = world.audio->m_AudioManager.played;
         return static_cast<int>(std::count(played.begin(), played.end(), path));

@@ -170,24 +170,22 @@ TEST_F(InventoryFlow, AMissingContainerIsRetriedOnceAfterAReloadThenReported) {
         const std::string ticket = MakerLogin(*maker, TapId());
         ASSERT_TRUE(maker->UnlockContainerItem(ticket, {"20001"}).ok());
     }
+    AccountSDK::enableWritePlayerEvent = true;  // the error reports reach the service
     std::optional<Code> code;
     account().UnlockContainer("20001", [&](Code c) { code = c; });
     Settle();
     EXPECT_FALSE(code);
-    const auto& calls = account().calls;
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& s) { return s.rfind("GameErrorEvent Deal!===", 0) == 0; }),
-              AccountSDK::kMissingContainerRetries);
+    EXPECT_EQ(CountStarting(ErrorReports(), "Deal!==="), size_t{AccountSDK::kMissingContainerRetries});
     EXPECT_NE(MessageShown().find("Missing container"), std::string::npos);
     EXPECT_EQ(account().player.packageMap->count(20001), 0u);  // the reload saw it gone
     EXPECT_EQ(Local(), Remote());
 
     // Another failure is reported at once, without a reload.
     client().hooks().FailNext(backend::Operation::UnlockContainerItem);
-    account().calls.clear();
     account().UnlockContainer("20001", [&](Code c) { code = c; });
     Settle();
     EXPECT_FALSE(code);
-    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const auto& s) { return s.rfind("GameErrorEvent Deal!", 0) == 0; }));
+    EXPECT_EQ(CountStarting(ErrorReports(), "Deal!"), size_t{AccountSDK::kMissingContainerRetries});
 }
 
 TEST_F(InventoryFlow, AFailedReloadKeepsThePreviousCopy) {

@@ -182,7 +182,8 @@ TEST_F(Ranks, DailyLevelByDateThenByDayOfTheYear) {
         Build();
         client().SetServiceClock([] { return kFeb1Utc; });
         ASSERT_EQ(Login(), 0);
-        account().calls.clear();
+        AccountSDK::enableWritePlayerEvent = true;  // the error report reaches the service
+        const size_t before = CountStarting(ErrorReports(), "the daily level");
         engine::Log::Capture log;
         std::optional<Code> code;
         std::optional<std::vector<uint8_t>> level;
@@ -194,9 +195,8 @@ TEST_F(Ranks, DailyLevelByDateThenByDayOfTheYear) {
         EXPECT_EQ(*code, Code::Success);
         EXPECT_EQ(level, c.served);
         EXPECT_FLOAT_EQ(world->config->maxSpeed, 81);  // the game data came with it
-        const bool reported = std::any_of(account().calls.begin(), account().calls.end(), [](const std::string& s) {
-            return s.rfind("GameErrorEvent the daily level \"2024-02-01\" cannot be read: ", 0) == 0;
-        });
+        const bool reported =
+            CountStarting(ErrorReports(), "the daily level \"2024-02-01\" cannot be read: ") > before;
         EXPECT_EQ(reported, c.fault);
         EXPECT_EQ(Logged(log, "the daily level \"2024-02-01\" cannot be read: "), c.fault);
         EXPECT_FALSE(account().dialog);
@@ -228,10 +228,10 @@ TEST_F(Ranks, DailyScoreOnlyOnTheDayItBegan) {
         stats.MatchStat(0, 100);
         stats.score = 100;
         for (int i = 0; i < (crossesMidnight ? 180 : 60) * 60; ++i) world->Step();
-        account().calls.clear();
+        engine::Log::Capture log;
         stats.GameEnd(false);
         Settle();
-        const bool submitted = std::count(account().calls.begin(), account().calls.end(), "HighScoreDailyRank 100") == 1;
+        const bool submitted = log.Contains("Successfully submitted daily high score");
         EXPECT_EQ(submitted, !crossesMidnight);
         EXPECT_EQ(MessageShown(), crossesMidnight ? "抱歉，挑战时间已过分数无法上传" : "");
         EXPECT_TRUE(world->config->reloadRankDaily);

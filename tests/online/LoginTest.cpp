@@ -14,9 +14,6 @@ namespace {
 
 using Code = Config::ErrorCode;
 
-bool Has(const std::vector<std::string>& calls, const std::string& call) {
-    return std::find(calls.begin(), calls.end(), call) != calls.end();
-}
 
 using LoginFlow = OnlineWorld;
 
@@ -67,10 +64,10 @@ TEST_F(LoginFlow, ReturningPlayerHasItsServerDataBeforeInitCB) {
     EXPECT_TRUE(account().player.haveNewGift);
     EXPECT_EQ(account().entityType, "title_player_account");
     EXPECT_EQ(account().createTime.year >= 2024, true);
-    const auto& calls = account().calls;
-    EXPECT_TRUE(Has(calls, "GameStepEvent 0 0"));
-    EXPECT_TRUE(Has(calls, "GameInitEvent"));
-    EXPECT_TRUE(Has(calls, "GameStepEvent 1 0"));
+    // The steps and the initialisation event came before the first game-data read of the
+    // run, with telemetry still off: none of them reached the service.
+    EXPECT_TRUE(Maker()->playerEvents().List(std::nullopt).empty());
+    EXPECT_EQ(account().lastStep, Config::EventStep::InitEnd);
 }
 
 TEST_F(LoginFlow, FirstRunOnThisDeviceOfANamedAccount) {
@@ -143,7 +140,7 @@ TEST_F(LoginFlow, BackendLoginErrorStopsAtTheErrorDialog) {
     EXPECT_FALSE(account().LoggedIn());
     EXPECT_TRUE(log.Contains("========Something went wrong with your API call.  :("));
     EXPECT_TRUE(log.Contains("========PlayFabError Finish========================="));
-    EXPECT_TRUE(Has(account().calls, "GameErrorEvent " + account().dialog->text));
+    EXPECT_TRUE(Maker()->playerEvents().List(std::nullopt).empty());  // telemetry is still off
     // Nothing is retried: more frames change nothing.
     for (int i = 0; i < 300; ++i) world->Step();
     EXPECT_FALSE(account().LoggedIn());

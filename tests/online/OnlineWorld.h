@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -77,6 +78,18 @@ protected:
         return false;
     }
     backend::BackendClient& client() { return *world->backendClient; }
+    // The error reports the service stored (sent only while telemetry is on).
+    std::vector<std::string> ErrorReports() {
+        Settle();
+        std::vector<std::string> reports;
+        for (const auto& e : Maker()->playerEvents().List(std::string("VORNE_ERROR")))
+            reports.push_back(nlohmann::json::parse(e.Body).value("VORNE_ERROR_info", ""));
+        return reports;
+    }
+    static size_t CountStarting(const std::vector<std::string>& texts, const std::string& start) {
+        return static_cast<size_t>(std::count_if(texts.begin(), texts.end(),
+                                                 [&](const std::string& t) { return t.rfind(start, 0) == 0; }));
+    }
 
     // Runs frames until `done` (true) or two seconds of real time (false). While a backend
     // answer is awaited the frames wait for it, so game time only passes between answers.

@@ -207,12 +207,13 @@ TEST_F(RemoteConfig, ServerTimeComesFromTheBackendOnceThenRunsOn) {
 TEST_F(RemoteConfig, ServerTimeFallsBackToNetworkTimeWithoutADialog) {
     Register();
     client().hooks().FailNext(backend::Operation::GetTime);
+    AccountSDK::enableWritePlayerEvent = true;  // an error report would reach the service
     ASSERT_EQ(Login(), 0);
     // The local NTP responder says 2024-02-25 08:00:00.500 in UTC+8.
     EXPECT_NEAR(static_cast<double>(Ms(account().curDataTime)), static_cast<double>(Ms(DateTime{2024, 2, 25, 8, 0, 0, 500})),
                 2000.0);
     EXPECT_FALSE(account().dialog);
-    for (const auto& call : account().calls) EXPECT_EQ(call.rfind("GameErrorEvent", 0), std::string::npos) << call;
+    EXPECT_TRUE(ErrorReports().empty());
 }
 
 TEST_F(RemoteConfig, TitleDataReads) {

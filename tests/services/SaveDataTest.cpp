@@ -19,6 +19,7 @@
 #include "game/ItemSkillCtrl.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
+#include "online/TelemetryService.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TempDir.h"
 #include "services/NotificationCenter.h"
@@ -88,6 +89,7 @@ protected:
 
     enginetest::TempDir dir;
     GameWorld world{{1, dir.path(), {}}};
+    onlinetest::TelemetryService telemetry{world.account};
     GameLogicMain& logic = *world.logic;
     SandGroupCtrl& group = *world.group;
     StatisticsCtrl& stats = *world.statistics;
@@ -124,8 +126,7 @@ TEST_F(SaveDataTest, FullGameRoundTripsAndIsConsumedOnce) {
     queue.insert(queue.end(), group.groupQue.begin(), group.groupQue.end());
 
     ASSERT_TRUE(SaveData::SaveDataCreate(G::Zen));
-    EXPECT_EQ(std::count(world.account.calls.begin(), world.account.calls.end(), "GameSaveEvent"),
-              1);
+    EXPECT_EQ(telemetry.Events("VORNE_GAME_SAVE").size(), 1u);
     EXPECT_TRUE(SaveData::CheckSaveData(G::Zen));
     EXPECT_FALSE(SaveData::CheckSaveData(G::Normal));
     EXPECT_FALSE(SaveData::CheckSaveData(G::Daily));
@@ -380,14 +381,14 @@ TEST_F(SaveDataTest, FailedWriteIsReportedAndKeepsTheOldSave) {
     const std::string notAFolder = dir.File("plain");
     WriteText(notAFolder, "x");
     SaveData::SetContext({&logic, &world.prefs, notAFolder, &world.account});
-    world.account.calls.clear();
+    const size_t saveEvents = telemetry.Events("VORNE_GAME_SAVE").size();
     logic.score = 20;
     {
         engine::Log::Capture log;
         EXPECT_FALSE(SaveData::SaveDataCreate(G::Normal));
         EXPECT_TRUE(log.Contains("SaveData: cannot write " + notAFolder + "/sdNormal: Not a directory"));
     }
-    EXPECT_TRUE(world.account.calls.empty());  // no save event for a save that did not happen
+    EXPECT_EQ(telemetry.Events("VORNE_GAME_SAVE").size(), saveEvents);  // none for a save that did not happen
 
     SaveData::SetContext({&logic, &world.prefs, dir.path(), &world.account});
     EXPECT_EQ(ReadText(File(G::Normal)), old);

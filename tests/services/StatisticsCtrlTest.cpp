@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "online/AccountSDK.h"
+#include "online/TelemetryService.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "services/ConfigCtrl.h"
@@ -19,6 +21,15 @@
 namespace {
 
 using Calls = std::vector<std::string>;
+
+// What reached the service, in the order it was sent: the success lines of the reports.
+Calls Reports(const engine::Log::Capture& log) {
+    Calls reports;
+    for (const auto& line : log.lines())
+        if (line.text.empty() || line.text[0] == '@' || line.text.rfind("Successfully", 0) == 0)
+            reports.push_back(line.text.empty() ? "(cheat)" : line.text);
+    return reports;
+}
 
 class StatisticsCtrlTest : public ::testing::Test {
 protected:
@@ -62,6 +73,7 @@ protected:
     engine::PlayerPrefs prefs{""};
     ConfigCtrl config{prefs, nullptr, nullptr};
     AccountSDK account;
+    std::unique_ptr<onlinetest::TelemetryService> service = std::make_unique<onlinetest::TelemetryService>(account);
     StatisticsCtrl stats;
     bool running = true;
     engine::Scene scene;
@@ -206,7 +218,7 @@ TEST_F(StatisticsCtrlTest, ResumedGameKeepsItsIdTimeAndMaps) {
     account.curDataTime.day = 9;
     stats.GameEnd(false);
     EXPECT_FALSE(stats.beCatch);
-    EXPECT_EQ(account.calls.back(), "CountPlayDuration 100");
+    EXPECT_EQ(service->Statistic("count_play_duration"), 100);
 }
 
 // A resumed game brings its own counters, and a saved record may hold anything the reader
@@ -230,7 +242,7 @@ TEST_F(StatisticsCtrlTest, CountersOfAResumedGameSaturate) {
     stats.GameEnd(true);
     EXPECT_EQ(stats.playtimeMin, kMax);
     EXPECT_EQ(stats.matchPreMinInt, 1);
-    EXPECT_EQ(account.calls.back(), "CountPlayDuration 2147483647");
+    EXPECT_EQ(service->Statistic("count_play_duration"), 2147483647);
 }
 
 TEST_F(StatisticsCtrlTest, GameEndReportsAndSubmitsByMode) {
@@ -242,32 +254,36 @@ TEST_F(StatisticsCtrlTest, GameEndReportsAndSubmitsByMode) {
         {false,
          false,
          false,
-         {"GameEndEvent", "CountPlayTimes", "HighScoreRank 12900", "CountPlayDuration 61"},
+         {"@GameEndEvent Success", "Successfully submitted count_play_times_end",
+          "Successfully submitted high score", "Successfully count play duration"},
          true,
          false,
          false},
         {false,
          true,
          false,
-         {"GameEndEvent", "CountPlayTimes", "HighScoreZenRank 620", "CountPlayDuration 61"},
+         {"@GameEndEvent Success", "Successfully submitted count_play_times_end",
+          "Successfully submitted high score zen", "Successfully count play duration"},
          false,
          true,
          false},
         {true,
          false,
          false,
-         {"GameEndEvent", "CountPlayTimes", "GetServerTime", "HighScoreDailyRank 12900",
-          "CountPlayDuration 61"},
+         {"@GameEndEvent Success", "Successfully submitted count_play_times_end",
+          "Successfully submitted daily high score", "Successfully count play duration"},
          false,
          false,
          true},
-        {false, false, true, {"GameEndEvent", "CountPlayDuration 61"}, false, false, false},
-        {false, true, true, {"GameEndEvent", "CountPlayDuration 61"}, false, false, false},
-        {true, false, true, {"GameEndEvent", "CountPlayDuration 61"}, false, false, false},
+        {false, false, true, {"@GameEndEvent Success", "Successfully count play duration"}, false, false, false},
+        {false, true, true, {"@GameEndEvent Success", "Successfully count play duration"}, false, false, false},
+        {true, false, true, {"@GameEndEvent Success", "Successfully count play duration"}, false, false, false},
     };
     for (const auto& c : cases) {
+        service.reset();
+        service = std::make_unique<onlinetest::TelemetryService>(account);
         SetUp();
-        account.calls.clear();
+        const engine::Log::Capture log;
         account.curDataTime = DateTime{2024, 1, 12};  // the server time is known
         stats.dailyStartDay = 12;
         stats.GameStart(c.daily, false, c.zen);
@@ -276,10 +292,17 @@ TEST_F(StatisticsCtrlTest, GameEndReportsAndSubmitsByMode) {
         Clear(2, 120);  // 12000 (Zen 360)
         Play(61.9f);
         stats.GameEnd(c.abandon);
+        service->Settle();
 
         SCOPED_TRACE(testing::Message()
                      << "daily " << c.daily << " zen " << c.zen << " abandon " << c.abandon);
-        EXPECT_EQ(account.calls, c.calls);
+        EXPECT_EQ(Reports(log), c.calls);
+        const char* board = c.daily ? AccountSDK::kHighScoreDaily : c.zen ? AccountSDK::kHighScoreZen
+                                                                          : AccountSDK::kHighScoreAllTime;
+        EXPECT_EQ(service->Statistic(board), c.abandon ? std::nullopt : std::optional<int32_t>(c.zen ? 620 : 12900));
+        EXPECT_EQ(service->Statistic("count_play_duration"), 61);
+        EXPECT_EQ(service->Statistic("count_play_times_end"), c.abandon ? std::nullopt : std::optional<int32_t>(1));
+        EXPECT_EQ(service->EventNames(), Calls{"VORNE_GAME_END"});
         EXPECT_EQ(stats.abandonGame, c.abandon);
         EXPECT_FALSE(stats.beCatch);
         EXPECT_FALSE(stats.statisticsStart);
@@ -297,10 +320,13 @@ TEST_F(StatisticsCtrlTest, DailyScoreAfterTheDayChangedIsRefusedWithAMessage) {
     stats.GameStart(true, false, false);
     Clear(0, 100);
     account.curDataTime.day = 1;  // past midnight
+    const engine::Log::Capture log;
     stats.GameEnd(false);
+    service->Settle();
 
-    EXPECT_EQ(account.calls,
-              (Calls{"GameEndEvent", "CountPlayTimes", "GetServerTime", "CountPlayDuration 0"}));
+    EXPECT_EQ(Reports(log), (Calls{"@GameEndEvent Success", "Successfully submitted count_play_times_end",
+                                   "Successfully count play duration"}));
+    EXPECT_EQ(service->Statistic(AccountSDK::kHighScoreDaily), std::nullopt);
     EXPECT_EQ(Message(), "抱歉，挑战时间已过分数无法上传");
     EXPECT_TRUE(config.reloadRankDaily);
     EXPECT_TRUE(config.reloadRankDailyFive);
@@ -371,7 +397,7 @@ TEST_F(StatisticsCtrlTest, FailedVerificationIsReportedAndNotSubmitted) {
     };
     for (const auto& c : cases) {
         SetUp();
-        account.calls.clear();
+        const engine::Log::Capture log;
         stats.GameStart(false, false, false);
         stats.matchComboBlockNum = c.grains;
         stats.matchTimes = c.clears;
@@ -381,8 +407,9 @@ TEST_F(StatisticsCtrlTest, FailedVerificationIsReportedAndNotSubmitted) {
 
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(stats.beCatch);
-        EXPECT_EQ(account.calls, (Calls{"GameCheatEvent", "GameEndEvent", "CountPlayTimes",
-                                        "CountPlayDuration 30"}));
+        service->Settle();
+        EXPECT_EQ(Reports(log), (Calls{"(cheat)", "@GameEndEvent Success", "Successfully submitted count_play_times_end",
+                                       "Successfully count play duration"}));
         EXPECT_FALSE(config.reloadRankNormal);
     }
 }

@@ -229,7 +229,7 @@ struct RewardAdActivityResult {
 
 struct WritePlayerEventRequest {
     std::string EventName;  // letters, digits and "_", 1 to 64 characters
-    nlohmann::json Body = nlohmann::json::object();
+    nlohmann::ordered_json Body = nlohmann::ordered_json::object();  // keys in the order given
 };
 struct WriteEventResponse {
     std::string EventId;

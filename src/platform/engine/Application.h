@@ -19,6 +19,8 @@ public:
 
     // "Android", "IPhonePlayer" or, here, "LinuxPlayer".
     static const char* platform() { return "LinuxPlayer"; }
+    // The application's package identifier.
+    static const char* identifier() { return "io.sandwell.game"; }
     static bool IsIPhone() { return false; }
 
     // Opens an http or https address with the desktop's opener (UrlOpener); anything else is
