@@ -19,6 +19,7 @@
 #include "services/GameRoot.h"
 #include "services/SaveData.h"
 #include "ui/UIManager.h"
+#include "ui/UI_ConformRebornView.h"
 #include "ui/UI_GameView.h"
 
 namespace {
@@ -31,6 +32,9 @@ constexpr int kDragSteps = 12;  // frames of finger travel of a drag
 constexpr float kMaxCoordinate = 100000;
 constexpr size_t kMaxItems = 64;   // item ids of one start
 constexpr int kSettleFrames = 30;  // a window animation takes 0.15 s
+// A video flow a click started: the clip's ten seconds, a wait for a video still loading, the
+// backend's answers.
+constexpr int kVideoFrames = 1200;
 
 const std::map<std::string, std::pair<Config::GameType, bool>> kModes = {
     {"normal", {Config::GameType::Normal, false}},
@@ -78,16 +82,27 @@ bool PlayUiCommands::Begin(std::string& error) {
 }
 
 void PlayUiCommands::Touch(int phase, Vec2 at) {
-    world_.scene.input().Inject({0, static_cast<TouchPhase>(phase), world_.ui.RootToScreen(at)});
+    // The ad network's video and banner take their touches first, as on the phone.
+    const engine::Touch touch{0, static_cast<TouchPhase>(phase), world_.ui.RootToScreen(at)};
+    if (!world_.adSdk || !world_.adSdk->HandleTouch(touch, {0, 0, 1080, 2340})) world_.scene.input().Inject(touch);
     frames_(1);
 }
 
+bool PlayUiCommands::VideoFlowUnderWay() const {
+    if (!world_.adSdk) return false;
+    const AccountSDK& account = world_.account;
+    return world_.adSdk->video().phase() == ads::RewardedVideo::Phase::Playing || account.RewardClaimPending() ||
+           (account.loadingShown && account.adFinishCallBack);
+}
+
 void PlayUiCommands::Settle() {
-    for (int k = 0; k < kSettleFrames; ++k) {
-        bool animating = false;
+    // The windows' animations, and a video flow the click started: the player sits through a
+    // video the script let play (`ad watch`); one left for the player to close stays up.
+    for (int k = 0; k < kSettleFrames + kVideoFrames; ++k) {
+        bool busy = k < kVideoFrames && VideoFlowUnderWay();
         for (const auto& [type, window] : UIManager::uiCache)
-            animating = animating || window->animating();
-        if (!animating) return;
+            busy = busy || (k < kSettleFrames && window->animating());
+        if (!busy) return;
         frames_(1);
     }
 }
@@ -283,6 +298,14 @@ bool PlayUiCommands::Rebirth(std::string& error) {
         engine::Log::Info("no rebirth is offered");
         return true;
     }
+    if (!world_.adSdk) {
+        // No online services, so no ad network: the tool takes the rebirth without a video.
+        engine::Log::Info("no ad network: the rebirth is taken without a video");
+        if (const auto it = UIManager::uiCache.find(typeid(MainUI::UI_ConformRebornView)); it != UIManager::uiCache.end())
+            it->second->Hide();
+        world_.logic->GameRebirth();
+        return true;
+    }
     if (!Click("ConformRebornView/ButtonAd", error)) return false;
     Settle();
     if (!Shown("GetGoodsView")) {
@@ -327,29 +350,6 @@ bool PlayUiCommands::Run(const std::vector<std::string>& words, const std::strin
     if (cmd == "save") return arity(0, "no argument") && Save(error);
     if (cmd == "rebirth") return arity(0, "no argument") && Rebirth(error);
     if (cmd == "abandon") return arity(0, "no argument") && Abandon(error);
-    if (cmd == "ad") {
-        static const std::map<std::string, AccountSDK::VideoScript> kScripts = {
-            {"fail", AccountSDK::VideoScript::Fail}, {"cancel", AccountSDK::VideoScript::Cancel}};
-        const auto it = words.size() == 2 ? kScripts.find(words[1]) : kScripts.end();
-        if (it == kScripts.end()) {
-            error = "'ad' takes fail or cancel";
-            return false;
-        }
-        world_.account.nextVideo = it->second;
-        return true;
-    }
-    if (cmd == "online") {
-        if (words.size() != 3 || words[1] != "fail" ||
-            (words[2] != "GetAdPlacements" && words[2] != "GetAdPlacementsImt")) {
-            error = "'online' takes fail GetAdPlacements or fail GetAdPlacementsImt";
-            return false;
-        }
-        if (words[2] == "GetAdPlacements")
-            world_.account.nextVideo = AccountSDK::VideoScript::Fail;
-        else
-            world_.account.failNextClaim = true;
-        return true;
-    }
     handled = false;
     return true;
 }

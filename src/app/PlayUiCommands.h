@@ -21,7 +21,7 @@ public:
         "UI (PATH: a shown package item, then element names or list indices, as\n"
         "GameView/ListSkill/0; X Y: screen pixels, y up from the bottom):\n"
         "  click PATH   longpress PATH   drag PATH X Y   type PATH TEXT   slide PATH VALUE\n"
-        "  ui FILE   ad fail|cancel   online fail GetAdPlacements|GetAdPlacementsImt\n"
+        "  ui FILE\n"
         "  start MODE [ITEM ...]: the item ids fill the skill bag\n";
 
     // `frames` runs that many frames of the session; `outPath` resolves a file argument.
@@ -58,6 +58,8 @@ private:
     void Touch(int phase, engine::Vec2 at);
     // Frames until no window animates (at most half a second).
     void Settle();
+    // A rewarded-video flow is playing or waiting for the backend.
+    bool VideoFlowUnderWay() const;
     bool Shown(const char* item) const { return snapshot_.FindWindow(item) != nullptr; }
 
     GameWorld& world_;

@@ -22,6 +22,7 @@ level=$(python3 -c "import base64,gzip,json; print(json.dumps({'levelData': base
   echo "dump started.json"
   # Drops down the middle until the well overflows, a rebirth, then again until it is over.
   for i in $(seq 60); do printf 'drop\nframes 40\n'; done
+  echo "ad watch"  # the player sits through the rebirth's video
   echo rebirth
   for i in $(seq 60); do printf 'drop\nframes 40\n'; done
   echo wait

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # sandwell play drives whole games through the game screen and its dialogs by click: pause
-# and continue, save and quit, resume from the menu, the rebirth offer (a video left
-# unfinished, then one watched) with its reward screen, the game-over screen and back to the
+# and continue, save and quit, resume from the menu, the rebirth offer (a video closed early,
+# then one watched on the desktop ad network) with its reward screen, the game-over screen and back to the
 # menu; a game abandoned after the question; and elements a finger cannot use are refused.
 set -euo pipefail
 bin=$(realpath "$1")
@@ -14,6 +14,8 @@ cd "$tmp"
 drops() { for _ in $(seq 1 "$1"); do echo drop; echo frames 40; done; }
 
 {
+    echo "login"  # the online services with the ad network; a video loads ahead
+    echo "frames 90"
     echo "start normal 10000 10004"
     echo "frames 60"
     echo "click GameView/ButtonPause"
@@ -29,10 +31,13 @@ drops() { for _ in $(seq 1 "$1"); do echo drop; echo frames 40; done; }
     echo "ui resumed.json"
     drops 40
     echo "ui offer.json"
-    echo "ad cancel"
+    echo "ad close"  # the player closes the video after a second
     echo "click ConformRebornView/ButtonAd"
+    echo "frames 180"
     echo "ui still_offered.json"
+    echo "ad watch"  # then sits through the next one (ten seconds)
     echo "click ConformRebornView/ButtonAd"
+    echo "frames 720"
     echo "ui reward.json"
     echo "click GetGoodsView/ButtonOk"
     echo "frames 90"

@@ -1,7 +1,18 @@
 // The dialogs that end, pause and continue a game, clicked as a player would: the rebirth
 // offer and its reward screen, the game-over screen with the daily gift, the pause menu with
-// save, resume and abandon, and the Zen unlock offer.
+// save, resume and abandon, and the Zen unlock offer. The videos play on the desktop ad
+// network and their rewards come from the embedded backend.
+#include <chrono>
 #include <filesystem>
+#include <thread>
+
+#include "build_settings.h"
+#include "online/AnyThingSDK.h"
+#include "online/NetworkTime.h"
+#include "online/NtpServer.h"
+#include "platform/backend/BackendClient.h"
+#include "platform/backend/Service.h"
+#include "platform/engine/MainThread.h"
 
 #include "online/AccountSDK.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -23,15 +34,63 @@
 namespace {
 
 using namespace MainUI;
-using Video = AccountSDK::VideoScript;
-
 class GameFlowTest : public uitest::GameUi {
 protected:
-    int Calls(const std::string& start) const {
+    // Online: start-up logs in on the embedded backend (network time from a local responder)
+    // and starts the first game; the ad network loads a video.
+    void SetUp() override {
+        NetworkTime::GetInstance()->TIME_SERVER_URL = ntp.Address();
+        world.ConnectOnline({data.path(), data.path()});
+        uitest::GameUi::SetUp();
+        ASSERT_TRUE(Until([&] {
+            return logic.gameInProgress && AnyThingSDK::instance &&
+                   world.adSdk->IsVideoReady(build_settings::kAdVideoPlacement);
+        }));
+    }
+    void TearDown() override { NetworkTime::GetInstance()->TIME_SERVER_URL = savedNtp; }
+    // Frames until `done`, waiting for the backend's answers in between.
+    template <class Pred>
+    bool Until(Pred done, int maxFrames = 2000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int frames = 0; !done(); ++frames) {
+            if (frames >= maxFrames || std::chrono::steady_clock::now() > end) return false;
+            while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+            Frames();
+        }
+        return true;
+    }
+    // The video the next click starts, and the frames it takes to end (a failed one leaves
+    // its message, which the player closes).
+    void Watch() { world.adSdk->ScriptNextVideo(ads::VideoScript::WatchToEnd()); }
+    void VideoEnds() {
+        Until([&] { return !world.adSdk->video().showing() && !world.account.loadingShown; });
+        Frames(12);
+        if (Shown("ConformView")) Click("ConformView/ButtonOk");
+    }
+    // A reward claimed without a video: its reward screen, closed by the player, and the
+    // inventory reload.
+    void ClaimEnds() {
+        Until([&] { return !world.account.loadingShown; });
+        Frames(12);
+        if (Shown("GetGoodsView")) Click("GetGoodsView/ButtonOk");
+        Until([&] { return !world.account.Busy(); });
+        Frames();
+    }
+    // The player events of `name` the service stored (of one reward id for "VORNE_AD").
+    int Events(const std::string& name, const std::string& adId = "") {
+        while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::string error;
+        auto maker = backend::Service::Open(
+            {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}},
+            error);
+        EXPECT_TRUE(maker) << error;
         int n = 0;
-        for (const std::string& c : world.account.calls) n += c.rfind(start, 0) == 0;
+        for (const auto& e : maker->playerEvents().List(name))
+            n += adId.empty() || nlohmann::json::parse(e.Body).value("VORNE_AD_ADId", "") == adId;
         return n;
     }
+    onlinetest::NtpServer ntp;
+    std::string savedNtp = NetworkTime::GetInstance()->TIME_SERVER_URL;
     UI_GameOverView& over() { return *UIManager::Get<UI_GameOverView>(); }
     // The game ends as a landing above the well ends it.
     void Lose() {
@@ -46,14 +105,18 @@ TEST_F(GameFlowTest, ARebirthAfterTheVideoGrantsFourItemsAndTheGameGoesOn) {
     Lose();
     ASSERT_TRUE(Shown("ConformRebornView"));
     EXPECT_EQ(UIManager::Get<UI_ConformRebornView>()->score, 4321);
-    // A video that fails or is left unfinished changes nothing.
-    for (const Video v : {Video::Fail, Video::Cancel}) {
-        world.account.nextVideo = v;
+    // A video that fails or is closed before its end changes nothing.
+    for (const auto& v : {ads::VideoScript::FailToPlay("5001", "broken"), ads::VideoScript::CloseAfter(1)}) {
+        world.adSdk->ScriptNextVideo(v);
         Click("ConformRebornView/ButtonAd");
+        VideoEnds();
         EXPECT_TRUE(Shown("ConformRebornView"));
         EXPECT_FALSE(Shown("GetGoodsView"));
     }
+    Watch();
     Click("ConformRebornView/ButtonAd");
+    ASSERT_TRUE(Until([&] { return Shown("GetGoodsView"); }));
+    Frames(12);
     EXPECT_FALSE(Shown("ConformRebornView"));
     ASSERT_TRUE(Shown("GetGoodsView"));
     std::vector<int32_t> shown;
@@ -70,7 +133,7 @@ TEST_F(GameFlowTest, ARebirthAfterTheVideoGrantsFourItemsAndTheGameGoesOn) {
     Lose();
     EXPECT_FALSE(Shown("ConformRebornView"));
     EXPECT_TRUE(Shown("GameOverView"));
-    EXPECT_EQ(Calls("GameEndEvent"), 1);
+    EXPECT_EQ(Events("VORNE_GAME_END"), 1);
 }
 
 TEST_F(GameFlowTest, GivingUpTheRebirthEndsTheGameAndBackGoesToTheMenu) {
@@ -80,7 +143,7 @@ TEST_F(GameFlowTest, GivingUpTheRebirthEndsTheGameAndBackGoesToTheMenu) {
     ASSERT_TRUE(Shown("GameOverView"));
     EXPECT_EQ(over().m_LabelScore->text(), "4321");
     EXPECT_EQ(over().m_type->selectedIndex(), 0);
-    EXPECT_EQ(Calls("GameEndEvent"), 1);
+    EXPECT_EQ(Events("VORNE_GAME_END"), 1);
     EXPECT_FALSE(world.statistics->abandonGame);
     Click("GameOverView/ButtonBack");
     EXPECT_TRUE(Shown("MainMenuView"));
@@ -98,28 +161,34 @@ TEST_F(GameFlowTest, TheDailyGiftComesAbove10000PointsOncePerGame) {
     for (const Case& c : {Case{true, 10000, 0}, Case{false, 50000, 0}, Case{true, 10001, 1}}) {
         world.statistics->gameGuid = "game-" + std::to_string(c.score) + (c.daily ? "d" : "n");
         UIManager::PushUI<UI_GameOverView>(false)->SetInfo(c.daily, c.score);
+        ClaimEnds();  // the gift's reward screen comes first
         EXPECT_EQ(over().m_type->selectedIndex(), c.page) << c.score;
         EXPECT_EQ(world.prefs.HasKey("dailyTips"), c.page == 1) << c.score;
     }
-    EXPECT_EQ(Calls("GetAdPlacementsImt"), 1);
+    EXPECT_EQ(Events("VORNE_AD", Config::newRewardDaily), 1);
     EXPECT_EQ(over().m_ComItem->m_itemInfo.goodsId, 20001);
     EXPECT_EQ(over().m_ComItem->m_LabelCount->text(), "2");
     // The same game again: shown as granted, not claimed twice.
     over().SetInfo(true, 10001);
     EXPECT_EQ(over().m_type->selectedIndex(), 1);
-    EXPECT_EQ(Calls("GetAdPlacementsImt"), 1);
+    EXPECT_EQ(Events("VORNE_AD", Config::newRewardDaily), 1);
     // The video doubles it; a failed one leaves the page.
     Frames(12);
-    world.account.nextVideo = Video::Fail;
+    world.adSdk->ScriptNextVideo(ads::VideoScript::FailToPlay("5001", "broken"));
     Click("GameOverView/ButtonAdDaily");
+    VideoEnds();
     EXPECT_EQ(over().m_type->selectedIndex(), 1);
+    Watch();
     Click("GameOverView/ButtonAdDaily");
-    EXPECT_EQ(over().m_type->selectedIndex(), 2);
+    ASSERT_TRUE(Until([&] { return Shown("GetGoodsView"); }));
+    Click("GetGoodsView/ButtonOk");  // the two more gifts; then the page changes
+    ASSERT_TRUE(Until([&] { return over().m_type->selectedIndex() == 2; }));
     EXPECT_EQ(over().m_ComItem->m_LabelCount->text(), "4");
     // A claim that fails keeps the plain page.
     world.statistics->gameGuid = "another";
-    world.account.failNextClaim = true;
+    world.backendClient->hooks().FailNext(backend::Operation::RewardAdActivity);
     over().SetInfo(true, 20000);
+    ClaimEnds();
     EXPECT_EQ(over().m_type->selectedIndex(), 0);
 }
 
@@ -182,13 +251,13 @@ TEST_F(GameFlowTest, AbandonAsksFirst) {
     EXPECT_EQ(UIManager::Get<MainUI::UI_ConformCancelView>()->m_LabelText->text(), "确定要放弃本局游戏吗？");
     Click("ConformCancelView/ButtonCancel");
     EXPECT_TRUE(Shown("PauseView"));
-    EXPECT_EQ(Calls("GameEndEvent"), 0);
+    EXPECT_EQ(Events("VORNE_GAME_END"), 0);
     Click("PauseView/ButtonBack");
     Click("ConformCancelView/ButtonOk");
     EXPECT_TRUE(Shown("MainMenuView"));
     EXPECT_FALSE(Shown("GameView"));
     EXPECT_TRUE(world.statistics->abandonGame);
-    EXPECT_EQ(Calls("GameStepEvent 10 0"), 1);  // Game_Finish_Abandon
+    EXPECT_EQ(Events("VORNE_STEP"), 1);  // Game_Finish_Abandon, the only journey step of this game
     EXPECT_EQ(Grains(), 0);
 }
 
@@ -204,11 +273,16 @@ TEST_F(GameFlowTest, TheZenUnlockOfferCountsItsVideosAndTheThirdUnlocks) {
     EXPECT_NEAR(offer->m_ProgressBar->value(), 33.3f, 0.1f);
     EXPECT_EQ(offer->m_colseAd->selectedIndex(), 0);
     Frames(12);
+    Watch();
     Click("ConformUnlockZenView/ButtonOk");
-    EXPECT_EQ(world.account.unlockZenCount, 2);
-    ASSERT_TRUE(Shown("ConformUnlockZenView"));  // offered again with the progress
+    ASSERT_TRUE(Until([&] { return world.account.unlockZenCount == 2 && Shown("ConformUnlockZenView"); }));
+    Frames(12);  // offered again with the progress
     EXPECT_FALSE(UIManager::loadingShown());
+    ASSERT_TRUE(Until([&] { return world.adSdk->IsVideoReady(build_settings::kAdVideoPlacement); }));
+    Watch();
     Click("ConformUnlockZenView/ButtonOk");
+    ASSERT_TRUE(Until([&] { return Shown("ConformView"); }));
+    Frames(12);
     EXPECT_TRUE(world.config->zenUnlock);
     ASSERT_TRUE(Shown("ConformView"));
     EXPECT_EQ(UIManager::Get<UI_ConformView>()->m_LabelText->text(), "横幅广告已关闭，禅模式已解锁！感谢支持");

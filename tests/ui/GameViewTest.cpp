@@ -187,18 +187,23 @@ TEST_F(GameViewTest, TheOnScreenKeysFollowTheSettingAndMoveWhileHeld) {
 }
 
 TEST_F(GameViewTest, TheBannerComesBackOutsideTheTutorialWhileZenIsLocked) {
-    AnyThingSDKBanner& banner = *world.banner;
-    EXPECT_TRUE(banner.shown);  // the start-up's game
+    // The ad network and its banner come with the online services; the title data switches
+    // banners on.
+    world.ConnectOnline({data.path(), data.path()});
+    world.account.openBanner = true;
+    for (int i = 0; i < 90 && !world.banner->beLoad; ++i) Frames();
+    ASSERT_TRUE(world.banner->beLoad);
+    const ads::Banner& banner = world.adSdk->banner();
     struct Case {
         bool guide, zenUnlock, shown;
     };
     for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
         UIManager::CloseAllWindows();
-        EXPECT_FALSE(banner.shown);  // closing the game screen hides it
+        EXPECT_FALSE(banner.shown());  // closing the game screen hides it
         logic.isGuide = c.guide;
         world.config->zenUnlock = c.zenUnlock;
         UIManager::PushUI<UI_GameView>(false);
-        EXPECT_EQ(banner.shown, c.shown) << c.guide << c.zenUnlock;
+        EXPECT_EQ(banner.shown(), c.shown) << c.guide << c.zenUnlock;
     }
 }
 
