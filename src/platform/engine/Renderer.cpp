@@ -28,6 +28,29 @@ std::string SdlError(const char* what) {
     return std::string(what) + ": " + SDL_GetError();
 }
 
+// SDL 2.26's software rasteriser multiplies a texel coordinate by four times a triangle's
+// area (in pixels) in a 32-bit int: past 2^31 it reads outside the texture and crashes. It
+// draws an upright quad as a copy, which is safe; a turned quad whose area times its largest
+// texel coordinate passes this (half that limit, for rounding) goes out in tiles.
+constexpr float kMaxAreaTimesTexel = static_cast<float>(1 << 28);
+// A parallelogram's tiles outside the output are skipped; another shape is tiled whole.
+constexpr float kMaxTilesPerSide = 1 << 15;
+constexpr int kMaxTilesPerSideUnshaped = 64;
+
+float QuadArea(const QuadCorners& p) {
+    float twice = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 a = p[i], b = p[(i + 1) % 4];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2;
+}
+
+// Exactly upright, as SDL's software renderer must see it to draw it as a copy.
+bool Upright(const QuadCorners& p) {
+    return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+}
+
 }  // namespace
 
 uint32_t CellGrid::Pack(Color c) {
@@ -67,6 +90,7 @@ struct Renderer::Impl {
     // The open batch: vertices from batchStart on share this texture (null: solid).
     SDL_Texture* batchTexture = nullptr;
     std::optional<Vec2> batchWhite;
+    Vec2 batchTexels{1, 1};  // the batch texture's size in texels
     bool clipOn = false;
     SDL_Rect clip{};
     std::vector<SDL_Texture*> doomed;  // destroyed once the frame using them has been drawn
@@ -418,7 +442,7 @@ float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color
             const float sx = pos.x + (cx - pos.x) * scale, sy = midY + (cy - midY) * scale;
             const float hw = static_cast<float>(g.width) * look.scale * scale / 2;
             const float hh = static_cast<float>(g.height) * look.scale * scale / 2;
-            UseTexture(g.texture, impl_->glyphs->WhiteUv());
+            UseTexture(GlyphTexture(g));
             Color c = color;
             c.a *= look.alpha;
             AppendQuad({{{sx - hw, sy - hh}, {sx + hw, sy - hh}, {sx + hw, sy + hh},
@@ -456,7 +480,7 @@ void Renderer::DestroyTexture(UiTexture& texture) {
     texture = {};
 }
 
-void Renderer::UseTexture(SDL_Texture* texture, std::optional<Vec2> white) {
+void Renderer::UseTexture(const UiTexture& texture) {
     Impl& m = *impl_;
     if (!texture) {
         if (m.batchTexture && !m.batchWhite) {
@@ -465,15 +489,26 @@ void Renderer::UseTexture(SDL_Texture* texture, std::optional<Vec2> white) {
         }
         return;
     }
-    if (texture != m.batchTexture) {
+    if (texture.texture != m.batchTexture) {
         SubmitBatch();
-        m.batchTexture = texture;
-        m.batchWhite = white;
+        m.batchTexture = texture.texture;
+        m.batchWhite = texture.white;
+        m.batchTexels = {static_cast<float>(texture.width), static_cast<float>(texture.height)};
     }
 }
 
 void Renderer::AppendQuad(const QuadCorners& p, Vec2 uv0, Vec2 uv1, Color color) {
     const SDL_Color c = ToSdl(color);
+    // Texel coordinates as the rasteriser sees them (1 at least: solid quads count by area).
+    const Vec2 texels = impl_->batchTexture ? impl_->batchTexels : Vec2{1, 1};
+    const float texel = std::max({std::fabs(uv0.x) * texels.x, std::fabs(uv1.x) * texels.x,
+                                  std::fabs(uv0.y) * texels.y, std::fabs(uv1.y) * texels.y, 1.0f});
+    const float load = QuadArea(p) * texel;
+    if (load <= kMaxAreaTimesTexel || Upright(p)) return PushQuad(p, uv0, uv1, c);
+    AppendTiles(p, uv0, uv1, c, load);
+}
+
+void Renderer::PushQuad(const QuadCorners& p, Vec2 uv0, Vec2 uv1, SDL_Color c) {
     auto& v = impl_->vertices;
     v.push_back({{p[0].x, p[0].y}, c, {uv0.x, uv0.y}});
     v.push_back({{p[1].x, p[1].y}, c, {uv1.x, uv0.y}});
@@ -481,16 +516,76 @@ void Renderer::AppendQuad(const QuadCorners& p, Vec2 uv0, Vec2 uv1, Color color)
     v.push_back({{p[3].x, p[3].y}, c, {uv0.x, uv1.y}});
 }
 
+void Renderer::AppendTiles(const QuadCorners& p, Vec2 uv0, Vec2 uv1, SDL_Color c, float load) {
+    const float tiles = std::ceil(std::sqrt(load / kMaxAreaTimesTexel));
+    // Beyond this the quad spans millions of pixels: nothing sensible to draw.
+    if (!(tiles <= kMaxTilesPerSide)) return;
+    int n = static_cast<int>(tiles);
+    // The part of the output that can show anything: the drawn area, cut by the clip.
+    const Impl& m = *impl_;
+    float vx0 = 0, vy0 = 0, vx1 = static_cast<float>(width_), vy1 = static_cast<float>(height_);
+    if (m.clipOn) {
+        vx0 = std::max(vx0, static_cast<float>(m.clip.x));
+        vy0 = std::max(vy0, static_cast<float>(m.clip.y));
+        vx1 = std::min(vx1, static_cast<float>(m.clip.x + m.clip.w));
+        vy1 = std::min(vy1, static_cast<float>(m.clip.y + m.clip.h));
+    }
+    if (vx1 <= vx0 || vy1 <= vy0) return;
+    // Only the tiles that can reach it: the visible corners in the quad's own coordinates
+    // (s along the top edge, t down the left one), for a quad that is a parallelogram.
+    int i0 = 0, i1 = n, j0 = 0, j1 = n;
+    const Vec2 e1{p[1].x - p[0].x, p[1].y - p[0].y}, e2{p[3].x - p[0].x, p[3].y - p[0].y};
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    const float skew = std::fabs(p[0].x + p[2].x - p[1].x - p[3].x) +
+                       std::fabs(p[0].y + p[2].y - p[1].y - p[3].y);
+    if (det != 0 && skew <= 0.01f * (std::fabs(e1.x) + std::fabs(e1.y) + std::fabs(e2.x) + std::fabs(e2.y))) {
+        float s0 = 1, s1 = 0, t0 = 1, t1 = 0;
+        for (const Vec2 q : {Vec2{vx0, vy0}, Vec2{vx1, vy0}, Vec2{vx1, vy1}, Vec2{vx0, vy1}}) {
+            const float dx = q.x - p[0].x, dy = q.y - p[0].y;
+            const float s = (dx * e2.y - dy * e2.x) / det, t = (e1.x * dy - e1.y * dx) / det;
+            s0 = std::min(s0, s), s1 = std::max(s1, s), t0 = std::min(t0, t), t1 = std::max(t1, t);
+        }
+        const auto index = [n](float f) {
+            return static_cast<int>(std::clamp(f * static_cast<float>(n), 0.0f, static_cast<float>(n)));
+        };
+        i0 = std::max(0, index(s0) - 1), i1 = std::min(n, index(s1) + 1);
+        j0 = std::max(0, index(t0) - 1), j1 = std::min(n, index(t1) + 1);
+    } else {
+        n = std::min(n, kMaxTilesPerSideUnshaped);
+        i1 = j1 = n;
+    }
+    const float fn = static_cast<float>(n);
+    const auto at = [&p](float s, float t) {  // bilinear between the corners
+        const float top_x = p[0].x + (p[1].x - p[0].x) * s, top_y = p[0].y + (p[1].y - p[0].y) * s;
+        const float bot_x = p[3].x + (p[2].x - p[3].x) * s, bot_y = p[3].y + (p[2].y - p[3].y) * s;
+        return Vec2{top_x + (bot_x - top_x) * t, top_y + (bot_y - top_y) * t};
+    };
+    for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+            const float s0 = static_cast<float>(i) / fn, s1 = static_cast<float>(i + 1) / fn;
+            const float t0 = static_cast<float>(j) / fn, t1 = static_cast<float>(j + 1) / fn;
+            const QuadCorners q{at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
+            float x0 = q[0].x, y0 = q[0].y, x1 = x0, y1 = y0;
+            for (const Vec2& k : q) {
+                x0 = std::min(x0, k.x), y0 = std::min(y0, k.y);
+                x1 = std::max(x1, k.x), y1 = std::max(y1, k.y);
+            }
+            if (x1 < vx0 || x0 > vx1 || y1 < vy0 || y0 > vy1) continue;
+            PushQuad(q, {Lerp(uv0.x, uv1.x, s0), Lerp(uv0.y, uv1.y, t0)},
+                     {Lerp(uv0.x, uv1.x, s1), Lerp(uv0.y, uv1.y, t1)}, c);
+        }
+}
+
 void Renderer::DrawQuad(const UiTexture& texture, const QuadCorners& corners, Vec2 uv0, Vec2 uv1,
                         Color color) {
     if (!impl_->sdl || !texture) return;
-    UseTexture(texture.texture, texture.white);
+    UseTexture(texture);
     AppendQuad(corners, uv0, uv1, color);
 }
 
 void Renderer::FillQuad(const QuadCorners& corners, Color color) {
     if (!impl_->sdl) return;
-    UseTexture(nullptr, std::nullopt);
+    UseTexture({});
     const Vec2 uv = impl_->batchTexture ? *impl_->batchWhite : Vec2{};
     AppendQuad(corners, uv, uv, color);
 }

@@ -35,6 +35,7 @@
 #include "platform/engine/SpriteStore.h"
 
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace engine {
 
@@ -191,8 +192,11 @@ private:
     void AppendSprite(const Sprite& s);
     // Opens a batch for `texture` (closing one of another texture); solid quads (null) join
     // an open batch whose texture has a white texel.
-    void UseTexture(SDL_Texture* texture, std::optional<Vec2> white);
+    void UseTexture(const UiTexture& texture);
+    // A quad of the open batch; a large turned one goes out in tiles the rasteriser can take.
     void AppendQuad(const QuadCorners& corners, Vec2 uv0, Vec2 uv1, Color color);
+    void PushQuad(const QuadCorners& corners, Vec2 uv0, Vec2 uv1, SDL_Color color);
+    void AppendTiles(const QuadCorners& corners, Vec2 uv0, Vec2 uv1, SDL_Color color, float load);
     void SubmitBatch();
 
     RenderBackend backend_;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Renderer.h"
 #include "platform/engine/SpriteStore.h"
@@ -131,6 +135,41 @@ TEST_F(RendererTest, TextPutsInkOnTheFrame) {
             for (int x = 0; x < 100; ++x) lit += At(x, y).r > 0.5f;
         EXPECT_GT(lit, 20) << text;
     }
+}
+
+// A turned quad of the right half of a 2048-texel texture (red up to texel 1536, blue after),
+// centred on the frame: large ones overflowed the software rasteriser's texel arithmetic.
+TEST_F(RendererTest, ATurnedQuadOfAnySizeSamplesItsTexture) {
+    constexpr int kSide = 2048;
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSide) * kSide * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const bool blue = (i / 4) % kSide >= 1536;
+        rgba[i] = blue ? 0 : 255;
+        rgba[i + 1] = 0;
+        rgba[i + 2] = blue ? 255 : 0;
+    }
+    UiTexture texture = renderer->CreateTexture(kSide, kSide, rgba.data());
+    ASSERT_TRUE(texture);
+    const float angle = 0.5f, c = std::cos(angle), s = std::sin(angle);
+    for (const float side : {720.0f, 2400.0f, 100000.0f}) {
+        SCOPED_TRACE(side);
+        renderer->BeginFrame(kBack);
+        image.reset();
+        const auto corner = [&](float x, float y) {
+            return Vec2{50 + (x * c - y * s) * side / 2, 50 + (x * s + y * c) * side / 2};
+        };
+        renderer->DrawQuad(texture, {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)},
+                           {0.5f, 0}, {1, 1}, {1, 1, 1, 1});
+        // The frame is inside the quad; along the quad's own x axis it is red before the
+        // middle, blue after (too little of the texture to tell on the largest).
+        for (const auto& [x, y] : {std::pair{0, 0}, {99, 0}, {0, 99}, {99, 99}})
+            EXPECT_GT(std::max(At(x, y).r, At(x, y).b), 0.9f) << x << "," << y;
+        if (side > 10000) continue;
+        const int dx = static_cast<int>(30 * c), dy = static_cast<int>(30 * s);
+        ExpectColor(kRed, At(50 - dx, 50 - dy));
+        ExpectColor(kBlue, At(50 + dx, 50 + dy));
+    }
+    renderer->DestroyTexture(texture);
 }
 
 TEST(RendererAspect, DrawsInACentredAreaOfTheGivenShape) {
