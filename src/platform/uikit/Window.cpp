@@ -22,6 +22,13 @@ void Window::OnSizeChanged() {
     if (contentPane_) contentPane_->SetSize(size());
 }
 
+Object* Window::HitTest(Vec2 local) {
+    Object* hit = Component::HitTest(local);
+    // The window's own empty area is its content's: see-through content lets touches by.
+    if (hit == this && contentPane_ && !contentPane_->opaque) return nullptr;
+    return hit;
+}
+
 bool Window::isShowing() const {
     return parent() && parent() == root();
 }

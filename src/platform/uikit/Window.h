@@ -1,6 +1,7 @@
 // A screen or dialog on the root: a content pane (a package component), a modal flag (the
 // modal layer is drawn behind it and nothing below it takes touches), full screen or centred
-// (optionally kept centred when the screen changes size).
+// (optionally kept centred when the screen changes size). Touches on its empty area stop at
+// it when its content pane is opaque and pass to the windows below when it is not.
 //
 // The root calls the hooks in this order: the first Show runs OnInit and then
 // DoShowAnimation; every later Show runs DoShowAnimation again; an animation that ends calls
@@ -36,6 +37,8 @@ public:
     void Center(bool keep = false);
     // The window and its content pane take the whole root.
     void MakeFullScreen();
+
+    Object* HitTest(Vec2 local) override;
 
 protected:
     virtual void OnInit() {}

@@ -195,6 +195,34 @@ TEST_F(DispatchTest, AModalWindowBlocksEverythingBelowIt) {
     EXPECT_FALSE(events.empty());
 }
 
+TEST_F(DispatchTest, AWindowWithSeeThroughContentLetsTouchesOnItsEmptyAreaThrough) {
+    // A full-screen guide over the screen: only its button takes touches, and a touch that
+    // reaches the screen leaves it below the guide.
+    ui.settings().bringWindowToFrontOnClick = false;
+    Log(cancel, "cancel");
+    auto pane = Make("Dialog");
+    pane->opaque = false;
+    pane->GetChild("bg")->SetTouchable(false);
+    auto guide = std::make_shared<uikit::Window>();
+    guide->SetContentPane(pane);
+    guide->Show();
+    guide->MakeFullScreen();
+    Tap(*cancel);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "cancel.click"), 1);
+    int closes = 0;
+    pane->GetChild("ButtonClose")->onClick.Add([&] { ++closes; });
+    Tap(*pane->GetChild("ButtonClose"));
+    EXPECT_EQ(closes, 1);
+    // Opaque content, or a modal window, takes the touch itself.
+    events.clear();
+    pane->opaque = true;
+    Tap(*cancel);
+    pane->opaque = false;
+    guide->modal = true;
+    Tap(*cancel);
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(DispatchTest, APopupClosesOnATouchOutsideIt) {
     auto tips = Make("Tips");
     ui.root().ShowPopup(tips, ok, uikit::PopupDirection::Up);
