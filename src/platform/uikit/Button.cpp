@@ -16,6 +16,10 @@ void Button::SetGrayed(bool grayed) {
     UpdateState();
 }
 
+bool Button::drawnGrey() const {
+    return grayed() && !(state_ && state_->PageIndex("disabled") >= 0);
+}
+
 void Button::SetupFromChildren() {
     Label::SetupFromChildren();
     state_ = GetController("button");

@@ -1,7 +1,8 @@
 // A label that reacts to touches: pressed while a finger is on it, a click when the finger
 // lifts over it, the button sound on a click. In check mode a click flips `selected`, in
 // radio mode it selects. The package item's controller "button" (pages up, down, disabled)
-// follows the state, and the button shrinks to `downScale` while pressed.
+// follows the state, and the button shrinks to `downScale` while pressed. A greyed button with
+// a "disabled" page shows that page as its disabled look and is not drawn grey.
 #pragma once
 
 #include <string>
@@ -25,6 +26,7 @@ public:
     EventListener onChanged;
 
     void SetGrayed(bool grayed) override;
+    bool drawnGrey() const override;
     void SetupFromChildren() override;
 
     void HandleTouchBegin(EventContext& context) override;

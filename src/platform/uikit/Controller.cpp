@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/uikit/Component.h"
+#include "platform/uikit/TextField.h"
 
 namespace uikit {
 
@@ -16,6 +17,9 @@ GearValue Read(const Object& o, GearProperty p) {
         case GearProperty::Text: v.text = o.text(); break;
         case GearProperty::Icon: v.text = o.icon(); break;
         case GearProperty::Color: v.color = o.color(); break;
+        case GearProperty::StrokeColor:
+            if (const auto* t = dynamic_cast<const TextField*>(&o)) v.color = t->style().strokeColor;
+            break;
     }
     return v;
 }
@@ -28,6 +32,9 @@ void Write(Object& o, GearProperty p, const GearValue& v) {
         case GearProperty::Text: o.SetText(v.text); break;
         case GearProperty::Icon: o.SetIcon(v.text); break;
         case GearProperty::Color: o.SetColor(v.color); break;
+        case GearProperty::StrokeColor:
+            if (auto* t = dynamic_cast<TextField*>(&o)) t->SetStrokeColor(v.color);
+            break;
     }
 }
 

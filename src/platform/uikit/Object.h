@@ -70,6 +70,8 @@ public:
     void SetTouchable(bool t) { touchable_ = t; }
     bool grayed() const { return grayed_; }
     virtual void SetGrayed(bool g) { grayed_ = g; }
+    // Whether drawing turns it grey: a greyed object, unless it has a disabled look of its own.
+    virtual bool drawnGrey() const { return grayed_; }
     // Disabled: drawn grey and not touchable.
     bool enabled() const { return !grayed_ && touchable_; }
     virtual void SetEnabled(bool e);

@@ -41,10 +41,13 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+bool IsText(const ElementDesc& e) {
+    return e.kind == ElementKind::Text || e.kind == ElementKind::RichText ||
+           e.kind == ElementKind::Input;
+}
+
 bool HasTextProperty(const ElementDesc& e) {
-    if (e.kind == ElementKind::Text || e.kind == ElementKind::RichText ||
-        e.kind == ElementKind::Input)
-        return true;
+    if (IsText(e)) return true;
     return e.kind == ElementKind::Component && e.component &&
            (e.component->extension == Extension::Button ||
             e.component->extension == Extension::Label);
@@ -738,6 +741,10 @@ struct PackageLoader::Reader {
         if (const auto color = v.OptColor("color")) {
             if (!HasColorProperty(*target)) v.Fail("\"color\" needs a text, image, loader or graph");
             add(GearProperty::Color, {{}, 0, {}, *color});
+        }
+        if (const auto stroke = v.OptColor("strokeColor")) {
+            if (!IsText(*target)) v.Fail("\"strokeColor\" needs a text");
+            add(GearProperty::StrokeColor, {{}, 0, {}, *stroke});
         }
         v.CheckAllRead();
     }

@@ -32,7 +32,7 @@ void Painter::Paint(engine::Renderer& renderer, Object& root, const Matrix& toPi
     clips_.clear();
     stack_.push_back({toPixels, 1, false});
     if (root.shown()) {
-        stack_.push_back({toPixels * root.LocalToParentMatrix(), root.alpha(), root.grayed()});
+        stack_.push_back({toPixels * root.LocalToParentMatrix(), root.alpha(), root.drawnGrey()});
         root.Draw(*this);
     }
     renderer.SetClip(nullptr);
@@ -43,7 +43,7 @@ void Painter::DrawChild(Object& child) {
     if (!child.shown() || child.alpha() <= 0.002f) return;
     const State& top = stack_.back();
     stack_.push_back(
-        {top.m * child.LocalToParentMatrix(), top.alpha * child.alpha(), top.grayed || child.grayed()});
+        {top.m * child.LocalToParentMatrix(), top.alpha * child.alpha(), top.grayed || child.drawnGrey()});
     child.Draw(*this);
     stack_.pop_back();
 }
@@ -51,7 +51,7 @@ void Painter::DrawChild(Object& child) {
 void Painter::DrawDetached(Object& object, const Matrix& toRoot) {
     if (!object.shown() || object.alpha() <= 0.002f) return;
     const State root = stack_.back();
-    stack_.push_back({root.m * toRoot, root.alpha * object.alpha(), object.grayed()});
+    stack_.push_back({root.m * toRoot, root.alpha * object.alpha(), object.drawnGrey()});
     object.Draw(*this);
     stack_.pop_back();
 }

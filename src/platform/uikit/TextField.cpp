@@ -183,7 +183,7 @@ void TextField::DrawLayout(Painter& painter) {
         glyphRenderer_ = painter.renderer().serial();
     }
     if (style_.shadow) DrawPass(painter, *style_.shadow, &style_.shadowColor);
-    if (style_.stroke > 0) {
+    if (style_.stroke > 0 && style_.strokeColor.a > 0) {
         const float s = style_.stroke, d = s * 0.7071f;
         const Vec2 around[8] = {{s, 0}, {-s, 0}, {0, s}, {0, -s}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
         for (const Vec2& o : around) DrawPass(painter, o, &style_.strokeColor);

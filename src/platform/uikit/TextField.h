@@ -25,6 +25,7 @@ public:
     void SetText(std::string text) override;
     Color color() const override { return style_.color; }
     void SetColor(Color c) override;
+    void SetStrokeColor(Color c) { style_.strokeColor = c; }
 
     const TextStyle& style() const { return style_; }
     void SetStyle(const TextStyle& style);

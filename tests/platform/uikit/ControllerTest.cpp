@@ -28,6 +28,7 @@ TEST_F(UiTest, APageSwitchIsAllItTakesToChangeTheLook) {
     EXPECT_TRUE(tips->shown());
     EXPECT_EQ(title->text(), "警告");
     EXPECT_EQ(title->color(), (uikit::Color{1, 0, 0, 1}));
+    EXPECT_EQ(title->style().strokeColor, (uikit::Color{0, 1, 0, 1}));
     EXPECT_EQ(title->position(), (Vec2{100, 150}));
     EXPECT_EQ(icon->url(), "ui://Demo/frame");
     // Back on a page that names nothing: every element shows its own value again.
@@ -35,6 +36,7 @@ TEST_F(UiTest, APageSwitchIsAllItTakesToChangeTheLook) {
     EXPECT_FALSE(tips->shown());
     EXPECT_EQ(title->text(), "标题Title");
     EXPECT_EQ(title->position(), (Vec2{100, 100}));
+    EXPECT_EQ(title->style().strokeColor, (uikit::Color{0, 0, 0, 1}));
     EXPECT_EQ(icon->url(), "ui://Demo/dot");
     EXPECT_EQ(changes, 2);
     // The same page again is no change; a page that does not exist is refused.

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Renderer.h"
 #include "platform/uikit/Button.h"
+#include "platform/uikit/Controller.h"
 #include "platform/uikit/List.h"
 #include "platform/uikit/Loader.h"
 #include "platform/uikit/UiFixture.h"
@@ -75,6 +76,22 @@ TEST_F(DrawTest, TextIsDrawnAndGreyedElementsLoseTheirColour) {
     const Color grey = At({110, 460});
     EXPECT_NEAR(grey.r, grey.b, 0.02f);
     EXPECT_NEAR(grey.g, grey.b, 0.02f);
+}
+
+TEST_F(DrawTest, ADisabledButtonWithADisabledPageShowsThatPageInColour) {
+    auto tab = Make<uikit::Button>("Tab");
+    tab->SetPosition(700, 2150);
+    screen->AddChild(tab);
+    tab->SetEnabled(false);
+    screen->GetChild("ButtonOk")->SetEnabled(false);  // no such page: drawn grey
+    Draw();
+    EXPECT_EQ(tab->GetController("button")->selectedPage(), "disabled");
+    Near({1, 0x80 / 255.0f, 0, 1}, At({850, 2210}));
+    const Color grey = At({110, 460});
+    EXPECT_NEAR(grey.r, grey.b, 0.02f);
+    tab->SetEnabled(true);
+    Draw();
+    Near(kButton, At({850, 2210}));
 }
 
 TEST_F(DrawTest, AListCutsItsItemsAtItsEdges) {
