@@ -13,17 +13,10 @@
 #include "app/WellView.h"
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
+#include "OffscreenRenderer.h"
 #include "platform/engine/Renderer.h"
 
 namespace {
-
-std::unique_ptr<engine::Renderer> Offscreen() {
-    engine::RendererOptions o;
-    o.backend = engine::RenderBackend::Offscreen;
-    o.width = 1080;
-    o.height = 2340;
-    return engine::Renderer::Create(o);
-}
 
 void FillWell(GameWorld& world) {
     for (int32_t x = 0; x < Config::width; ++x) {

@@ -11,8 +11,9 @@ namespace MainUI {
 
 namespace {
 
-// The shortest decimal text that reads back as `v` ("27", "0.02").
-std::string Decimal(double v) {
+// The shortest decimal text that reads back as `v` ("27", "0.02"): the values are the
+// game's floats, and the slider holds floats.
+std::string Decimal(float v) {
     char text[32];
     const auto r = std::to_chars(text, text + sizeof text, v);
     return std::string(text, r.ptr);
@@ -34,7 +35,7 @@ void UI_DebugItem::SetInfo(const std::string& Name, double min, double max, doub
     m_SliderBar->SetMin(static_cast<float>(min));
     m_SliderBar->SetMax(static_cast<float>(max));
     m_SliderBar->SetValue(static_cast<float>(cur));
-    m_LabelEditNum->SetText(Decimal(cur));
+    m_LabelEditNum->SetText(Decimal(static_cast<float>(cur)));
     m_SliderBar->onChanged.Add(uikit::EventCallback::Of<&UI_DebugItem::OnChanged>(this));
     m_LabelEditNum->onChanged.Add(uikit::EventCallback::Of<&UI_DebugItem::OnEditChanged>(this));
     m_type = type;

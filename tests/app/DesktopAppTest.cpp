@@ -8,8 +8,11 @@
 #include "app/DesktopApp.h"
 #include "app/FrameGate.h"
 #include "app/GameWorld.h"
+#include "game/GameLogicMain.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
+#include "ui/UIManager.h"
+#include "ui/UI_PauseView.h"
 
 namespace {
 
@@ -68,6 +71,28 @@ TEST(DesktopAppTest, PausedGameWaitsForInputInsteadOfDrawing) {
     }
     EXPECT_GE(frames, 1);
     EXPECT_LE(frames, 3);
+    EXPECT_TRUE(MainUI::UIManager::IsShowing<MainUI::UI_PauseView>());  // Escape: the pause menu
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+// Escape opens the pause menu and a second Escape continues the game.
+TEST(DesktopAppTest, EscapeWorksThePauseMenu) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+    engine::Log::Capture quiet;
+    GameWorld world;
+    engine::RendererOptions options;
+    options.backend = engine::RenderBackend::None;
+    const std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(options);
+    {
+        DesktopApp app(world, *renderer);
+        PushKey(SDLK_ESCAPE);
+        PushKey(SDLK_ESCAPE);
+        const SDL_TimerID timer = SDL_AddTimer(300, QuitLater, nullptr);
+        EXPECT_EQ(app.Run(), 0);
+        SDL_RemoveTimer(timer);
+    }
+    EXPECT_FALSE(MainUI::UIManager::IsShowing<MainUI::UI_PauseView>());
+    EXPECT_FALSE(world.logic->gameUIPause);
     SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 

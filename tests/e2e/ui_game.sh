@@ -98,6 +98,18 @@ assert items("cancelled.json") == ["GameView", "PauseView"], items("cancelled.js
 assert items("abandoned.json") == ["MainMenuView"], items("abandoned.json")
 PY
 
+# The tuning screen: a slider dragged, a number typed; a long press still clicks.
+printf 'start normal\nframes 10\nclick GameView/ButtonTest\nslide DebugView/ListMain/1/SliderBar 150\ntype DebugView/ListMain/3/LabelEditNum 5\nui tuning.json\ndump tuned.json\nclick DebugView/ButtonContinue\nlongpress GameView/ButtonPause\nui long.json\n' \
+    | "$bin" play --script - > tuning.out
+python3 - <<'PY'
+import json
+tuning = json.load(open("tuning.json"))["windows"][-1]
+assert tuning["item"] == "DebugView", tuning["item"]
+assert tuning["texts"]["ListMain/3/LabelEditNum"] == "0.025", tuning["texts"]
+assert abs(json.load(open("tuned.json"))["normalSpeed"] - 150) < 1
+assert [w["item"] for w in json.load(open("long.json"))["windows"]] == ["GameView", "PauseView"]
+PY
+
 # What a finger cannot use is an error naming it.
 check() {
     local text=$1 script=$2

@@ -14,14 +14,20 @@
 #include "platform/backend/Service.h"
 #include "platform/engine/MainThread.h"
 
+#include "config/Item.h"
 #include "online/AccountSDK.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/uikit/Root.h"
 #include "services/ConfigCtrl.h"
+#include "services/EventArgs.h"
+#include "services/GameRoot.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
 #include "ui/GameUi.h"
-#include "services/EventArgs.h"
+#include "ui/UIHelper.h"
+#include "ui/UI_ComGoodsTips.h"
 #include "ui/UI_ConformCancelView.h"
+#include "ui/UI_ConformGetMoneyView.h"
 #include "ui/UI_ConformRebornView.h"
 #include "ui/UI_ConformUnlockZenView.h"
 #include "ui/UI_ConformView.h"
@@ -120,7 +126,8 @@ TEST_F(GameFlowTest, ARebirthAfterTheVideoGrantsFourItemsAndTheGameGoesOn) {
     EXPECT_FALSE(Shown("ConformRebornView"));
     ASSERT_TRUE(Shown("GetGoodsView"));
     std::vector<int32_t> shown;
-    for (const GoodsInfo& g : UIManager::Get<UI_GetGoodsView>()->goods()) shown.push_back(g.goodsId);
+    for (const GoodsInfo& g : UIManager::Get<UI_GetGoodsView>()->goods())
+        shown.push_back(g.goodsId);
     EXPECT_EQ(shown, (std::vector<int32_t>{10004, 10000, 10005, 10008}));
     EXPECT_TRUE(logic.gameUIPause);
     Click("GetGoodsView/ButtonOk");
@@ -248,7 +255,8 @@ TEST_F(GameFlowTest, AbandonAsksFirst) {
     Click("GameView/ButtonPause");
     Click("PauseView/ButtonBack");
     ASSERT_TRUE(Shown("ConformCancelView"));
-    EXPECT_EQ(UIManager::Get<MainUI::UI_ConformCancelView>()->m_LabelText->text(), "确定要放弃本局游戏吗？");
+    EXPECT_EQ(UIManager::Get<MainUI::UI_ConformCancelView>()->m_LabelText->text(),
+              "确定要放弃本局游戏吗？");
     Click("ConformCancelView/ButtonCancel");
     EXPECT_TRUE(Shown("PauseView"));
     EXPECT_EQ(Events("VORNE_GAME_END"), 0);
@@ -285,10 +293,45 @@ TEST_F(GameFlowTest, TheZenUnlockOfferCountsItsVideosAndTheThirdUnlocks) {
     Frames(12);
     EXPECT_TRUE(world.config->zenUnlock);
     ASSERT_TRUE(Shown("ConformView"));
-    EXPECT_EQ(UIManager::Get<UI_ConformView>()->m_LabelText->text(), "横幅广告已关闭，禅模式已解锁！感谢支持");
+    EXPECT_EQ(UIManager::Get<UI_ConformView>()->m_LabelText->text(),
+              "横幅广告已关闭，禅模式已解锁！感谢支持");
     EXPECT_EQ(menu->m_zenUnlock->selectedIndex(), 0);
     Click("ConformView/ButtonOk");
     EXPECT_EQ(menu->m_zenUnlock->selectedIndex(), 1);
+}
+
+TEST_F(GameFlowTest, TheSupportOfferRunsItsOkOnlyAfterTheVideo) {
+    std::vector<std::string> log;
+    auto* offer = UIManager::PushUI<UI_ConformGetMoneyView>(true);
+    offer->SetInfo([&] { log.push_back("ok"); }, [&] { log.push_back("no"); });
+    Frames(12);
+    world.account.nextVideo = Video::Fail;
+    Click("ConformGetMoneyView/ButtonOk");
+    EXPECT_TRUE(Shown("ConformGetMoneyView"));
+    EXPECT_TRUE(log.empty());
+    Click("ConformGetMoneyView/ButtonOk");
+    EXPECT_FALSE(Shown("ConformGetMoneyView"));
+    UIManager::PushUI<UI_ConformGetMoneyView>(true);
+    Frames(12);
+    Click("ConformGetMoneyView/ButtonCancel");
+    EXPECT_FALSE(Shown("ConformGetMoneyView"));
+    EXPECT_EQ(log, (std::vector<std::string>{"ok", "no"}));
+}
+
+TEST_F(GameFlowTest, ATappedRewardShowsItsDescriptionUntilATouchElsewhere) {
+    UIManager::PushUI<UI_GetGoodsView>(true)->SetInfo({{10004, 1, {}}}, {});
+    Frames(12);
+    Click("GetGoodsView/ListMain/0");
+    ASSERT_TRUE(world.ui.root().HasAnyPopup());
+    EXPECT_EQ(UIHelper::goodsTips()->m_LabelTips->text(),
+              world.root->gameDataTable.TbItem.Get(10004)->Desc);
+    // The popup sits above the item.
+    EXPECT_LT(UIHelper::goodsTips()->BoundsInRoot().y,
+              At("GetGoodsView/ListMain/0").BoundsInRoot().y);
+    Touch(engine::TouchPhase::Began, {540, 100});
+    Touch(engine::TouchPhase::Ended, {540, 100});
+    EXPECT_FALSE(world.ui.root().HasAnyPopup());
+    EXPECT_TRUE(Shown("GetGoodsView"));
 }
 
 }  // namespace

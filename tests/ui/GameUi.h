@@ -60,7 +60,8 @@ protected:
             for (int x = 0; x < Config::width; ++x) {
                 const auto c = (x / 4) % 2 ? Config::ColorTYPE::Red : Config::ColorTYPE::Green;
                 const engine::Color col = world.group->PaletteColor(0, c);
-                world.logic->CreateNewSandBlock(x, y, c, col.r, col.g, col.b, col.a).SetInGroup(false);
+                world.logic->CreateNewSandBlock(x, y, c, col.r, col.g, col.b, col.a)
+                    .SetInGroup(false);
             }
     }
     int Grains() const {

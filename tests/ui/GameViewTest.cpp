@@ -32,7 +32,9 @@ protected:
         logic.GameStart(Config::GameType::Normal, false);
         Frames(2);
     }
-    UI_SkillItem* Slot(int i) { return As<UI_SkillItem>("GameView/ListSkill/" + std::to_string(i)); }
+    UI_SkillItem* Slot(int i) {
+        return As<UI_SkillItem>("GameView/ListSkill/" + std::to_string(i));
+    }
     // A finger from the centre of `path` to a point of the root, over some frames.
     void Drag(const std::string& path, uikit::Vec2 to) {
         const uikit::Vec2 from = At(path).CenterInRoot();
@@ -60,7 +62,8 @@ TEST_F(GameViewTest, ScoreAndNextQueueFollowTheGame) {
         ASSERT_TRUE(entry);
         const BockGroupType& g = queue[static_cast<size_t>(i)];
         EXPECT_EQ(entry->m_Next->selectedIndex(), i == 0 ? 1 : 0);
-        EXPECT_EQ(entry->m_LoaderBlock->url(), Config::GroupTypeUrl[static_cast<size_t>(g.groupType)]);
+        EXPECT_EQ(entry->m_LoaderBlock->url(),
+                  Config::GroupTypeUrl[static_cast<size_t>(g.groupType)]);
         EXPECT_EQ(entry->m_LoaderBlock->rotation(), static_cast<float>(g.rotateCount * 90));
         EXPECT_EQ(entry->m_LoaderBlock->tint, Config::ColorNext[static_cast<size_t>(g.color)]);
     }
@@ -78,7 +81,8 @@ TEST_F(GameViewTest, TheHoldSlotShowsTheHeldGroupAndIsGreyUntilTheNextGroup) {
     Click("GameView/ButtonHold");
     ASSERT_TRUE(world.group->holdGroup);
     EXPECT_TRUE(hold.m_LoaderBlock->visible());
-    EXPECT_EQ(hold.m_LoaderBlock->url(), Config::GroupTypeUrl[static_cast<size_t>(falling.groupType)]);
+    EXPECT_EQ(hold.m_LoaderBlock->url(),
+              Config::GroupTypeUrl[static_cast<size_t>(falling.groupType)]);
     EXPECT_FALSE(hold.enabled());  // refused until the next landing
     // Land everything: the next group is built and the slot works again.
     for (int k = 0; k < 600 && !hold.enabled(); ++k) {
@@ -115,7 +119,8 @@ TEST_F(GameViewTest, SkillSlotsShowTheFirstFourItemsOfTheBag) {
         for (int i = 0; i < 4; ++i) {
             UI_SkillItem* slot = Slot(i);
             ASSERT_TRUE(slot);
-            EXPECT_EQ(slot->m_empty->selectedIndex(), c.filled[static_cast<size_t>(i)] ? 1 : 0) << i;
+            EXPECT_EQ(slot->m_empty->selectedIndex(), c.filled[static_cast<size_t>(i)] ? 1 : 0)
+                << i;
             EXPECT_EQ(slot->touchable(), c.filled[static_cast<size_t>(i)]) << i;
         }
         if (!c.bag.empty()) {
@@ -138,7 +143,8 @@ TEST_F(GameViewTest, ASkillDraggedOntoTheCancelTargetIsKeptAndOneDroppedOnTheSan
     // Over the cancel target and released there: nothing is used.
     const uikit::Vec2 cancel = view().m_ButtonCancel->CenterInRoot();
     for (float t = 0.125f; t <= 1; t += 0.125f)
-        Touch(TouchPhase::Moved, {from.x + (cancel.x - from.x) * t, from.y + (cancel.y - from.y) * t});
+        Touch(TouchPhase::Moved,
+              {from.x + (cancel.x - from.x) * t, from.y + (cancel.y - from.y) * t});
     EXPECT_TRUE(world.ui.dragAgent().dragging());
     EXPECT_EQ(world.ui.dragAgent().agent().url(), "ui://MainUI/item_circle_boom");
     EXPECT_EQ(Slot(0)->CenterInRoot(), from);  // the slot itself stays
@@ -197,7 +203,8 @@ TEST_F(GameViewTest, TheBannerComesBackOutsideTheTutorialWhileZenIsLocked) {
     struct Case {
         bool guide, zenUnlock, shown;
     };
-    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+    for (const Case& c :
+         {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
         UIManager::CloseAllWindows();
         EXPECT_FALSE(banner.shown());  // closing the game screen hides it
         logic.isGuide = c.guide;

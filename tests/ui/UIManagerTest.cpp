@@ -57,7 +57,8 @@ protected:
     }
     // The toast is made as a Probe or as a Probe2.
     Probe* Push(bool showAni) {
-        ui.ui.factory().Register(MainUI::UI_ToastView::URL, [] { return std::make_shared<Probe>(); });
+        ui.ui.factory().Register(MainUI::UI_ToastView::URL,
+                                 [] { return std::make_shared<Probe>(); });
         return UIManager::PushUI<Probe>(showAni);
     }
     Probe2* Push2(bool showAni) {
