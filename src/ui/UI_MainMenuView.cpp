@@ -53,6 +53,8 @@ void UI_MainMenuView::SetButton() {
     if (m_ButtonSetting)
         m_ButtonSetting->onClick.Add(
             EventCallback::Of<&UI_MainMenuView::ButtonSetting_CallBack>(this));
+    if (m_ButtonUnlock)
+        m_ButtonUnlock->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonUnlock_CallBack>(this));
 }
 
 void UI_MainMenuView::OnInit(WindowNormal& hostWindow) {
