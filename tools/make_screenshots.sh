@@ -23,6 +23,8 @@ drops() { for _ in $(seq 1 "$1"); do echo drop; echo frames 40; done; }
 shoot() { echo "screenshot $tmp/$1.png"; }
 
 {
+    echo "login"  # the online services and the desktop ad network; a video loads ahead
+    echo "frames 90"
     echo "start normal 10000 10004 10005"
     fill
     echo "frames 34"  # the clear bursting, its caption and its points
@@ -35,8 +37,9 @@ shoot() { echo "screenshot $tmp/$1.png"; }
     echo "click PauseView/ButtonContinue"
     drops 40
     shoot rebirth
+    echo "ad watch"  # the video is watched to its end (ten seconds)
     echo "click ConformRebornView/ButtonAd"
-    echo "frames 20"
+    echo "frames 720"
     shoot reward
     echo "click GetGoodsView/ButtonOk"
     echo "frames 90"
@@ -45,12 +48,15 @@ shoot() { echo "screenshot $tmp/$1.png"; }
     echo "click GameOverView/ButtonBack"
     echo "frames 30"
     shoot menu
+    echo "ad watch"
     echo "click MainMenuView/ButtonUnlock"
-    echo "frames 20"
-    shoot unlock_zen
-    echo "click ConformUnlockZenView/ButtonOk"
-    echo "click ConformUnlockZenView/ButtonOk"
-    echo "frames 20"
+    echo "frames 720"
+    shoot unlock_zen  # one video of three
+    for _ in 2 3; do
+        echo "ad watch"
+        echo "click ConformUnlockZenView/ButtonOk"
+        echo "frames 720"
+    done
     shoot message
 } > shots.play
 "$bin" play --seed 7 --data-dir data --script shots.play > /dev/null

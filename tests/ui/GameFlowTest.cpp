@@ -305,12 +305,15 @@ TEST_F(GameFlowTest, TheSupportOfferRunsItsOkOnlyAfterTheVideo) {
     auto* offer = UIManager::PushUI<UI_ConformGetMoneyView>(true);
     offer->SetInfo([&] { log.push_back("ok"); }, [&] { log.push_back("no"); });
     Frames(12);
-    world.account.nextVideo = Video::Fail;
+    world.adSdk->ScriptNextVideo(ads::VideoScript::FailToPlay("5001", "broken"));
     Click("ConformGetMoneyView/ButtonOk");
+    VideoEnds();
     EXPECT_TRUE(Shown("ConformGetMoneyView"));
     EXPECT_TRUE(log.empty());
+    Watch();
     Click("ConformGetMoneyView/ButtonOk");
-    EXPECT_FALSE(Shown("ConformGetMoneyView"));
+    ASSERT_TRUE(Until([&] { return !Shown("ConformGetMoneyView"); }));
+    VideoEnds();
     UIManager::PushUI<UI_ConformGetMoneyView>(true);
     Frames(12);
     Click("ConformGetMoneyView/ButtonCancel");
