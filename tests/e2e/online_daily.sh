@@ -36,7 +36,14 @@ level=$(python3 -c "import base64,gzip,json; print(json.dumps({'levelData': base
   echo "unlock 20001"
   echo "dump bag.json"
 } > daily.play
-"$bin" play --data-dir data --script daily.play > daily.jsonl
+# A daily score is refused when the game ends on a later day than it started, as it should be; a
+# run that crosses midnight in UTC+8 is run once more on a fresh account.
+for try in 1 2; do
+  day=$(date -u -d "+8 hours" +%F)
+  rm -rf data
+  "$bin" play --data-dir data --script daily.play > daily.jsonl
+  [ "$(date -u -d "+8 hours" +%F)" = "$day" ] && break
+done
 python3 - <<'PY'
 import json
 lines = [json.loads(l) for l in open("daily.jsonl")]
