@@ -98,6 +98,18 @@ void WellView::DrawWell(engine::Renderer& r) const {
     r.FillWorldRects(rects);
 }
 
+engine::Vec2 WellView::KeepInWell(engine::Vec2 p, float half, float size, float margin,
+                                  const engine::Camera& cam, float outputHeight) {
+    // The well's corners on the screen (y up), then in output pixels (y down).
+    const engine::Vec3 low = cam.WorldToScreenPoint({-0.5f, -0.5f, 0});
+    const engine::Vec3 high =
+        cam.WorldToScreenPoint({Config::width - 0.5f, Config::visibleHeight - 0.5f, 0});
+    const float left = low.x + half + margin, right = high.x - half - margin;
+    const float top = outputHeight - high.y + size + margin, bottom = outputHeight - low.y - margin;
+    return {std::clamp(p.x, left, std::max(left, right)),
+            std::clamp(p.y, top, std::max(top, bottom))};
+}
+
 void WellView::DrawEffects(engine::Renderer& r) const {
     const float u = static_cast<float>(r.width()) / kDesignWidth;
     for (size_t rank = 0; rank < world_.comboTips.size(); ++rank) {
@@ -117,20 +129,8 @@ void WellView::DrawEffects(engine::Renderer& r) const {
             p.y = static_cast<float>(r.height()) - p.y;
         }
         const float size = 78 * u;
-        // The clear begins at the left wall: the whole number is kept inside the well, where
-        // it stays readable over the sand and clear of the game screen's panels.
-        const engine::Camera& cam = world_.scene.camera();
-        const float outH = static_cast<float>(r.height());
-        const engine::Vec3 wellLow = cam.WorldToScreenPoint({-0.5f, -0.5f, 0});
-        const engine::Vec3 wellHigh = cam.WorldToScreenPoint(
-            {Config::width - 0.5f, Config::visibleHeight - 0.5f, 0});
-        const float half = r.MeasureText(score->text, size) / 2;
-        const float margin = 12 * u;
-        p.x = std::clamp(p.x, wellLow.x + half + margin,
-                         std::max(wellLow.x + half + margin, wellHigh.x - half - margin));
-        // Screen y counts up, output y down; the text is drawn from its top, `size` above p.
-        const float top = outH - wellHigh.y, bottom = outH - wellLow.y;
-        p.y = std::clamp(p.y, top + size + margin, std::max(top + size + margin, bottom - margin));
+        p = KeepInWell(p, r.MeasureText(score->text, size) / 2, size, 12 * u, world_.scene.camera(),
+                       static_cast<float>(r.height()));
         ShadowText(r, score->text, {p.x, p.y - size}, size, {1, 0.95f, 0.6f, 1}, TextAlign::Center,
                    &score->animator);
     }

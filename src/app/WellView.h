@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Renderer.h"
 
 class GameWorld;
@@ -21,6 +22,13 @@ public:
     void Draw(engine::Renderer& renderer);
 
     const engine::CellGrid& cells() const { return cells_; }
+
+    // Where the score pop-up goes (centre x and baseline y in output pixels, y down): `p`,
+    // moved as little as needed for a text `half` wide each side and `size` high to stay whole
+    // inside the well, `margin` off its walls. A clear begins at the left wall, so its points
+    // would otherwise be cut there, or sit under the game screen's panels.
+    static engine::Vec2 KeepInWell(engine::Vec2 p, float half, float size, float margin,
+                                   const engine::Camera& cam, float outputHeight);
     const std::vector<uint32_t>& offCell() const { return offCell_; }
 
 private:

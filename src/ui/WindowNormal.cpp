@@ -23,6 +23,7 @@ void WindowNormal::OnHide() {
     StopAnimation();
     SetScale(1, 1);
     SetAlpha(1);
+    SetTouchable(true);
     content_->OnHide();
 }
 
@@ -38,6 +39,7 @@ std::weak_ptr<WindowNormal> WindowNormal::Self() {
 
 void WindowNormal::DoShowAnimation() {
     StopAnimation();
+    SetTouchable(true);
     if (!showOpenAni) {
         SetScale(1, 1);
         SetAlpha(1);
@@ -63,6 +65,9 @@ void WindowNormal::DoHideAnimation() {
     }
     StopAnimation();
     hiding_ = true;
+    // A window on its way out takes no more taps: a second tap on the button that closed it
+    // would run its action twice.
+    SetTouchable(false);
     alphaTween_ = TweenFade(0, 0.1f).SetEase(engine::Ease::InQuad);
     scaleTween_ =
         TweenScale({0.5f, 0.5f}, 0.1f).SetEase(engine::Ease::InBack).OnComplete([self = Self()] {

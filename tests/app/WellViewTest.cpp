@@ -82,3 +82,26 @@ TEST_F(WellViewTest, ScreenshotIntoAMissingFolderFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// The points of a clear at the left wall (and at the floor, or above the well) are moved just
+// enough to be read whole inside the well; points well inside stay where they are.
+TEST(ScorePopupTest, KeepsTheWholeNumberInsideTheWell) {
+    GameWorld world;
+    const engine::Camera& cam = world.scene.camera();  // the game's framing at 1080 x 2340
+    const float half = 100, size = 78, margin = 12, h = 2340;
+    // The well's window: x 90..990, y 236..2037 in output pixels.
+    struct Case {
+        engine::Vec2 at, want;
+    };
+    for (const Case& c : {Case{{95, 1000}, {202, 1000}}, Case{{1000, 1000}, {878, 1000}},
+                          Case{{500, 2300}, {500, 2024.25f}}, Case{{500, 100}, {500, 326.25f}},
+                          Case{{500, 1000}, {500, 1000}}}) {
+        const engine::Vec2 p = WellView::KeepInWell(c.at, half, size, margin, cam, h);
+        EXPECT_NEAR(p.x, c.want.x, 0.5f) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(p.y, c.want.y, 0.5f) << c.at.x << "," << c.at.y;
+    }
+}
+
+}  // namespace

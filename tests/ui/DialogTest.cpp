@@ -59,6 +59,22 @@ TEST_F(DialogTest, AMessageHidesAfterItsCallbackUnlessItMustStay) {
     EXPECT_FALSE(view->IsShowing());
 }
 
+TEST_F(DialogTest, ADialogOnItsWayOutTakesNoSecondTap) {
+    auto* view = UIManager::PushUI<UI_ConformView>(true);
+    int oks = 0;
+    view->SetInfo(
+        "?", [&] { ++oks; }, false);
+    ui.Frames(12);
+    const uikit::Vec2 at = view->m_ButtonOk->CenterInRoot();
+    for (int k = 0; k < 2; ++k) {  // a double tap
+        ui.Touch(engine::TouchPhase::Began, at);
+        ui.Touch(engine::TouchPhase::Ended, at);
+    }
+    ui.Frames(12);
+    EXPECT_EQ(oks, 1);
+    EXPECT_FALSE(view->IsShowing());
+}
+
 TEST_F(DialogTest, AQuestionHidesBeforeItsCallbacksSoTheyMayAskAgain) {
     auto* view = UIManager::PushUI<UI_ConformCancelView>(true);
     ASSERT_TRUE(view);

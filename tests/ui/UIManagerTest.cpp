@@ -104,6 +104,7 @@ TEST_F(UIManagerTest, TheOpenAnimationGrowsAndFadesInThenOpens) {
     a->Close();
     a->Close();  // a second close while leaving changes nothing
     EXPECT_TRUE(a->IsShowing());
+    EXPECT_FALSE(w.touchable());  // nor can a second tap reach it
     ui.Frames(8);
     EXPECT_FALSE(a->IsShowing());
     EXPECT_EQ(log, (Log{"init", "open", "hide"}));
