@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 
 namespace engine {
 
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kPad = 2;         // empty texels between glyphs: linear filtering must not bleed
 constexpr int kWhiteBlock = 4;  // the opaque block in each page's top-left corner
+// A CJK font collection is a few megabytes; a larger file is opened from the disk instead.
+constexpr size_t kMaxFontBytes = size_t{64} << 20;
 
 uint64_t Key(uint32_t codepoint, int pixelSize) {
     return (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
@@ -29,6 +32,7 @@ GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontPath)
         return;
     }
     ttfInited_ = true;
+    if (auto bytes = ReadFileBytes(path_, kMaxFontBytes)) fontBytes_ = std::move(*bytes);
     ok_ = Font(32) != nullptr;
     if (!ok_) Log::Warning("Renderer: text is off, cannot open the font " + path_);
 }
@@ -44,7 +48,13 @@ GlyphCache::~GlyphCache() {
 TTF_Font* GlyphCache::Font(int pixelSize) {
     auto it = fonts_.find(pixelSize);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(path_.c_str(), pixelSize, 0);
+    TTF_Font* font = nullptr;
+    if (!fontBytes_.empty()) {
+        SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
+        font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
+    } else {
+        font = TTF_OpenFontIndex(path_.c_str(), pixelSize, 0);
+    }
     fonts_[pixelSize] = font;
     return font;
 }

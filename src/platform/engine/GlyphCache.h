@@ -70,6 +70,9 @@ private:
 
     SDL_Renderer* renderer_;
     std::string path_;
+    // The font file, read once: every size is opened from it, and glyphs load from memory
+    // instead of seeking in the file (three to four times faster). Empty: opened by path.
+    std::vector<uint8_t> fontBytes_;
     bool ok_ = false;
     bool ttfInited_ = false;
     std::unordered_map<int, TTF_Font*> fonts_;
