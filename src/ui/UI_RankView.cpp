@@ -1,9 +1,24 @@
 #include "ui/UI_RankView.h"
 
+#include "game/GameLogicMain.h"
+#include "online/DateTimeText.h"
+#include "services/ConfigCtrl.h"
+#include "ui/UIHelper.h"
 #include "ui/UI_RankItem.h"
 #include "ui/WindowNormal.h"
 
 namespace MainUI {
+
+using uikit::EventCallback;
+
+namespace {
+
+ConfigCtrl* TheConfig() {
+    GameLogicMain* logic = UIHelper::Logic();
+    return logic ? logic->configCtrl : nullptr;
+}
+
+}  // namespace
 
 void UI_RankView::ConstructComponent() {
     UIBase::ConstructComponent();
@@ -26,13 +41,35 @@ void UI_RankView::ConstructComponent() {
     m_GroupNoraml = UIBind::Group(*this, "GroupNoraml");
     m_GroupDaily = UIBind::Group(*this, "GroupDaily");
     m_GroupZen = UIBind::Group(*this, "GroupZen");
+
+    boards_[kNormal] = {0, m_ListRank, m_ButtonNormal, m_ComMineNormal, m_GroupMineNormal,
+                        &ConfigCtrl::reloadRankNormal, &ConfigCtrl::ReloadNormalFinsh,
+                        &AccountSDK::GetAllRank, &AccountSDK::GetAllRankOfMine, {}};
+    boards_[kDaily] = {1, m_ListRankDaily, m_ButtonDaily, m_ComMineDaily, m_GroupMineDaily,
+                       &ConfigCtrl::reloadRankDaily, &ConfigCtrl::ReloadDailyFinsh,
+                       &AccountSDK::GetDailyRank, &AccountSDK::GetDailyRankOfMine, {}};
+    boards_[kZen] = {2, m_ListRankZen, m_ButtonZen, m_ComMineZen, m_GroupMineZen,
+                     &ConfigCtrl::reloadRankZen, &ConfigCtrl::ReloadZenFinsh,
+                     &AccountSDK::GetZenRank, &AccountSDK::GetZenRankOfMine, {}};
+    for (Board& board : boards_) {
+        if (!board.list) continue;
+        board.list->SetVirtual();
+        board.list->itemRenderer = [&board](int index, uikit::Object* item) {
+            auto* row = dynamic_cast<UI_RankItem*>(item);
+            if (!row || index < 0 || static_cast<size_t>(index) >= board.entries.size()) return;
+            const backend::PlayerLeaderboardEntry& entry = board.entries[static_cast<size_t>(index)];
+            row->SetInfo(index, entry.DisplayName, entry.StatValue);
+        };
+    }
     SetButton();
 }
 
 void UI_RankView::SetButton() {
-    if (m_ButtonBack)
-        m_ButtonBack->onClick.Add(
-            uikit::EventCallback::Of<&UI_RankView::ButtonBack_CallBack>(this));
+    if (m_ButtonBack) m_ButtonBack->onClick.Add(EventCallback::Of<&UI_RankView::ButtonBack_CallBack>(this));
+    if (m_ButtonNormal)
+        m_ButtonNormal->onClick.Add(EventCallback::Of<&UI_RankView::ButtonNormal_CallBack>(this));
+    if (m_ButtonDaily) m_ButtonDaily->onClick.Add(EventCallback::Of<&UI_RankView::ButtonDaily_CallBack>(this));
+    if (m_ButtonZen) m_ButtonZen->onClick.Add(EventCallback::Of<&UI_RankView::ButtonZen_CallBack>(this));
 }
 
 void UI_RankView::OnInit(WindowNormal& hostWindow) {
@@ -40,8 +77,60 @@ void UI_RankView::OnInit(WindowNormal& hostWindow) {
     hostWindow.MakeFullScreen();
 }
 
-void UI_RankView::ButtonBack_CallBack() {
-    HideWindow();
+void UI_RankView::SetNormalRank() { SetRank(boards_[kNormal]); }
+void UI_RankView::SetDailyRank() { SetRank(boards_[kDaily]); }
+void UI_RankView::SetZenRank() { SetRank(boards_[kZen]); }
+
+void UI_RankView::ButtonBack_CallBack() { HideWindow(); }
+
+void UI_RankView::SetEmptyPage(const Board& board) {
+    if (m_empty) m_empty->SetSelectedIndex(board.list && board.list->numItems() > 0 ? 0 : 1);
+}
+
+void UI_RankView::SetRank(Board& board) {
+    if (m_rankType) m_rankType->SetSelectedIndex(board.page);
+    for (const Board& other : boards_)
+        if (other.tab) other.tab->SetEnabled(&other != &board);
+    SetEmptyPage(board);
+
+    ConfigCtrl* config = TheConfig();
+    AccountSDK* account = UIHelper::Account();
+    if (!config || !(config->*board.reloadDue) || !account) return;  // keeps what it showed
+
+    if (&board == &boards_[kDaily] && m_LabelDate)
+        m_LabelDate->SetText(DateTimeText::Format(account->curDataTime, Config::textDate));
+    if (board.list) board.list->SetNumItems(0);
+    if (board.mineGroup) board.mineGroup->SetVisible(false);
+    if (m_empty) m_empty->SetSelectedIndex(2);
+
+    // Both answers may come in either order, and only while this screen is still there.
+    const std::weak_ptr<uikit::Object> life = weak_from_this();
+    (account->*board.top)([this, life, &board](Config::ErrorCode, const backend::GetLeaderboardResult* result) {
+        if (!life.expired() && result) ShowTop(board, *result);
+    });
+    (account->*board.around)(
+        [this, life, &board](Config::ErrorCode, const backend::GetLeaderboardAroundPlayerResult* result) {
+            if (!life.expired() && result) ShowMine(board, *result);
+        });
+}
+
+void UI_RankView::ShowTop(Board& board, const backend::GetLeaderboardResult& result) {
+    if (ConfigCtrl* config = TheConfig()) (config->*board.reloadDone)();
+    board.entries = result.Leaderboard;
+    if (board.list) board.list->SetNumItems(static_cast<int>(board.entries.size()));
+    // The loading page belongs to the tab shown now: a board that arrives behind another tab
+    // leaves that tab's page alone.
+    if (m_rankType && m_rankType->selectedIndex() == board.page) SetEmptyPage(board);
+}
+
+void UI_RankView::ShowMine(const Board& board, const backend::GetLeaderboardAroundPlayerResult& result) {
+    const AccountSDK* account = UIHelper::Account();
+    if (!account) return;
+    for (const backend::PlayerLeaderboardEntry& entry : result.Leaderboard) {
+        if (entry.PlayFabId != account->roleId || entry.StatValue == 0) continue;
+        if (board.mineGroup) board.mineGroup->SetVisible(true);
+        if (board.mine) board.mine->SetInfo(entry.Position, entry.DisplayName, entry.StatValue);
+    }
 }
 
 }  // namespace MainUI
