@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "RankedAccounts.h"
 #include "app/BackendTool.h"
 #include "build_settings.h"
 #include "platform/backend/BackendClient.h"
@@ -34,7 +35,7 @@ struct World {
         service = backend::Service::Open(
             {dir, std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}}, error);
         if (!service) std::abort();
-        Populate();
+        bench::PopulateRankedAccounts(*service, kAccounts);
         ticket = Login("bench-middle");
         lastTicket = Login("bench-last");
         service->UpdatePlayerStatistics(ticket, {{{"high_score_all_time", best}}});
@@ -52,37 +53,6 @@ struct World {
     }
     std::string Login(const std::string& id) {
         return service->LoginWithCustomID({build_settings::kBackendTitleId, id, true, true}).result->SessionTicket;
-    }
-    // 100,000 named accounts with all-time and daily scores from 2 to 1,000,000.
-    void Populate() {
-        backend::Database& db = service->database();
-        backend::Database::Transaction tx(db);
-        std::mt19937 rng(7);
-        std::uniform_int_distribution<int> score(2, 1'000'000);
-        const int64_t now = service->Now();
-        const auto version = [&](const char* name) {
-            return backend::Statistics::VersionAt(service->statistics().Find(name)->def, now);
-        };
-        const int64_t allTime = service->statistics().Find("high_score_all_time")->id;
-        const int64_t daily = service->statistics().Find("high_score_daily")->id;
-        const int64_t dailyVersion = version("high_score_daily");
-        for (int i = 0; i < kAccounts; ++i) {
-            char id[32];
-            std::snprintf(id, sizeof id, "%016X", i + 1);
-            db.Prepare("INSERT INTO accounts(playfab_id, custom_id, entity_id, display_name, created_ms) VALUES(?, ?, ?, ?, ?)")
-                .BindAll(id, std::string("bench-") + id, id, std::string("player") + id, now)
-                .Run();
-            const int64_t account = db.LastInsertRowid();
-            for (auto [stat, ver] : {std::pair{allTime, int64_t{0}}, std::pair{daily, dailyVersion}}) {
-                const int v = score(rng);
-                db.Prepare("INSERT INTO player_statistics(stat, account, version, value, order_key, updated_ms) "
-                           "VALUES(?, ?, ?, ?, ?, ?)")
-                    .BindAll(stat, account, ver, v, -int64_t{v}, now + i)
-                    .Run();
-            }
-        }
-        db.ResetStatements();
-        tx.Commit();
     }
 };
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../tests/online/NtpServer.h"
+#include "OnlineProgram.h"
 #include "app/GameWorld.h"
 #include "online/AccountSDK.h"
 #include "online/NetworkTime.h"
@@ -21,60 +22,15 @@
 
 namespace {
 
-std::string MakeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sandwell-bench-XXXXXX").string();
-    return ::mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-struct Program {
-    explicit Program(const std::string& folder)
-        : world(GameWorldOptions{1, folder, {}}, OnlineOptions{folder, folder}) {
-        GameRoot& root = *world.root;
-        std::string error;
-        root.gameDataTable.Load([&root](const std::string& f, std::string& why) { return root.LoadByteBuf(f, why); },
-                                error);
-        world.Step(0);
-    }
-    // Frames until `done`; while a backend answer is on its way the loop waits for it.
-    template <class Pred>
-    bool Run(Pred done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            if (world.account.PendingRequests() > 0 && engine::MainThread::PendingCount() == 0) {
-                std::this_thread::yield();
-                continue;
-            }
-            world.Step();
-        }
-        return true;
-    }
-    int Login() {
-        int isNew = -1;
-        world.account.initSDK([&isNew](int n) { isNew = n; });
-        Run([&] { return isNew >= 0 || world.account.dialog.has_value(); });
-        return isNew;
-    }
-    GameWorld world;
-};
-
 void BM_ReturningPlayerLogin(benchmark::State& state) {
     engine::Log::SetQuiet(true);
     onlinetest::NtpServer ntp;
     NetworkTime::GetInstance()->TIME_SERVER_URL = ntp.Address();
-    const std::string folder = MakeTempFolder();
-    {
-        Program first(folder);
-        if (first.Login() != 1) return state.SkipWithError("the first login did not make a new player");
-        bool named = false;
-        first.world.account.NewPlayer("Returning", [&](Config::ErrorCode c, auto) {
-            named = c == Config::ErrorCode::Success;
-        });
-        if (!first.Run([&] { return named; })) return state.SkipWithError("naming failed");
-    }
+    const std::string folder = bench::MakeTempFolder();
+    if (!bench::OnlineProgram(folder).Register("Returning")) return state.SkipWithError("the first login failed");
     for (auto _ : state) {
         state.PauseTiming();
-        auto program = std::make_unique<Program>(folder);
+        auto program = std::make_unique<bench::OnlineProgram>(folder);
         state.ResumeTiming();
         if (program->Login() != 0) state.SkipWithError("the returning login did not complete");
         state.PauseTiming();

@@ -70,12 +70,16 @@ size_t UIHelper::Utf8Length(const std::string& text) {
 }
 
 std::string UIHelper::Utf8Left(const std::string& text, size_t count) {
+    return text.substr(0, Utf8Offset(text, count));
+}
+
+size_t UIHelper::Utf8Offset(const std::string& text, size_t count) {
     size_t letters = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (letters++ == count) return text.substr(0, i);
+        if (letters++ == count) return i;
     }
-    return text;
+    return text.size();
 }
 
 void UIHelper::Reset() {

@@ -43,9 +43,11 @@ public:
     // display colour of its sand colour.
     static void ShowGroup(uikit::Loader& loader, const BockGroupType& group);
 
-    // Letters (code points) of a UTF-8 text, and its first `count` letters.
+    // Letters (code points) of a UTF-8 text, its first `count` letters, and where in its
+    // bytes they end.
     static size_t Utf8Length(const std::string& text);
     static std::string Utf8Left(const std::string& text, size_t count);
+    static size_t Utf8Offset(const std::string& text, size_t count);
 
     // Forgets the tips component (its package is going away).
     static void Reset();

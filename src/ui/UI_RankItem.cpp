@@ -13,11 +13,14 @@ void UI_RankItem::ConstructComponent() {
 
 void UI_RankItem::SetInfo(int number, const std::string& Name, int Score) {
     if (m_LabelRank) m_LabelRank->SetText(std::to_string(number + 1));
-    const size_t length = UIHelper::Utf8Length(Name);
-    std::string name = Name, num = "0001";
-    if (length > 3) {
-        name = UIHelper::Utf8Left(Name, length - 4);
-        num = Name.substr(name.size());
+    // The last four letters of a longer name are its number (the template shows the two
+    // apart); a short name gets the number 0001.
+    const std::string_view whole = Name;
+    std::string_view name = whole, num = "0001";
+    if (const size_t length = UIHelper::Utf8Length(Name); length > 3) {
+        const size_t cut = UIHelper::Utf8Offset(Name, length - 4);
+        name = whole.substr(0, cut);
+        num = whole.substr(cut);
     }
     if (m_LabelName) {
         m_LabelName->SetVar("name", name);

@@ -58,8 +58,11 @@ void TextField::SetTemplateVars(bool on) {
     Relayout();
 }
 
-void TextField::SetVar(const std::string& name, std::string value) {
-    vars_[name] = std::move(value);
+void TextField::SetVar(std::string_view name, std::string_view value) {
+    if (const auto it = vars_.find(name); it != vars_.end())
+        it->second.assign(value);
+    else
+        vars_.emplace(name, value);
     if (templateVars_) Relayout();
 }
 
@@ -67,32 +70,38 @@ void TextField::FlushVars() {
     Relayout();
 }
 
-std::string TextField::FillTemplate(const std::string& text,
-                                    const std::map<std::string, std::string>& vars) {
+std::string TextField::FillTemplate(std::string_view text, const Vars& vars) {
     std::string out;
-    out.reserve(text.size());
+    AppendTemplate(text, vars, out);
+    return out;
+}
+
+void TextField::AppendTemplate(std::string_view text, const Vars& vars, std::string& out) {
     for (size_t i = 0; i < text.size();) {
-        const size_t close = text[i] == '{' ? text.find('}', i) : std::string::npos;
-        if (close == std::string::npos) {
+        const size_t close = text[i] == '{' ? text.find('}', i) : std::string_view::npos;
+        if (close == std::string_view::npos) {
             out += text[i++];
             continue;
         }
-        const std::string body = text.substr(i + 1, close - i - 1);
+        const std::string_view body = text.substr(i + 1, close - i - 1);
         const size_t eq = body.find('=');
-        const std::string name = body.substr(0, eq);
-        const auto it = vars.find(name);
+        const auto it = vars.find(body.substr(0, eq));
         if (it != vars.end())
             out += it->second;
-        else if (eq != std::string::npos)
+        else if (eq != std::string_view::npos)
             out += body.substr(eq + 1);
         i = close + 1;
     }
-    return out;
 }
 
 void TextField::MakeRuns(const std::string& source, std::string& shown,
                          std::vector<TextRun>& runs) const {
-    shown = templateVars_ ? FillTemplate(source, vars_) : source;
+    if (templateVars_) {
+        shown.clear();
+        AppendTemplate(source, vars_, shown);
+    } else {
+        shown = source;
+    }
     runs.assign(1, {shown.size(), style_.color, style_.fontSize});
 }
 
@@ -119,12 +128,12 @@ void TextField::Relayout() {
                                          height() / std::max(layout_.height, 1e-3f));
                 if (k >= 1) break;
                 shrink_ *= k * 0.98f;
-                std::vector<TextRun> smaller = runs_;
-                for (TextRun& r : smaller) r.size *= shrink_;
+                shrunkRuns_ = runs_;
+                for (TextRun& r : shrunkRuns_) r.size *= shrink_;
                 TextStyle style = style_;
                 style.fontSize *= shrink_;
                 style.lineSpacing *= shrink_;
-                layout_.Build(shown_, smaller, style, 0, metrics);
+                layout_.Build(shown_, shrunkRuns_, style, 0, metrics);
             }
             break;
         case AutoSize::None:

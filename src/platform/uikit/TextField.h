@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/uikit/Object.h"
@@ -36,7 +37,9 @@ public:
     // Template variables: "{name=default}" parts of the text show the variable's value.
     bool templateVars() const { return templateVars_; }
     void SetTemplateVars(bool on);
-    void SetVar(const std::string& name, std::string value);
+    // A value of the same length or shorter than the last one reuses its storage, so a list
+    // row filled again as it scrolls into view allocates nothing.
+    void SetVar(std::string_view name, std::string_view value);
     // Shows the variables set so far (they also show at the next layout).
     void FlushVars();
 
@@ -48,9 +51,11 @@ public:
 
     void Draw(Painter& painter) override;
 
+    using Vars = std::map<std::string, std::string, std::less<>>;
     // "{num=0}" parts of `text` with the values of `vars` (or their defaults).
-    static std::string FillTemplate(const std::string& text,
-                                    const std::map<std::string, std::string>& vars);
+    static std::string FillTemplate(std::string_view text, const Vars& vars);
+    // The same, appended to `out`.
+    static void AppendTemplate(std::string_view text, const Vars& vars, std::string& out);
 
 protected:
     // Turns the source text into what is shown and its runs of colour and size.
@@ -72,9 +77,10 @@ protected:
 private:
     void DrawPass(Painter& painter, Vec2 offset, const Color* tint);
     bool templateVars_ = false;
-    std::map<std::string, std::string> vars_;
+    Vars vars_;
     std::string shown_;
     std::vector<TextRun> runs_;
+    std::vector<TextRun> shrunkRuns_;  // the runs at a smaller size (auto size Shrink)
     TextLayout layout_;
     float shrink_ = 1;  // font scale an auto-size of Shrink chose
     bool laying_ = false;

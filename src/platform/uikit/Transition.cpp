@@ -59,29 +59,30 @@ void Transition::RunOnce(float delay) {
         ItemDone(run);
         return;
     }
-    const std::weak_ptr<int> alive = alive_;
+    // The callbacks hold only pointers (the items stay put while the transition lives, and
+    // its destructor kills its tweens), so a looping transition restarts without allocating.
     for (const TransitionItem& item : items_) {
-        const auto target = item.target;
-        const auto property = item.property;
-        const auto set = [target, property](engine::Color v) {
-            if (const auto o = target.lock()) Write(*o, property, v);
+        const TransitionItem* it = &item;
+        const auto set = [it](engine::Color v) {
+            if (const auto o = it->target.lock()) Write(*o, it->property, v);
         };
         engine::Tween tween;
-        if (item.duration <= 0 || property == TransitionProperty::Visible) {
-            const engine::Color to = item.to;
-            tween = context->tweens().To([set, to](float) { set(to); }, 0.0f, 1.0f, 0);
+        if (item.duration <= 0 || item.property == TransitionProperty::Visible) {
+            tween = context->tweens().To(
+                [it](float) {
+                    if (const auto o = it->target.lock()) Write(*o, it->property, it->to);
+                },
+                0.0f, 1.0f, 0);
         } else if (item.from) {
             tween = context->tweens().To(set, *item.from, item.to, item.duration);
         } else {
-            const auto get = [target, property] {
-                const auto o = target.lock();
-                return o ? Read(*o, property) : engine::Color{};
+            const auto get = [it] {
+                const auto o = it->target.lock();
+                return o ? Read(*o, it->property) : engine::Color{};
             };
             tween = context->tweens().To(get, set, item.to, item.duration);
         }
-        tween.SetDelay(delay + item.time).SetEase(item.ease).OnComplete([this, alive, run] {
-            if (!alive.expired()) ItemDone(run);
-        });
+        tween.SetDelay(delay + item.time).SetEase(item.ease).OnComplete([this, run] { ItemDone(run); });
         tweens_.push_back(tween);
     }
 }

@@ -45,6 +45,7 @@ public:
     // Plays again this many times after the first; -1: until stopped.
     int repeat = 0;
 
+    // Before the first Play (the tweens of a run point at the items).
     void AddItem(TransitionItem item) { items_.push_back(std::move(item)); }
     const std::vector<TransitionItem>& items() const { return items_; }
 
@@ -71,7 +72,6 @@ private:
     int timesLeft_ = 0;  // -1: endless
     size_t pending_ = 0;
     uint64_t run_ = 0;  // completions of an older run are ignored
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace uikit

@@ -97,6 +97,16 @@ TEST_F(UiTest, ATransitionPlaysItsKeyframesAndThenItsCompletion) {
     EXPECT_EQ(done, 2);
 }
 
+TEST_F(UiTest, AComponentDestroyedWhileItsTransitionPlaysLeavesNoTweenBehind) {
+    auto screen = Make("Screen");
+    int done = 0;
+    screen->GetTransition("t0")->Play([&] { ++done; });
+    Frames(5);
+    screen.reset();
+    Frames(40);  // the tweens went with the transition
+    EXPECT_EQ(done, 0);
+}
+
 TEST_F(UiTest, AnAutoPlayTransitionLoopsWhileShownAndStopsWhenGone) {
     ui.settings().globalModalWaiting = "ui://Demo/Loading";
     ui.root().ShowModalWait();

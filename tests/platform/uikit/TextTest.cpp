@@ -94,6 +94,9 @@ TEST_F(UiTest, TemplateTextShowsItsVariablesOrTheirDefaults) {
     counter->FlushVars();
     EXPECT_EQ(counter->shownText(), "剩余3次");
     EXPECT_EQ(counter->text(), "剩余{num=0}次");
+    const std::string digits = "12345";
+    counter->SetVar("num", std::string_view(digits).substr(1, 2));  // a part of a longer text
+    EXPECT_EQ(counter->shownText(), "剩余23次");
     EXPECT_EQ(TextField::FillTemplate("{name}{num=0001}", {{"name", "abcd"}}), "abcd0001");
     EXPECT_EQ(TextField::FillTemplate("a{b", {}), "a{b");
 }
