@@ -1,5 +1,5 @@
-// The bag: every item the player owns. For now it opens and closes; its list comes with its
-// issue.
+// The bag: every item the player owns, in the order the backend keeps them; gift containers
+// can be opened, and a rewarded video offers more items.
 #pragma once
 
 #include <memory>
@@ -16,7 +16,7 @@ public:
         return UIBind::Create<UI_PackBagView>("PackBagView");
     }
 
-    uikit::Controller* m_empty = nullptr;
+    uikit::Controller* m_empty = nullptr;  // 0 items, 1 the player owns none
     uikit::List* m_ListPack = nullptr;
     uikit::Button* m_ButtonPlayAD = nullptr;
     uikit::Button* m_ButtonClose = nullptr;
@@ -25,7 +25,18 @@ public:
     void ConstructComponent() override;
     void SetButton() override;
     void OnInit(WindowNormal& hostWindow) override;
+    void OnOpen() override;
+
+    // The list from the player's items, and the empty page when there are none.
+    void SetPackList();
+    // The list again after the items changed (a container was opened).
+    void ResetList();
+
+    void ButtonPlayAD_CallBack();
     void ButtonClose_CallBack();
+
+private:
+    int ItemCount() const;
 };
 
 }  // namespace MainUI

@@ -1,4 +1,5 @@
-// A row of the bag: icon, name, count and, for a gift container, the open button.
+// A row of the bag: icon, name and count of one item; a gift container also has the button
+// that opens it. A press on the row shows the item's description.
 #pragma once
 
 #include <memory>
@@ -27,7 +28,14 @@ public:
     UI_PackBagView* father = nullptr;
 
     void ConstructComponent() override;
-    void SetButton() override {}
+    void SetButton() override;
+    // Shows `item` (none: the row keeps what it showed) for the bag `bag`.
+    void SetInfo(const GoodsInfo* item, UI_PackBagView* bag);
+
+    void ButtonOpen_CallBack();
+
+private:
+    void ShowTips(uikit::EventContext& context);
 };
 
 }  // namespace MainUI
