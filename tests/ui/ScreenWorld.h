@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/UiSnapshot.h"
+#include "online/AnyThingSDK.h"
 #include "online/OnlineWorld.h"
 #include "platform/uikit/Object.h"
 #include "platform/uikit/Root.h"
@@ -22,6 +23,9 @@ protected:
         OnlineWorld::SetUp();
         Register();
         ASSERT_EQ(Login(), 0);
+        ASSERT_TRUE(Pump([&] {
+            return AnyThingSDK::instance && world->adSdk->IsVideoReady(build_settings::kAdVideoPlacement);
+        }));
         Frames(12);
     }
 
@@ -62,6 +66,21 @@ protected:
         return text ? text->shownText() : "(no text)";
     }
     bool Shown(const std::string& item) { return UiSnapshot(world->ui).FindWindow(item) != nullptr; }
+    // The next video the player starts: watched to its end, or closed after a second.
+    void NextVideo(bool watched) {
+        world->adSdk->ScriptNextVideo(watched ? ads::VideoScript::WatchToEnd() : ads::VideoScript::CloseAfter(1));
+    }
+    // Frames until the video flow has ended; the player closes the reward screen it shows.
+    void VideoEnds() {
+        const auto over = [&] {
+            return !world->adSdk->video().showing() && !account().loadingShown && !account().RewardClaimPending();
+        };
+        ASSERT_TRUE(Pump([&] { return over() || Shown("GetGoodsView"); }));
+        Frames(12);
+        if (Shown("GetGoodsView")) Click("GetGoodsView/ButtonOk");
+        ASSERT_TRUE(Pump(over));
+        Idle();
+    }
     bool PopupShown() { return world->ui.root().HasAnyPopup(); }
 
     // A player of the service other than the one of this machine, with a name and scores.
