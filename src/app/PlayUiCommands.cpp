@@ -17,10 +17,14 @@
 #include "platform/uikit/TextInput.h"
 #include "platform/uikit/Window.h"
 #include "services/GameRoot.h"
+#include "services/StatisticsCtrl.h"
 #include "services/SaveData.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ConformRebornView.h"
 #include "ui/UI_GameView.h"
+#include "ui/UI_PackBagView.h"
+#include "ui/UI_PickSkillView.h"
+#include "ui/UI_RankView.h"
 
 namespace {
 
@@ -273,6 +277,78 @@ bool PlayUiCommands::Resume(const std::vector<std::string>& words, std::string& 
     return true;
 }
 
+// open SCREEN [ARGS]: a screen as the main menu opens it.
+bool PlayUiCommands::Open(const std::vector<std::string>& words, std::string& error) {
+    const std::string screen = words.size() > 1 ? words[1] : "";
+    const std::string arg = words.size() > 2 ? words[2] : "";
+    if (words.size() > 3) {
+        error = "'open' takes a screen and at most one argument";
+        return false;
+    }
+    if (screen == "RankView") {
+        using Tab = void (MainUI::UI_RankView::*)();
+        static const std::map<std::string, Tab> kTabs = {{"", &MainUI::UI_RankView::SetNormalRank},
+                                                         {"normal", &MainUI::UI_RankView::SetNormalRank},
+                                                         {"daily", &MainUI::UI_RankView::SetDailyRank},
+                                                         {"zen", &MainUI::UI_RankView::SetZenRank}};
+        const auto tab = kTabs.find(arg);
+        if (tab == kTabs.end()) {
+            error = "unknown tab " + Quoted(arg) + " (normal, daily or zen)";
+            return false;
+        }
+        if (auto* view = UIManager::PushUI<MainUI::UI_RankView>(true)) (view->*tab->second)();
+    } else if (screen == "PackBagView" && arg.empty()) {
+        UIManager::PushUI<MainUI::UI_PackBagView>(false);
+    } else if (screen == "PickSkillView") {
+        if (!OpenPicking(arg, error)) return false;
+    } else {
+        error = "'open' takes RankView [normal|daily|zen], PackBagView or PickSkillView normal|zen|daily";
+        return false;
+    }
+    Settle();
+    return true;
+}
+
+bool PlayUiCommands::OpenPicking(const std::string& mode, std::string& error) {
+    const auto found = kSlots.find(mode);
+    if (found == kSlots.end()) {
+        error = "'open PickSkillView' needs a mode (normal, zen or daily)";
+        return false;
+    }
+    const Config::GameType type = found->second;
+    GameLogicMain& logic = *world_.logic;
+    AccountSDK& account = world_.account;
+    if (type == Config::GameType::Daily) {
+        // The day's level first, as the menu fetches it before the picking screen.
+        auto read = std::make_shared<bool>(false);
+        logic.levelData.reset();
+        account.GetDailyLevelData([read, &logic](Config::ErrorCode, std::optional<std::vector<uint8_t>> level) {
+            *read = true;
+            logic.levelData = std::move(level);
+        });
+        for (int k = 0; k < kVideoFrames && !*read && account.client; ++k) frames_(1);
+    }
+    auto* view = UIManager::PushUI<MainUI::UI_PickSkillView>(true);
+    if (!view) return true;
+    // What the menu's game start does once the items are consumed.
+    view->SetInfo(
+        [this, type, &logic, &account] {
+            using Step = Config::EventStep;
+            if (type == Config::GameType::Daily) {
+                world_.statistics->dailyStartDay = account.curDataTime.day;
+                account.GameStepEvent(Step::Game_Daily, Step::InitEnd);
+            } else if (type == Config::GameType::Normal) {
+                account.GameStepEvent(Step::Game_Normal, Step::InitEnd);
+            }
+            if (type != Config::GameType::Zen) account.GameStepEvent(Step::Game_Start_Three, Step::MainMenu2);
+            UIManager::CloseAllWindows();
+            UIManager::PushUI<MainUI::UI_GameView>(false);
+            logic.GameStart(type, false);
+        },
+        type == Config::GameType::Daily, type == Config::GameType::Zen);
+    return true;
+}
+
 bool PlayUiCommands::Save(std::string& error) {
     if (!world_.logic->gameInProgress) {
         engine::Log::Info("no game is running: nothing is saved");
@@ -347,6 +423,7 @@ bool PlayUiCommands::Run(const std::vector<std::string>& words, const std::strin
     if (cmd == "ui") return arity(1, "a file") && WriteState(outPath_(words[1]), error);
     if (cmd == "start") return Start(words, error);
     if (cmd == "resume") return Resume(words, error);
+    if (cmd == "open") return Open(words, error);
     if (cmd == "save") return arity(0, "no argument") && Save(error);
     if (cmd == "rebirth") return arity(0, "no argument") && Rebirth(error);
     if (cmd == "abandon") return arity(0, "no argument") && Abandon(error);

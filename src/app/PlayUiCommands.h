@@ -22,7 +22,9 @@ public:
         "GameView/ListSkill/0; X Y: screen pixels, y up from the bottom):\n"
         "  click PATH   longpress PATH   drag PATH X Y   type PATH TEXT   slide PATH VALUE\n"
         "  ui FILE\n"
-        "  start MODE [ITEM ...]: the item ids fill the skill bag\n";
+        "  start MODE [ITEM ...]: the item ids fill the skill bag\n"
+        "  open SCREEN [ARGS]: RankView [normal|daily|zen], PackBagView,\n"
+        "    PickSkillView normal|zen|daily (its confirmation starts that game)\n";
 
     // `frames` runs that many frames of the session; `outPath` resolves a file argument.
     PlayUiCommands(GameWorld& world, std::function<void(long long)> frames,
@@ -48,6 +50,8 @@ private:
     bool WriteState(const std::string& path, std::string& error) const;
     bool Start(const std::vector<std::string>& words, std::string& error);
     bool Resume(const std::vector<std::string>& words, std::string& error);
+    bool Open(const std::vector<std::string>& words, std::string& error);
+    bool OpenPicking(const std::string& mode, std::string& error);
     bool Save(std::string& error);
     bool Rebirth(std::string& error);
     bool Abandon(std::string& error);

@@ -1,5 +1,5 @@
-// An owned skill item in the item-picking screen; a tap chooses one unit of it, a long press
-// shows its description.
+// An owned skill item in the item-picking screen: a tap chooses one unit of it, a long press
+// shows its description (and the release that ends it chooses nothing).
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@ class UI_PickSkillView;
 class UI_PropPickItem : public uikit::Button, public UIComBase {
 public:
     static constexpr const char* URL = "ui://mm1q0b9kkyxw3d";
+    static constexpr float kLongPressSeconds = 0.3f;
     static std::shared_ptr<UI_PropPickItem> CreateInstance() {
         return UIBind::Create<UI_PropPickItem>("PropPickItem");
     }
@@ -28,7 +29,14 @@ public:
     bool beLongPerss = false;
 
     void ConstructComponent() override;
-    void SetButton() override {}
+    void SetButton() override;
+    void SetInfo(const GoodsInfo& item, UI_PickSkillView* father);
+
+    void ButtonRoot_CallBack();
+
+private:
+    void PressBegan() { beLongPerss = false; }
+    void LongPressed();
 };
 
 }  // namespace MainUI

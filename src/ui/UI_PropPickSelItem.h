@@ -1,8 +1,8 @@
-// One of the four chosen slots of the item-picking screen; a tap gives the item back.
+// One of the four chosen slots of the item-picking screen: a tap gives the item back, a long
+// press shows its description; an empty slot ignores taps.
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "online/GoodsInfo.h"
 #include "ui/UIBind.h"
@@ -22,12 +22,20 @@ public:
     uikit::Controller* m_empty = nullptr;  // 0 holds an item, 1 empty
     uikit::Loader* m_LoaderItem = nullptr;
 
-    std::optional<GoodsInfo> m_itemInfo;
+    // The chosen entry of the picking screen this slot shows; none for an empty slot.
+    const GoodsInfo* m_itemInfo = nullptr;
     UI_PickSkillView* m_father = nullptr;
     bool beLongPerss = false;
 
     void ConstructComponent() override;
-    void SetButton() override {}
+    void SetButton() override;
+    void SetInfo(const GoodsInfo* item, UI_PickSkillView* father);
+
+    void ButtonRoot_CallBack();
+
+private:
+    void PressBegan() { beLongPerss = false; }
+    void LongPressed();
 };
 
 }  // namespace MainUI
