@@ -203,6 +203,11 @@ bool DesktopApp::HandleEvents() {
 }
 
 int DesktopApp::Run() {
+    if (!StartUp()) return 1;
+    return Loop();
+}
+
+bool DesktopApp::StartUp() {
     SyncScreenSize();
     world_.waitForAdEvents = false;  // ad events arrive whenever the network sends them
     world_.scene.SetRenderer([this] {
@@ -212,14 +217,17 @@ int DesktopApp::Run() {
         if (world_.adSdk) world_.adSdk->Draw(renderer_, AdArea());  // over the game and its UI
         renderer_.Present();
     });
-    // Start-up: every component starts, the item table and the UI load, the game screen
-    // opens and (once logged in) a Normal game begins.
+    // Start-up: every component starts, the item table and the UI load, and the splash
+    // screen runs the login on to the naming screen or the main menu.
     if (!world_.StartUp()) {
         std::fprintf(stderr, "sandwell: %s\n", world_.startupError().c_str());
         world_.scene.SetRenderer({});
-        return 1;
+        return false;
     }
+    return true;
+}
 
+int DesktopApp::Loop() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (HandleEvents()) {
@@ -286,6 +294,7 @@ int RunDesktop(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sandwell: %s\n", world.error().c_str());
         return 1;
     }
+    world.AskStoreSignIn();  // the player signs in to the store at the first run
     // Sound and rumble for the window only: the headless tools stay silent. Either falls
     // back to nothing by itself where no device opens.
     audio::System::Main().OpenDevice();

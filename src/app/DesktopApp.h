@@ -31,6 +31,10 @@ public:
 
     // Runs the start-up, then frames until the window is closed; the exit code.
     int Run();
+    // The two halves of Run: the start-up (false, with a message, when it stopped), and the
+    // frames until the window is closed.
+    bool StartUp();
+    int Loop();
     // Frames stepped and drawn so far.
     long framesDrawn() const { return framesDrawn_; }
 

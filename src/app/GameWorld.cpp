@@ -27,6 +27,7 @@
 #include "services/ScoreTips.h"
 #include "services/StatisticsCtrl.h"
 #include "ui/UIManager.h"
+#include "ui/UI_ConformCancelView.h"
 
 GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& online)
     : prefs(options.dataDir.empty() ? std::string() : options.dataDir + "/prefs.json"),
@@ -120,8 +121,8 @@ void GameWorld::ConnectOnline(const OnlineOptions& online) {
     backendClient = std::make_unique<backend::BackendClient>(
         backend::ServiceOptions{online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, {}});
     storeSdk = std::make_unique<store::StoreSdk>(online.storeDir.empty() ? online.backendDir : online.storeDir);
-    // The store's sign-in step: until the screens exist, the player signs in as the
-    // store's nickname at once.
+    // The store's sign-in step signs in as the store's nickname at once, unless the player is
+    // asked (AskStoreSignIn).
     storeSdk->SetSignInPrompt([](const std::string& nickname, std::function<void(bool)> answer) {
         engine::Log::Info("store: signing in as " + nickname);
         answer(true);
@@ -148,6 +149,16 @@ void GameWorld::Step(float dt) {
         if (waitForAdEvents) adSdk->WaitForDelivery();
     }
     scene.Step(dt);
+}
+
+void GameWorld::AskStoreSignIn() {
+    if (!storeSdk) return;
+    storeSdk->SetSignInPrompt([](const std::string& nickname, std::function<void(bool)> answer) {
+        auto* step = MainUI::UIManager::PushUI<MainUI::UI_ConformCancelView>(true);
+        if (!step) return answer(false);
+        step->SetInfo("TapTap 登录\n以「" + nickname + "」的身份登录游戏？",
+                      [answer] { answer(true); }, [answer] { answer(false); });
+    });
 }
 
 // The level builder's images: the guide level, the built-in daily levels, the digit strip.

@@ -69,9 +69,9 @@ public:
     // The window lets the ad network deliver its events whenever they come.
     bool waitForAdEvents = true;
 
-    // The program's start-up: frame rate, item table, first screen (for now a Normal game
-    // starts at once). The constructor does not run it, so a world built for a test starts
-    // no game by itself. Call it once, before the frame loop: it runs the first frame (0 s)
+    // The program's start-up: frame rate, item table, the UI and the splash screen, which
+    // logs in and opens the first screen. The constructor does not run it, so a world built
+    // for a test shows no screen by itself. Call it once, before the frame loop: it runs the first frame (0 s)
     // so that every component has started, then GameRoot's start-up. False when start-up
     // stopped (the item table could not be loaded); startupError() then says why.
     bool StartUp();
@@ -119,6 +119,10 @@ public:
     // Tests and the play tool, before ConnectOnline: scripts the ad network before the game
     // initialises it and loads its banner (a failed initialisation, a banner without fill).
     std::function<void(ads::AdSdk&)> prepareAds;
+    // The store's sign-in step asks the player in a dialog, instead of signing in at once as
+    // the store's nickname (what tests and tools want); the window and `sandwell play boot`
+    // use it. Nothing happens without online services.
+    void AskStoreSignIn();
 
 private:
     void LoadSandImages();

@@ -1,12 +1,10 @@
 #include "services/GameRoot.h"
 
 #include "game/Config.h"
-#include "game/GameLogicMain.h"
-#include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "ui/UIManager.h"
-#include "ui/UI_GameView.h"
+#include "ui/UI_SplashView.h"
 
 void GameRoot::Awake() {
     inst = this;
@@ -39,40 +37,14 @@ bool GameRoot::StartUp() {
         return false;
     }
 
-    // The splash screen comes with its issue; until then the request is recorded, the login
-    // runs behind the loading indicator and the first game follows it.
-    splashRequested = true;
+    // The splash screen plays its intro and runs the login; everything else follows from it.
     engine::Log::Info("GameRoot: open UI_SplashView");
-    if (!accountSdkIns || !accountSdkIns->client) {
-        OpenFirstGame();  // no online services
-        return true;
+    if (!MainUI::UIManager::PushUI<MainUI::UI_SplashView>(false)) {
+        startupError = "cannot open the splash screen";
+        engine::Log::Error(startupError);
+        return false;
     }
-    AccountSDK& account = *accountSdkIns;
-    account.SetLoading(true);
-    account.initSDK([this, &account](int isNew) {
-        if (isNew == 0) return StartFirstGame();
-        // Until the naming screen exists, a new player is named after the store account.
-        account.NewPlayer(NameFromNickname(account.channelName.value_or("")),
-                          [this](Config::ErrorCode code, const std::optional<std::string>&) {
-                              if (code == Config::ErrorCode::Success) StartFirstGame();
-                          });
-    });
     return true;
-}
-
-void GameRoot::StartFirstGame() {
-    // As the menu's start does: the game data first, and the game whatever it answered.
-    accountSdkIns->GetGameData([this](Config::ErrorCode) {
-        accountSdkIns->SetLoading(false);
-        OpenFirstGame();
-    });
-}
-
-void GameRoot::OpenFirstGame() {
-    // As every start of a game: the game screen first, so that it hears the start events.
-    MainUI::UIManager::CloseAllWindows();
-    MainUI::UIManager::PushUI<MainUI::UI_GameView>(false);
-    logicIns->GameStart(Config::GameType::Normal, false);
 }
 
 std::string GameRoot::NameFromNickname(const std::string& nickname) {

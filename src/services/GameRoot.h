@@ -37,8 +37,6 @@ public:
 
     // Frames per second the desktop loop aims at; 0 until start-up fixes it.
     int32_t targetFrameRate = 0;
-    // Start-up asked for the splash screen (the screens do not exist yet).
-    bool splashRequested = false;
     // Why start-up stopped; empty when it went through.
     std::string startupError;
 
@@ -46,10 +44,9 @@ public:
     void OnDestroy() override;
 
     // The start-up sequence, run once after every component has started: frame rate 60, the
-    // item table, the UI and the splash screen; for now it then logs in (where the world has
-    // online services), opens the game screen and starts a Normal game.
-    // When the item table or the UI package cannot be loaded it logs why, stops there and
-    // returns false with startupError set.
+    // item table, the UI and the splash screen, which runs the login and opens the first
+    // screen the player meets. When the item table or the UI package cannot be loaded it
+    // logs why, stops there and returns false with startupError set.
     bool StartUp();
 
     // The JSON of the packed table file "DataTable/<file>.json", or none: a missing file logs
@@ -60,8 +57,4 @@ public:
     // A display name the backend takes, made from the store nickname: control characters and
     // broken UTF-8 left out, at most 25 characters, "_player" added to a shorter one than 3.
     static std::string NameFromNickname(const std::string& nickname);
-
-private:
-    void StartFirstGame();
-    void OpenFirstGame();
 };

@@ -1,4 +1,6 @@
-// The first screen: the logo's intro while the login runs. Its flow comes with its issue.
+// The first screen: the logo's intro plays while the login runs. It leaves when both have
+// finished, in either order: for the naming screen when the account has no name yet, else
+// for the main menu.
 #pragma once
 
 #include <memory>
@@ -22,6 +24,14 @@ public:
 
     void ConstructComponent() override;
     void OnInit(WindowNormal& hostWindow) override;
+    void OnOpen() override;
+    // A splash closed before its intro ended (all windows closed) opens nothing later.
+    void OnHide() override;
+    // Goes on once the intro and the login have both finished.
+    void goNext();
+
+private:
+    void LoginDone(int isNewPlayer);
 };
 
 }  // namespace MainUI

@@ -12,6 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Renderer.h"
 #include "ui/UIManager.h"
+#include "ui/UI_GameView.h"
 #include "ui/UI_PauseView.h"
 
 namespace {
@@ -49,6 +50,15 @@ void PushKey(SDL_Keycode key) {
     }
 }
 
+// The window's start-up, then a game as the menu starts one.
+bool StartAGame(DesktopApp& app, GameWorld& world) {
+    if (!app.StartUp()) return false;
+    MainUI::UIManager::CloseAllWindows();
+    MainUI::UIManager::PushUI<MainUI::UI_GameView>(false);
+    world.logic->GameStart(Config::GameType::Normal, false);
+    return true;
+}
+
 // Paused at once and closed 0.6 s later: the loop, which used to draw 60 frames a second
 // whatever the game did, draws the paused picture and then waits.
 TEST(DesktopAppTest, PausedGameWaitsForInputInsteadOfDrawing) {
@@ -63,9 +73,10 @@ TEST(DesktopAppTest, PausedGameWaitsForInputInsteadOfDrawing) {
     long frames = 0;
     {
         DesktopApp app(world, *renderer);
+        ASSERT_TRUE(StartAGame(app, world));
         PushKey(SDLK_ESCAPE);
         const SDL_TimerID timer = SDL_AddTimer(600, QuitLater, nullptr);
-        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.Loop(), 0);
         SDL_RemoveTimer(timer);
         frames = app.framesDrawn();
     }
@@ -85,10 +96,11 @@ TEST(DesktopAppTest, EscapeWorksThePauseMenu) {
     const std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(options);
     {
         DesktopApp app(world, *renderer);
+        ASSERT_TRUE(StartAGame(app, world));
         PushKey(SDLK_ESCAPE);
         PushKey(SDLK_ESCAPE);
         const SDL_TimerID timer = SDL_AddTimer(300, QuitLater, nullptr);
-        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(app.Loop(), 0);
         SDL_RemoveTimer(timer);
     }
     EXPECT_FALSE(MainUI::UIManager::IsShowing<MainUI::UI_PauseView>());

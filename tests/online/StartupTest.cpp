@@ -1,30 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "OnlineWorld.h"
-#include "game/GameLogicMain.h"
-#include "services/ConfigCtrl.h"
+#include "services/GameRoot.h"
 
 namespace onlinetest {
 namespace {
-
-using Startup = OnlineWorld;
-
-// Until the splash and menus exist, start-up logs in behind the loading indicator and then
-// starts a Normal game; a new player is named after the store nickname.
-TEST_F(Startup, LogsInThenStartsANormalGame) {
-    for (const char* run : {"new player", "returning player"}) {
-        SCOPED_TRACE(run);
-        Build();
-        ASSERT_TRUE(world->StartUp()) << world->startupError();
-        EXPECT_TRUE(account().loadingShown);
-        EXPECT_FALSE(world->logic->IsGameRun());
-        ASSERT_TRUE(Pump([&] { return world->logic->IsGameRun(); }));
-        EXPECT_FALSE(account().loadingShown);
-        EXPECT_EQ(account().roleName, GameRoot::NameFromNickname(world->storeSdk->nickname()));
-        EXPECT_EQ(world->logic->gameType, Config::GameType::Normal);
-        EXPECT_EQ(world->config->versionConfig, "seed-1");  // the game data came first
-    }
-}
 
 TEST(NameFromNickname, GivesANameTheBackendTakes) {
     const struct {

@@ -14,6 +14,8 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/TempDir.h"
 #include "services/GameRoot.h"
+#include "ui/UIManager.h"
+#include "ui/UI_SplashView.h"
 
 namespace {
 
@@ -38,14 +40,14 @@ TEST_F(GameRootTest, WorldStartsNoGameUntilStartUp) {
     EXPECT_EQ(GameRoot::inst, world.root);
     world.Step(0);
     world.Step();
-    EXPECT_FALSE(world.root->splashRequested);
+    EXPECT_FALSE(MainUI::UIManager::IsShowing<MainUI::UI_SplashView>());
     EXPECT_EQ(world.root->targetFrameRate, 0);
     EXPECT_TRUE(world.root->gameDataTable.TbItem.DataList().empty());
     EXPECT_FALSE(world.logic->IsGameRun());
     EXPECT_FALSE(GameStarted());
 }
 
-TEST_F(GameRootTest, StartUpLoadsTheTableRequestsTheSplashAndStartsANormalGame) {
+TEST_F(GameRootTest, StartUpLoadsTheTableAndOpensTheSplash) {
     engine::Log::Capture log;
     ASSERT_TRUE(world.StartUp()) << world.startupError();
     EXPECT_TRUE(world.startupError().empty());
@@ -59,15 +61,12 @@ TEST_F(GameRootTest, StartUpLoadsTheTableRequestsTheSplashAndStartsANormalGame) 
     EXPECT_EQ(root.channel, "pc_debug");
     EXPECT_EQ(root.targetFrameRate, 60);
     EXPECT_NE(root.gameDataTable.TbItem.Get(10000), nullptr);
-    EXPECT_TRUE(root.splashRequested);
+    EXPECT_TRUE(MainUI::UIManager::IsShowing<MainUI::UI_SplashView>());
     EXPECT_TRUE(log.Contains("GameRoot: open UI_SplashView"));
-
-    EXPECT_TRUE(GameStarted());
-    EXPECT_EQ(world.logic->gameType, Config::GameType::Normal);
-    EXPECT_FALSE(world.logic->isGuide);
-    EXPECT_TRUE(world.logic->IsGameRun());
-    world.Step();  // the game runs on
-    EXPECT_TRUE(world.logic->IsGameRun());
+    // No game starts by itself: the screens start them.
+    world.Step();
+    EXPECT_FALSE(GameStarted());
+    EXPECT_FALSE(world.logic->IsGameRun());
 }
 
 TEST(GameRootLifetime, InstIsClearedWhenTheSceneEnds) {
@@ -124,7 +123,7 @@ TEST_F(GameRootTest, BrokenItemTableStopsStartUpBeforeTheUi) {
         EXPECT_EQ(broken.startupError().rfind("cannot load the item table: ", 0), 0u);
         EXPECT_TRUE(log.Contains(broken.startupError()));
 
-        EXPECT_FALSE(broken.root->splashRequested);
+        EXPECT_FALSE(MainUI::UIManager::IsShowing<MainUI::UI_SplashView>());
         EXPECT_FALSE(broken.logic->IsGameRun());
         EXPECT_FALSE(GameStarted());
         broken.Step();  // the program may still run a frame before it exits

@@ -2,16 +2,8 @@
 // offer and its reward screen, the game-over screen with the daily gift, the pause menu with
 // save, resume and abandon, and the Zen unlock offer. The videos play on the desktop ad
 // network and their rewards come from the embedded backend.
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
-#include "build_settings.h"
-#include "online/AnyThingSDK.h"
-#include "online/NetworkTime.h"
-#include "online/NtpServer.h"
-#include "platform/backend/BackendClient.h"
-#include "platform/backend/Service.h"
 #include "platform/engine/MainThread.h"
 
 #include "config/Item.h"
@@ -23,7 +15,7 @@
 #include "services/GameRoot.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
-#include "ui/GameUi.h"
+#include "ui/OnlineGameUi.h"
 #include "ui/UIHelper.h"
 #include "ui/UI_ComGoodsTips.h"
 #include "ui/UI_ConformCancelView.h"
@@ -40,63 +32,8 @@
 namespace {
 
 using namespace MainUI;
-class GameFlowTest : public uitest::GameUi {
+class GameFlowTest : public uitest::OnlineGameUi {
 protected:
-    // Online: start-up logs in on the embedded backend (network time from a local responder)
-    // and starts the first game; the ad network loads a video.
-    void SetUp() override {
-        NetworkTime::GetInstance()->TIME_SERVER_URL = ntp.Address();
-        world.ConnectOnline({data.path(), data.path()});
-        uitest::GameUi::SetUp();
-        ASSERT_TRUE(Until([&] {
-            return logic.gameInProgress && AnyThingSDK::instance &&
-                   world.adSdk->IsVideoReady(build_settings::kAdVideoPlacement);
-        }));
-    }
-    void TearDown() override { NetworkTime::GetInstance()->TIME_SERVER_URL = savedNtp; }
-    // Frames until `done`, waiting for the backend's answers in between.
-    template <class Pred>
-    bool Until(Pred done, int maxFrames = 2000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (int frames = 0; !done(); ++frames) {
-            if (frames >= maxFrames || std::chrono::steady_clock::now() > end) return false;
-            while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
-            Frames();
-        }
-        return true;
-    }
-    // The video the next click starts, and the frames it takes to end (a failed one leaves
-    // its message, which the player closes).
-    void Watch() { world.adSdk->ScriptNextVideo(ads::VideoScript::WatchToEnd()); }
-    void VideoEnds() {
-        Until([&] { return !world.adSdk->video().showing() && !world.account.loadingShown; });
-        Frames(12);
-        if (Shown("ConformView")) Click("ConformView/ButtonOk");
-    }
-    // A reward claimed without a video: its reward screen, closed by the player, and the
-    // inventory reload.
-    void ClaimEnds() {
-        Until([&] { return !world.account.loadingShown; });
-        Frames(12);
-        if (Shown("GetGoodsView")) Click("GetGoodsView/ButtonOk");
-        Until([&] { return !world.account.Busy(); });
-        Frames();
-    }
-    // The player events of `name` the service stored (of one reward id for "VORNE_AD").
-    int Events(const std::string& name, const std::string& adId = "") {
-        while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
-        std::string error;
-        auto maker = backend::Service::Open(
-            {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}},
-            error);
-        EXPECT_TRUE(maker) << error;
-        int n = 0;
-        for (const auto& e : maker->playerEvents().List(name))
-            n += adId.empty() || nlohmann::json::parse(e.Body).value("VORNE_AD_ADId", "") == adId;
-        return n;
-    }
-    onlinetest::NtpServer ntp;
-    std::string savedNtp = NetworkTime::GetInstance()->TIME_SERVER_URL;
     UI_GameOverView& over() { return *UIManager::Get<UI_GameOverView>(); }
     // The game ends as a landing above the well ends it.
     void Lose() {

@@ -1,6 +1,7 @@
-// A whole game with its UI for the screen tests: the world started up as the program does
-// (game screen open, a Normal game running), with helpers that touch elements by path
-// through the real touch dispatch, as a finger would.
+// A whole game with its UI for the screen tests: the world started up as the program does,
+// then a Normal game started as the menu starts one (game screen open, the game running),
+// with helpers that touch elements by path through the real touch dispatch, as a finger
+// would.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/TempDir.h"
 #include "ui/UIManager.h"
+#include "ui/UI_GameView.h"
 
 namespace uitest {
 
@@ -22,6 +24,16 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(world.ok()) << world.error();
         ASSERT_TRUE(world.StartUp()) << world.startupError();
+        StartGame(Config::GameType::Normal);
+    }
+
+    // Every window closes, the game screen opens and a game of `mode` starts with an empty
+    // bag, as the menu's start does after the item picking.
+    void StartGame(Config::GameType mode) {
+        MainUI::UIManager::CloseAllWindows();
+        MainUI::UIManager::PushUI<MainUI::UI_GameView>(false);
+        world.logic->skillBag.clear();
+        world.logic->GameStart(mode, false);
     }
 
     void Frames(int n = 1) {
