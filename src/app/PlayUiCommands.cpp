@@ -11,6 +11,7 @@
 #include "online/GoodsInfo.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
 #include "platform/uikit/LongPressGesture.h"
 #include "platform/uikit/Package.h"
 #include "platform/uikit/Slider.h"
@@ -100,10 +101,12 @@ bool PlayUiCommands::VideoFlowUnderWay() const {
 }
 
 void PlayUiCommands::Settle() {
-    // The windows' animations, and a video flow the click started: the player sits through a
-    // video the script let play (`ad watch`); one left for the player to close stays up.
+    // The windows' animations, the backend's answers to what the click asked, and a video
+    // flow the click started: the player sits through a video the script let play
+    // (`ad watch`); one left for the player to close stays up.
     for (int k = 0; k < kSettleFrames + kVideoFrames; ++k) {
-        bool busy = k < kVideoFrames && VideoFlowUnderWay();
+        bool busy = k < kVideoFrames && (VideoFlowUnderWay() || world_.account.PendingRequests() > 0 ||
+                                         engine::MainThread::PendingCount() > 0);
         for (const auto& [type, window] : UIManager::uiCache)
             busy = busy || (k < kSettleFrames && window->animating());
         if (!busy) return;
@@ -114,6 +117,13 @@ void PlayUiCommands::Settle() {
 uikit::Object* PlayUiCommands::Reach(const std::string& path, std::string& error) {
     Settle();
     uikit::Object* element = snapshot_.Find(path, error);
+    // A screen's entrance may still slide the element in: the finger waits until it stays.
+    for (int k = 0; element && k < kSettleFrames; ++k) {
+        const Vec2 before = element->CenterInRoot();
+        frames_(1);
+        element = snapshot_.Find(path, error);
+        if (element && element->CenterInRoot() == before) break;
+    }
     if (!element || !snapshot_.Reachable(*element, path, error)) return nullptr;
     return element;
 }

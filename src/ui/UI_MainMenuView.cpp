@@ -2,22 +2,53 @@
 
 #include "game/GameLogicMain.h"
 #include "online/AccountSDK.h"
+#include "platform/engine/PlayerPrefs.h"
 #include "services/AudioComponent.h"
 #include "services/ConfigCtrl.h"
 #include "services/SaveData.h"
+#include "services/StatisticsCtrl.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ConformCancelView.h"
+#include "ui/UI_ConformGetMoneyView.h"
 #include "ui/UI_ConformUnlockZenView.h"
 #include "ui/UI_ConformView.h"
 #include "ui/UI_DailyRankItem.h"
 #include "ui/UI_GameView.h"
+#include "ui/UI_PackBagView.h"
+#include "ui/UI_PickSkillView.h"
+#include "ui/UI_RankView.h"
 #include "ui/UI_SettingView.h"
 #include "ui/WindowNormal.h"
 
 namespace MainUI {
 
 using uikit::EventCallback;
+using Code = Config::ErrorCode;
+using Mode = Config::GameType;
+using Step = Config::EventStep;
+
+namespace {
+
+// "{0}" and "{1}" of `format` replaced by the two numbers.
+std::string Format2(const std::string& format, int32_t first, int32_t second) {
+    std::string text = format;
+    for (const auto& [mark, value] : {std::pair{"{0}", first}, std::pair{"{1}", second}})
+        if (const size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, 3, std::to_string(value));
+    return text;
+}
+
+void ReportStep(Step step, Step min) {
+    if (AccountSDK* account = UIHelper::Account()) account->GameStepEvent(step, min);
+}
+
+ConfigCtrl* Settings() {
+    GameLogicMain* logic = UIHelper::Logic();
+    return logic ? logic->configCtrl : nullptr;
+}
+
+}  // namespace
 
 void UI_MainMenuView::ConstructComponent() {
     UIBase::ConstructComponent();
@@ -48,13 +79,18 @@ void UI_MainMenuView::ConstructComponent() {
 }
 
 void UI_MainMenuView::SetButton() {
-    if (m_ButtonStart)
-        m_ButtonStart->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonStart_CallBack>(this));
-    if (m_ButtonSetting)
-        m_ButtonSetting->onClick.Add(
-            EventCallback::Of<&UI_MainMenuView::ButtonSetting_CallBack>(this));
-    if (m_ButtonUnlock)
-        m_ButtonUnlock->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonUnlock_CallBack>(this));
+    const auto attach = [this](uikit::Button* button, EventCallback handler) {
+        if (button) button->onClick.Add(handler);
+    };
+    attach(m_ButtonStart, EventCallback::Of<&UI_MainMenuView::ButtonStart_CallBack>(this));
+    attach(m_ButtonZen, EventCallback::Of<&UI_MainMenuView::ButtonZen_CallBack>(this));
+    attach(m_ButtonDaily, EventCallback::Of<&UI_MainMenuView::ButtonDaily_CallBack>(this));
+    attach(m_ButtonRank, EventCallback::Of<&UI_MainMenuView::ButtonRank_CallBack>(this));
+    attach(m_ButtonRankDaily, EventCallback::Of<&UI_MainMenuView::ButtonRankDaily_CallBack>(this));
+    attach(m_ButtonSetting, EventCallback::Of<&UI_MainMenuView::ButtonSetting_CallBack>(this));
+    attach(m_ButtonPack, EventCallback::Of<&UI_MainMenuView::ButtonPack_CallBack>(this));
+    attach(m_ButtonNewGift, EventCallback::Of<&UI_MainMenuView::ButtonNewGift_CallBack>(this));
+    attach(m_ButtonUnlock, EventCallback::Of<&UI_MainMenuView::ButtonUnlock_CallBack>(this));
 }
 
 void UI_MainMenuView::OnInit(WindowNormal& hostWindow) {
@@ -67,13 +103,65 @@ void UI_MainMenuView::OnInit(WindowNormal& hostWindow) {
 void UI_MainMenuView::OnOpen() {
     ++OpenMainMenuTimes;
     if (AudioComponent* audio = UIHelper::Audio()) audio->PlayBGM("event:/mainMenuBGM");
-    const GameLogicMain* logic = UIHelper::Logic();
-    const bool zen = logic && logic->configCtrl && logic->configCtrl->zenUnlock;
+    ConfigCtrl* config = Settings();
+    const bool zen = config && config->zenUnlock;
     if (m_zenUnlock) m_zenUnlock->SetSelectedIndex(zen ? 1 : 0);
     const AccountSDK* account = UIHelper::Account();
     if (m_ButtonUnlock_closeAd)
         m_ButtonUnlock_closeAd->SetSelectedIndex(account && account->openBanner ? 0 : 1);
     if (!zen) SetUnlockButton();
+    if (m_gift) m_gift->SetSelectedIndex(account && account->player.haveNewGift ? 1 : 0);
+    SetButtonDaily();
+    SetRankDaily();
+    // The daily gift was earned once: the hint has done its work.
+    if (m_ComTips && config && config->prefs().HasKey("dailyTips")) m_ComTips->SetVisible(false);
+    ReportStep(Step::MainMenu, Step::InitEnd);
+    ReportStep(Step::MainMenu2, Step::Game_Normal);
+    SupportVideoPrompt();
+}
+
+void UI_MainMenuView::OnHide() {
+    // The package's entrance animations start from these at the next opening.
+    if (m_GroupDaily) m_GroupDaily->SetPosition(pos);
+    if (m_ComTips) m_ComTips->SetScale(0, 0);
+}
+
+// --- what the menu shows ---------------------------------------------------------------------
+
+void UI_MainMenuView::SetButtonDaily() {
+    const AccountSDK* account = UIHelper::Account();
+    if (!m_ButtonDaily_title || !account) return;
+    const PlayerData& player = account->player;
+    m_ButtonDaily_title->SetText(
+        Format2(Config::dailyButton, player.leftCount, player.addCount + Config::DailyCount));
+}
+
+void UI_MainMenuView::SetRankDaily() {
+    AccountSDK* account = UIHelper::Account();
+    ConfigCtrl* config = Settings();
+    if (!account || !config) return;
+    if (m_ButtonDaily_LabelDay) m_ButtonDaily_LabelDay->SetText(std::to_string(account->curDataTime.day));
+    // The list keeps what it showed until a reload is due.
+    if (!config->reloadRankDailyFive) return;
+    if (m_state) m_state->SetSelectedIndex(2);
+    account->GetDailyRankMaxFive([this, config](Code code, const backend::GetLeaderboardResult* result) {
+        if (code != Code::Success || !result) return;
+        config->ReloadDailyFinshFive();
+        rankDaily_.clear();
+        for (const backend::PlayerLeaderboardEntry& entry : result->Leaderboard)
+            rankDaily_.push_back({entry.DisplayName, entry.StatValue});
+        if (m_state) m_state->SetSelectedIndex(rankDaily_.empty() ? 1 : 0);
+        if (rankDaily_.empty() || !m_ListRankDaily) return;
+        m_ListRankDaily->SetVirtual();
+        m_ListRankDaily->itemRenderer = [this](int index, uikit::Object* item) {
+            auto* row = dynamic_cast<UI_DailyRankItem*>(item);
+            if (row && index >= 0 && static_cast<size_t>(index) < rankDaily_.size())
+                row->SetInfo(index, rankDaily_[static_cast<size_t>(index)].name,
+                             rankDaily_[static_cast<size_t>(index)].score);
+        };
+        m_ListRankDaily->SetNumItems(static_cast<int>(rankDaily_.size()));
+        m_ListRankDaily->RefreshVirtualList();
+    });
 }
 
 void UI_MainMenuView::SetUnlockButton() {
@@ -85,23 +173,65 @@ void UI_MainMenuView::SetUnlockButton() {
         m_ButtonUnlock_ProgressBar->SetValue(static_cast<float>(watched) / 3 * 100);
 }
 
+// --- the buttons ---------------------------------------------------------------------------
+
+void UI_MainMenuView::ButtonStart_CallBack() {
+    RefreshAndStart(Mode::Normal);
+}
+
+// Zen's button is only reachable once Zen mode is unlocked (the locked page hides it).
+void UI_MainMenuView::ButtonZen_CallBack() {
+    RefreshAndStart(Mode::Zen);
+}
+
+void UI_MainMenuView::ButtonDaily_CallBack() {
+    if (!SaveData::CheckSaveData(Mode::Daily)) return StartDaily();
+    RefreshAndStart(Mode::Daily);
+}
+
+void UI_MainMenuView::ButtonRank_CallBack() {
+    UIManager::PushUI<UI_RankView>(true);
+}
+
+void UI_MainMenuView::ButtonRankDaily_CallBack() {
+    UIManager::PushUI<UI_RankView>(true);
+}
+
+void UI_MainMenuView::ButtonSetting_CallBack() {
+    UIManager::PushUI<UI_SettingView>(true);
+}
+
+void UI_MainMenuView::ButtonPack_CallBack() {
+    UIManager::PushUI<UI_PackBagView>(false);
+}
+
+void UI_MainMenuView::ButtonNewGift_CallBack() {
+    AccountSDK* account = UIHelper::Account();
+    if (!account) return;
+    account->GameStepEvent(Step::Game_NewGift__, Step::InitEnd);
+    account->GetAdPlacements(Config::newRewardAdId, [this, account](Code code) {
+        if (code != Code::Success) return;
+        account->player.haveNewGift = false;
+        if (m_gift) m_gift->SetSelectedIndex(0);
+    });
+}
+
 void UI_MainMenuView::ButtonUnlock_CallBack() {
     AccountSDK* account = UIHelper::Account();
     if (!account) return;
     UIManager::SetLoading(true);
-    account->GetAdPlacements(Config::ZenUnlockReward, [this](Config::ErrorCode code) {
-        if (code == Config::ErrorCode::Success) ZenUnlockRewarded();
+    account->GetAdPlacements(Config::ZenUnlockReward, [this](Code code) {
+        if (code == Code::Success) ZenUnlockRewarded();
     });
 }
 
 void UI_MainMenuView::ZenUnlockRewarded() {
     UIManager::SetLoading(false);
     AccountSDK* account = UIHelper::Account();
-    GameLogicMain* logic = UIHelper::Logic();
     if (!account) return;
     const int before = account->unlockZenCount++;
     if (before == 2) {
-        if (logic && logic->configCtrl) logic->configCtrl->zenUnlock = true;
+        if (ConfigCtrl* config = Settings()) config->zenUnlock = true;
         auto* thanks = UIManager::PushUI<UI_ConformView>(true);
         if (!thanks) return;
         thanks->SetInfo(
@@ -117,21 +247,39 @@ void UI_MainMenuView::ZenUnlockRewarded() {
     if (auto* offer = UIManager::PushUI<UI_ConformUnlockZenView>(true)) offer->SetInfo(this);
 }
 
-void UI_MainMenuView::OnHide() {
-    // The package's entrance animations start from these at the next opening.
-    if (m_GroupDaily) m_GroupDaily->SetPosition(pos);
-    if (m_ComTips) m_ComTips->SetScale(0, 0);
+// --- the support video ---------------------------------------------------------------------
+
+// Offered at the 3rd opening, then at the 10th, 15th, 20th, ... until the player accepted it
+// once or declined it three times.
+void UI_MainMenuView::SupportVideoPrompt() {
+    if (OpenMainMenuTimes == 3) {
+        OfferSupportVideo([this] { ++onTimes; });
+    } else if (OpenMainMenuTimes >= 6 && OpenMainMenuTimes % 5 == 0 && !openAd) {
+        OfferSupportVideo([this] {
+            if (onTimes++ == 2) openAd = true;
+        });
+    }
 }
 
-void UI_MainMenuView::ButtonStart_CallBack() {
-    CheckSaveAndStart(Config::GameType::Normal);
+void UI_MainMenuView::OfferSupportVideo(std::function<void()> declined) {
+    auto* offer = UIManager::PushUI<UI_ConformGetMoneyView>(true);
+    if (offer) offer->SetInfo([this] { openAd = true; }, std::move(declined));
 }
 
-void UI_MainMenuView::ButtonSetting_CallBack() {
-    UIManager::PushUI<UI_SettingView>(true);
+// --- starting a game -------------------------------------------------------------------------
+
+void UI_MainMenuView::RefreshAndStart(Mode gameType) {
+    AccountSDK* account = UIHelper::Account();
+    // Without online services there is nothing to refresh: the configuration held is used.
+    if (!account || !account->client) return CheckSaveAndStart(gameType);
+    UIManager::SetLoading(true);
+    account->GetGameData([this, gameType](Code) {
+        UIManager::SetLoading(false);
+        CheckSaveAndStart(gameType);
+    });
 }
 
-void UI_MainMenuView::CheckSaveAndStart(Config::GameType gameType) {
+void UI_MainMenuView::CheckSaveAndStart(Mode gameType) {
     if (!SaveData::CheckSaveData(gameType)) return StartGameByType(gameType);
     auto* question = UIManager::PushUI<UI_ConformCancelView>(true);
     if (!question) return;
@@ -149,24 +297,92 @@ void UI_MainMenuView::CheckSaveAndStart(Config::GameType gameType) {
         });
 }
 
-void UI_MainMenuView::StartGameByType(Config::GameType gameType) {
-    if (gameType != Config::GameType::Normal) return;
-    // Until the item picking exists, a Normal game starts at once with an empty bag.
-    GameLogicMain* logic = UIHelper::Logic();
-    if (!logic) return;
-    logic->skillBag.clear();
-    UIManager::CloseAllWindows();
-    UIManager::PushUI<UI_GameView>(false);
-    logic->GameStart(Config::GameType::Normal, false);
+void UI_MainMenuView::StartGameByType(Mode gameType) {
+    if (gameType == Mode::Daily) return StartDaily();
+    if (gameType != Mode::Normal && gameType != Mode::Zen) return;
+    auto* pick = UIManager::PushUI<UI_PickSkillView>(true);
+    if (!pick) return;
+    pick->isDaily = false;
+    pick->isZen = gameType == Mode::Zen;
+    pick->callBack = [this, gameType] {
+        if (gameType == Mode::Normal) {
+            ReportStep(Step::Game_Normal, Step::InitEnd);
+            ReportStep(Step::Game_Start_Three, Step::MainMenu2);
+        }
+        OpenGame(gameType);
+    };
 }
 
-void UI_MainMenuView::ResumeGame(const SaveData& saveData, Config::GameType gameType) {
+void UI_MainMenuView::OpenGame(Mode gameType) {
+    GameLogicMain* logic = UIHelper::Logic();
+    if (!logic) return;
+    UIManager::CloseAllWindows();
+    UIManager::PushUI<UI_GameView>(false);  // first, so that it hears the start events
+    logic->GameStart(gameType, false);
+}
+
+void UI_MainMenuView::ResumeGame(const SaveData& saveData, Mode gameType) {
     GameLogicMain* logic = UIHelper::Logic();
     if (!logic) return;
     logic->SetSkillBagSave(saveData.skillList);
     UIManager::CloseAllWindows();
     UIManager::PushUI<UI_GameView>(false);
     logic->GameStartWithSave(saveData, gameType);
+}
+
+void UI_MainMenuView::StartDaily() {
+    AccountSDK* account = UIHelper::Account();
+    if (!account) return;
+    UIManager::SetLoading(true);
+    account->GetServerTime([this, account](Code) {
+        account->GetPlayerDataJson([this, account](Code) {
+            SetButtonDaily();
+            if (account->player.leftCount > 0) {
+                account->GetDailyLevelData([this](Code, std::optional<std::vector<uint8_t>> level) {
+                    UIManager::SetLoading(false);
+                    dailyLevel_ = std::move(level);  // none: the game makes a level of its own
+                    auto* pick = UIManager::PushUI<UI_PickSkillView>(true);
+                    if (!pick) return;
+                    pick->isDaily = true;
+                    pick->isZen = false;
+                    pick->callBack = [this] { DailyGameStart(); };
+                });
+                return;
+            }
+            // No tries left: a video for more; the player then presses the button again.
+            UIManager::SetLoading(false);
+            auto* question = UIManager::PushUI<UI_ConformCancelView>(true);
+            if (!question) return;
+            question->SetInfo(
+                Config::addCountsTips,
+                [this, account] {
+                    UIManager::SetLoading(true);
+                    account->GetAdPlacements(Config::addCountAdId, [this, account](Code code) {
+                        if (code != Code::Success) return;
+                        account->AddDailyCount([this](Code) {
+                            SetButtonDaily();
+                            UIManager::SetLoading(false);
+                        });
+                    });
+                },
+                {});
+        });
+    });
+}
+
+// The item picking confirmed (and used up one of today's tries).
+void UI_MainMenuView::DailyGameStart() {
+    GameLogicMain* logic = UIHelper::Logic();
+    const AccountSDK* account = UIHelper::Account();
+    if (!logic || !account) return;
+    // A daily score only counts on the day its game started.
+    if (logic->statisticsCtrl) logic->statisticsCtrl->dailyStartDay = account->curDataTime.day;
+    ReportStep(Step::Game_Daily, Step::InitEnd);
+    ReportStep(Step::Game_Start_Three, Step::MainMenu2);
+    UIManager::CloseAllWindows();
+    UIManager::PushUI<UI_GameView>(false);
+    logic->levelData = dailyLevel_;
+    logic->GameStart(Mode::Daily, false);
 }
 
 }  // namespace MainUI

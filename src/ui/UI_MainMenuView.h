@@ -1,9 +1,17 @@
-// The home screen. For now it offers the Normal game: with a saved Normal game it asks
-// whether to resume it; the item picking, the other modes, the videos, the bag and the
-// leaderboards come with their screens.
+// The home screen: a Normal game, a Zen game once Zen mode is unlocked, the daily challenge
+// with its tries and today's top five, saved games resumed, the videos it offers (new-player
+// gift, Zen unlock, more daily tries, a voluntary support video), the bag, the leaderboards
+// and the settings. Every game start goes the same way: the backend's game data, the resume
+// question when the mode has a saved game, the item picking, then the game screen and the
+// game.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "game/Config.h"
 #include "platform/engine/Math.h"
@@ -47,6 +55,8 @@ public:
     uikit::Controller* m_ButtonUnlock_closeAd = nullptr;
 
     engine::Vec2 pos;  // where the package lays out "GroupDaily"
+    // Openings since the program started, and the support-video prompt: retired (accepted
+    // once, or declined often enough) and how often it was declined. Not stored.
     int OpenMainMenuTimes = 0;
     bool openAd = false;
     int onTimes = 0;
@@ -58,9 +68,19 @@ public:
     void OnHide() override;
 
     void ButtonStart_CallBack();
+    void ButtonZen_CallBack();
+    void ButtonDaily_CallBack();
+    void ButtonRank_CallBack();
+    void ButtonRankDaily_CallBack();
     void ButtonSetting_CallBack();
+    void ButtonPack_CallBack();
+    void ButtonNewGift_CallBack();
     void ButtonUnlock_CallBack();
 
+    // The daily button's tries ("每日挑战(left/all)").
+    void SetButtonDaily();
+    // The day of the month on the daily button, and today's top five when a reload is due.
+    void SetRankDaily();
     // The unlock button shows the videos watched towards Zen mode, of three.
     void SetUnlockButton();
     // A Zen unlock video was watched: counted; the third unlocks Zen mode and thanks the
@@ -69,8 +89,29 @@ public:
 
     // With a saved game of `gameType`: the resume question; else a new game.
     void CheckSaveAndStart(Config::GameType gameType);
+    // A new game of `gameType`: the item picking, then the game (the daily challenge first
+    // fetches its tries and level).
     void StartGameByType(Config::GameType gameType);
     void ResumeGame(const SaveData& saveData, Config::GameType gameType);
+    // The daily challenge: the server date and today's tries, then the day's level and the
+    // item picking, or with no tries left the offer of a video for more.
+    void StartDaily();
+
+private:
+    // The backend's game data, then CheckSaveAndStart whatever it answered.
+    void RefreshAndStart(Config::GameType gameType);
+    // Every window closes, the game screen opens and the game starts.
+    void OpenGame(Config::GameType gameType);
+    void DailyGameStart();
+    void SupportVideoPrompt();
+    void OfferSupportVideo(std::function<void()> declined);
+
+    struct RankRow {
+        std::string name;
+        int32_t score = 0;
+    };
+    std::vector<RankRow> rankDaily_;                  // what the top five shows
+    std::optional<std::vector<uint8_t>> dailyLevel_;  // the day's level for the next daily game
 };
 
 }  // namespace MainUI

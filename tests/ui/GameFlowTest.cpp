@@ -166,7 +166,8 @@ TEST_F(GameFlowTest, SaveAndQuitThenResumeFromTheMenu) {
     EXPECT_TRUE(logic.gameUIPause);
     // The menu's start offers the saved game; OK resumes it.
     Click("MainMenuView/ButtonStart");
-    ASSERT_TRUE(Shown("ConformCancelView"));
+    ASSERT_TRUE(Until([&] { return Shown("ConformCancelView"); }));  // after the game data
+    Frames(12);
     Click("ConformCancelView/ButtonOk");
     EXPECT_TRUE(Shown("GameView"));
     EXPECT_FALSE(Shown("MainMenuView"));
@@ -202,7 +203,7 @@ TEST_F(GameFlowTest, AbandonAsksFirst) {
     EXPECT_TRUE(Shown("MainMenuView"));
     EXPECT_FALSE(Shown("GameView"));
     EXPECT_TRUE(world.statistics->abandonGame);
-    EXPECT_EQ(Events("VORNE_STEP"), 1);  // Game_Finish_Abandon, the only journey step of this game
+    EXPECT_EQ(Events("VORNE_STEP"), 2);  // Game_Finish_Abandon, then MainMenu as the menu opens
     EXPECT_EQ(Grains(), 0);
 }
 
