@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Generates the level images into assets/levels/.
 
-guide.png       the tutorial's starting pile: a few low terraces of palette sand.
+guide.png       the tutorial's starting pile, laid out for the clears the tutorial teaches.
 daily_0..2.png  the built-in daily levels, 80 px wide: palette sand in three shapes, a few
                 grey "static" pixels (ledges and pillars that never fall) and the four date
                 markers (black, white, red, blue = month tens, month units, day tens, day
@@ -78,12 +78,32 @@ def place_date(img, x, y_top):
 
 
 def guide():
-    heights = [(0, 22, 14, YELLOW), (22, 44, 10, GREEN), (44, 62, 7, RED), (62, 80, 4, YELLOW)]
+    """The tutorial's pile, laid out for its three clears (y counted up from the floor):
+
+    rows 12-15  red from the left wall to x 59; x 60-79 open: the first group (red), moved to
+                the right wall and dropped, fills it and joins the red to the right wall.
+    rows 8-11   yellow | stone | red | stone | yellow: the red joins the layer above (the first
+                clear takes it too and opens the middle); the stone posts keep the yellow
+                from sliding into the middle.
+    rows 2-7    green | yellow | green: the held group's replacement (green), dropped
+                straight down into the opened middle, joins the two greens (the second
+                clear); the yellow above them then falls beside the middle yellow and joins
+                it from wall to wall (the combo).
+    rows 0-1    a stone floor.
+    """
+    layers = [
+        (0, 2, [(0, 80, STONE)]),
+        (2, 8, [(0, 25, GREEN), (25, 45, YELLOW), (45, 80, GREEN)]),
+        (8, 12, [(0, 23, YELLOW), (23, 24, STONE), (24, 46, RED), (46, 47, STONE), (47, 80, YELLOW)]),
+        (12, 16, [(0, 60, RED)]),
+    ]
 
     def shape(x, y):
-        for lo, hi, top, colour in heights:
-            if lo <= x < hi:
-                return colour if y < top else None
+        for bottom, top, spans in layers:
+            if bottom <= y < top:
+                for lo, hi, what in spans:
+                    if lo <= x < hi:
+                        return what
         return None
 
     img = [[CLEAR] * WIDTH for _ in range(16)]

@@ -1,19 +1,117 @@
 #include "ui/UI_NewPlayerView.h"
 
+#include "game/GameLogicMain.h"
+#include "online/AccountSDK.h"
+#include "services/AudioComponent.h"
+#include "ui/UIHelper.h"
+#include "ui/UIManager.h"
+#include "ui/UI_ConformView.h"
+#include "ui/UI_GameView.h"
+#include "ui/UI_GuideView.h"
 #include "ui/WindowNormal.h"
 
 namespace MainUI {
+
+using Code = Config::ErrorCode;
+using Step = Config::EventStep;
+
+namespace {
+
+// `text` without its spaces, the ideographic space of Chinese input among them.
+std::string WithoutSpaces(const std::string& text) {
+    static const std::string kIdeographicSpace = "\xE3\x80\x80";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') continue;
+        if (text.compare(i, kIdeographicSpace.size(), kIdeographicSpace) == 0) {
+            i += kIdeographicSpace.size() - 1;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
 
 void UI_NewPlayerView::ConstructComponent() {
     UIBase::ConstructComponent();
     m_ButtonStart = UIBind::Button(*this, "ButtonStart");
     m_LabelName = UIBind::Input(*this, "LabelName");
     m_t2 = UIBind::Transition(*this, "t2");
+    SetButton();
+}
+
+void UI_NewPlayerView::SetButton() {
+    if (m_ButtonStart)
+        m_ButtonStart->onClick.Add(
+            uikit::EventCallback::Of<&UI_NewPlayerView::ButtonStart_CallBack>(this));
 }
 
 void UI_NewPlayerView::OnInit(WindowNormal& hostWindow) {
     UIBase::OnInit(hostWindow);
     hostWindow.MakeFullScreen();
+}
+
+void UI_NewPlayerView::OnOpen() {
+    if (AudioComponent* audio = UIHelper::Audio()) audio->PlayBGM("event:/mainMenuBGM");
+    AccountSDK* account = UIHelper::Account();
+    if (m_LabelName) {
+        // Adding the handler again at a later opening changes nothing.
+        m_LabelName->onChanged.Add(uikit::EventCallback::Of<&UI_NewPlayerView::onChanged>(this));
+        m_LabelName->SetText(account ? account->channelName.value_or("") : std::string());
+    }
+    if (account) account->GameStepEvent(Step::NameStart, Step::InitEnd);
+}
+
+void UI_NewPlayerView::onChanged() {
+    if (!m_LabelName) return;
+    const std::string text = m_LabelName->text();
+    const std::string kept = WithoutSpaces(text);
+    if (kept != text) m_LabelName->SetText(kept);
+}
+
+void UI_NewPlayerView::ShowMessage(const std::string& text) {
+    if (auto* message = UIManager::PushUI<UI_ConformView>(true)) message->SetInfo(text, {}, false);
+}
+
+void UI_NewPlayerView::ButtonStart_CallBack() {
+    AccountSDK* account = UIHelper::Account();
+    if (!m_LabelName || !account) return;
+    const std::string name = m_LabelName->text();
+    if (UIHelper::Utf8Length(name) < 3) return ShowMessage("名字太短啦,最少3个字");
+    UIManager::SetLoading(true);
+    UIHelper::PlayAudio("event:/gameStart");
+    // A name the backend refuses keeps this screen for another try, with the backend's reason.
+    account->NewPlayer(name, [this, account](Code code, const std::optional<std::string>& error) {
+        if (code != Code::Success) {
+            UIManager::SetLoading(false);
+            return ShowMessage(error.value_or(""));
+        }
+        // A failed refresh shows the backend's error; the tutorial starts all the same.
+        account->GetGameData([this](Code) { StartGuide(); });
+    });
+}
+
+void UI_NewPlayerView::StartGuide() {
+    GameLogicMain* logic = UIHelper::Logic();
+    AccountSDK* account = UIHelper::Account();
+    UIManager::SetLoading(false);
+    UIManager::CloseAllWindows();
+    if (!logic) return;
+    if (account) {
+        account->CountPlayTimesStart();
+        account->GameStepEvent(Step::GuideStart, Step::InitEnd);
+    }
+    for (const int32_t item : kGuideItems) logic->AddSkill(item);
+    logic->GameStart(Config::GameType::Normal, true);
+    // The game screen opens after the start, so it missed the start's events: its skill
+    // slots are filled here, so that the tutorial's items show from the beginning.
+    if (auto* game = UIManager::PushUI<UI_GameView>(false)) game->SetSkillBagList();
+    if (auto* guide = UIManager::PushUI<UI_GuideView>(true))
+        guide->callBack = [] {
+            if (AccountSDK* a = UIHelper::Account()) a->GameStepEvent(Step::GuideStep_End, Step::InitEnd);
+        };
 }
 
 }  // namespace MainUI

@@ -1,8 +1,10 @@
-// First run: the player picks a display name, then the tutorial starts. Its flow comes with
-// its issue.
+// First run: the player chooses a display name (the store nickname is offered, spaces are
+// removed as they are typed), the name is set on the backend, then the tutorial game starts
+// with four items in the bag, the game screen and the tutorial over it.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/UIBase.h"
 #include "ui/UIBind.h"
@@ -15,13 +17,24 @@ public:
     static std::shared_ptr<UI_NewPlayerView> CreateInstance() {
         return UIBind::Create<UI_NewPlayerView>("NewPlayerView");
     }
+    // The items the tutorial game starts with, in this order.
+    static constexpr int32_t kGuideItems[] = {10000, 10001, 10004, 10005};
 
     uikit::Button* m_ButtonStart = nullptr;
     uikit::TextInput* m_LabelName = nullptr;
     uikit::Transition* m_t2 = nullptr;
 
     void ConstructComponent() override;
+    void SetButton() override;
     void OnInit(WindowNormal& hostWindow) override;
+    void OnOpen() override;
+    // The name field changed: every space goes.
+    void onChanged();
+    void ButtonStart_CallBack();
+
+private:
+    void ShowMessage(const std::string& text);
+    void StartGuide();
 };
 
 }  // namespace MainUI

@@ -3,6 +3,8 @@
 // a new game, the daily challenge with its tries and the video for more, the Zen unlock
 // count, the new-player gift, the daily hint, and today's top five with its reload rule. The
 // videos play on the desktop ad network.
+#include <algorithm>
+
 #include "online/AccountSDK.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "services/ConfigCtrl.h"
@@ -73,19 +75,6 @@ protected:
         return names;
     }
     int others_ = 0;
-    // The journey steps the service stored with this name.
-    int Steps(const std::string& step) {
-        int n = 0;
-        while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
-        std::string error;
-        auto maker = backend::Service::Open(
-            {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}},
-            error);
-        EXPECT_TRUE(maker) << error;
-        for (const auto& e : maker->playerEvents().List("VORNE_STEP"))
-            n += nlohmann::json::parse(e.Body).value("VORNE_STEP_Step", "") == step;
-        return n;
-    }
     // A saved game of `mode` with some sand in it.
     void SaveA(Mode mode) {
         StartGame(mode);
@@ -188,7 +177,8 @@ TEST_F(MainMenuTest, ANewGameStartsWhenTheItemPickingConfirms) {
         EXPECT_TRUE(logic.IsGameRun());
     }
     // A new player's journey: the first Normal game from the menu is reported, Zen is not.
-    EXPECT_EQ(Steps("Game_Normal"), 1);
+    const std::vector<std::string> steps = JourneySteps();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "Game_Normal"), 1);
 }
 
 TEST_F(MainMenuTest, ThreeUnlockVideosFromTheMenuUnlockZen) {

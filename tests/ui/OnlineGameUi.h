@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -23,11 +24,8 @@ namespace uitest {
 class OnlineGameUi : public GameUi {
 protected:
     void SetUp() override {
-        NetworkTime::GetInstance()->TIME_SERVER_URL = ntp.Address();
-        world.ConnectOnline({data.path(), data.path()});
-        ASSERT_TRUE(world.ok()) << world.error();
-        ASSERT_TRUE(world.StartUp()) << world.startupError();
-        ASSERT_TRUE(Until([&] { return Shown("NewPlayerView"); }));
+        ToNaming();
+        if (HasFatalFailure()) return;
         bool named = false, read = false;
         world.account.NewPlayer("Tester", [&](Config::ErrorCode code, auto) { named = code == Config::ErrorCode::Success; });
         ASSERT_TRUE(Until([&] { return named; }));
@@ -38,6 +36,15 @@ protected:
             return logic.gameInProgress && AnyThingSDK::instance &&
                    world.adSdk->IsVideoReady(build_settings::kAdVideoPlacement);
         }));
+    }
+    // The program's first run on this machine, up to the naming screen.
+    void ToNaming() {
+        NetworkTime::GetInstance()->TIME_SERVER_URL = ntp.Address();
+        world.ConnectOnline({data.path(), data.path()});
+        ASSERT_TRUE(world.ok()) << world.error();
+        ASSERT_TRUE(world.StartUp()) << world.startupError();
+        ASSERT_TRUE(Until([&] { return Shown("NewPlayerView"); }));
+        Frames(40);  // the form has slid in
     }
     void TearDown() override { NetworkTime::GetInstance()->TIME_SERVER_URL = savedNtp; }
     // Frames until `done`, waiting for the backend's answers in between.
@@ -84,6 +91,20 @@ protected:
         for (const auto& e : maker->playerEvents().List(name))
             n += adId.empty() || nlohmann::json::parse(e.Body).value("VORNE_AD_ADId", "") == adId;
         return n;
+    }
+    // The journey steps the service stored, oldest first.
+    std::vector<std::string> JourneySteps() {
+        while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::string error;
+        auto maker = backend::Service::Open(
+            {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}},
+            error);
+        EXPECT_TRUE(maker) << error;
+        std::vector<std::string> steps;
+        if (maker)
+            for (const auto& e : maker->playerEvents().List("VORNE_STEP"))
+                steps.push_back(nlohmann::json::parse(e.Body).value("VORNE_STEP_Step", ""));
+        return steps;
     }
     onlinetest::NtpServer ntp;
     std::string savedNtp = NetworkTime::GetInstance()->TIME_SERVER_URL;

@@ -1,0 +1,187 @@
+// A new player's first run: the naming screen (the store nickname offered, spaces removed as
+// typed, short and refused names), then the tutorial game played through all thirteen steps
+// with real touches, each step allowing only its move, to the Normal game it turns into.
+#include "game/GameInputDeal.h"
+#include "game/GameLogicMain.h"
+#include "game/SandGroupCtrl.h"
+#include "online/AnyThingSDKBanner.h"
+#include "platform/store/StoreSdk.h"
+#include "platform/uikit/TextInput.h"
+#include "ui/OnlineGameUi.h"
+#include "ui/UI_ConformView.h"
+#include "ui/UI_GameView.h"
+#include "ui/UI_GuideView.h"
+#include "ui/UI_NewPlayerView.h"
+
+namespace {
+
+using namespace MainUI;
+using engine::TouchPhase;
+using Guide = UI_GuideView::GuideStep;
+
+class FirstRunTest : public uitest::OnlineGameUi {
+protected:
+    void SetUp() override { ToNaming(); }
+
+    UI_NewPlayerView& naming() { return *UIManager::Get<UI_NewPlayerView>(); }
+    UI_GuideView& guide() { return *UIManager::Get<UI_GuideView>(); }
+    std::string Message() {
+        const auto* view = UIManager::Get<UI_ConformView>();
+        return view && view->IsShowing() ? view->m_LabelText->text() : std::string();
+    }
+    // The player's typing into the name field: a touch gives it the focus.
+    void Type(const std::string& text) {
+        Click("NewPlayerView/LabelName");
+        world.ui.OnTextInput(text);
+        Frames();
+    }
+    // The name tried with the start button, to the answer of the backend.
+    void TryName(const std::string& name) {
+        naming().m_LabelName->SetText(name);
+        Click("NewPlayerView/ButtonStart");
+        Until([&] { return !world.account.Busy() && !UIManager::loadingShown(); });
+        Frames(12);
+    }
+    // A finger on the well, from `from` to `to` (root units) over `moves` frames of moving.
+    void Gesture(uikit::Vec2 from, uikit::Vec2 to, int moves) {
+        const auto at = [&](float t) {
+            return world.ui.RootToScreen({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        };
+        world.scene.input().Inject({0, TouchPhase::Began, at(0)});
+        Frames();
+        for (int k = 1; k <= moves; ++k) {
+            world.scene.input().Inject({0, TouchPhase::Moved, at(static_cast<float>(k) / static_cast<float>(moves))});
+            Frames();
+        }
+        world.scene.input().Inject({0, TouchPhase::Ended, at(1)});
+        Frames();
+    }
+    // What a step's page asks of the player.
+    enum class Move { None, Tap, DragRight, Flick, Hold, Continue };
+    void Do(Move move) {
+        switch (move) {
+            case Move::None: break;
+            case Move::Tap: Gesture({540, 1300}, {540, 1300}, 0); break;
+            case Move::DragRight: Gesture({200, 1300}, {1000, 1300}, 24); break;
+            case Move::Flick: Gesture({540, 1000}, {540, 1400}, 3); break;
+            case Move::Hold: Click("GameView/ButtonHold"); break;
+            case Move::Continue: Click("GuideView/ButtonContinue"); break;
+        }
+    }
+    // The step the tutorial shows, once the frames have brought it there.
+    bool ReachesStep(Guide step) {
+        return Until([&] { return guide().curStep >= static_cast<int>(step); }, 1200) &&
+               guide().curStep == static_cast<int>(step);
+    }
+    struct Permissions {
+        bool move, rotate, high, max;
+        bool operator==(const Permissions&) const = default;
+    };
+    Permissions Allowed() const {
+        const GameInputDeal& in = *world.input;
+        return {in.canMove, in.canRotate, in.canSpeedHigh, in.canSpeedMax};
+    }
+};
+
+TEST_F(FirstRunTest, TheNameFieldOffersTheStoreNicknameAndDropsSpacesAsTheyAreTyped) {
+    EXPECT_EQ(naming().m_LabelName->text(), world.storeSdk->nickname());
+    naming().m_LabelName->SetText("");
+    Type("a b\xE3\x80\x80" "c ");
+    EXPECT_EQ(naming().m_LabelName->text(), "abc");
+}
+
+TEST_F(FirstRunTest, ShortAndRefusedNamesKeepTheNamingScreen) {
+    const struct {
+        std::string name;
+        std::string message;  // what the message says
+    } cases[] = {
+        {"ab", "名字太短啦,最少3个字"},
+        {"沙粒", "名字太短啦,最少3个字"},
+        {"bad\x7fname", "holds a control character"},  // the backend's reason
+        {std::string(26, 'n'), "3 to 25 are allowed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TryName(c.name);
+        EXPECT_NE(Message().find(c.message), std::string::npos) << Message();
+        EXPECT_TRUE(Shown("NewPlayerView"));
+        EXPECT_FALSE(Shown("GameView"));
+        EXPECT_FALSE(UIManager::loadingShown());
+        EXPECT_EQ(world.account.roleName, "");
+        Click("ConformView/ButtonOk");
+    }
+}
+
+TEST_F(FirstRunTest, ThreeLettersStartTheTutorialWithFourItemsAndNoBanner) {
+    TryName("abc");
+    EXPECT_EQ(world.account.roleName, "abc");
+    ASSERT_TRUE(Shown("GameView"));
+    ASSERT_TRUE(Shown("GuideView"));
+    EXPECT_FALSE(Shown("NewPlayerView"));
+    EXPECT_TRUE(logic.isGuide);
+    EXPECT_EQ(logic.skillBag, (std::vector<int32_t>{10000, 10001, 10004, 10005}));
+    // The slots show the four items from the start.
+    const UI_GameView& game = *UIManager::Get<UI_GameView>();
+    EXPECT_EQ(game.m_ListSkill->numItems(), 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(snapshot.State()["windows"][0]["controllers"]["ListSkill/" + std::to_string(k) + "/empty"], 1);
+    EXPECT_FALSE(world.adSdk->banner().shown());
+    // Init is no wait of its own: the first step shown is the group coming.
+    ASSERT_TRUE(ReachesStep(Guide::WaitNextOne));
+    EXPECT_EQ(guide().m_step->selectedIndex(), 1);
+    EXPECT_EQ(Allowed(), (Permissions{false, false, false, false}));
+    EXPECT_DOUBLE_EQ(world.group->speed, world.group->normalSpeed);
+}
+
+// Every step of the tutorial, played as its page asks, with the moves it allows.
+TEST_F(FirstRunTest, TheTutorialTeachesEveryMoveAndEndsInANormalGame) {
+    TryName("沙粒玩家");
+    const struct {
+        Guide step;
+        Permissions allowed;
+        bool stands;  // the falling group waits for the player's move
+        Move move;
+    } steps[] = {
+        {Guide::WaitNextOne, {false, false, false, false}, false, Move::None},
+        {Guide::Rotate, {false, true, false, false}, true, Move::Tap},
+        {Guide::Move, {true, false, false, false}, true, Move::DragRight},
+        {Guide::DownOne, {false, false, false, true}, true, Move::Flick},
+        {Guide::Match, {false, false, false, false}, false, Move::None},
+        {Guide::WaitNextTwo, {false, false, false, false}, false, Move::None},
+        {Guide::Hold, {false, false, false, false}, true, Move::Hold},
+        {Guide::DownTwo, {false, false, false, true}, true, Move::Flick},
+        {Guide::WaitMatch1, {false, false, false, false}, false, Move::None},
+        {Guide::WaitMatch1Done, {false, false, false, false}, false, Move::None},
+        {Guide::WaitMatch2, {false, false, false, false}, false, Move::None},
+        {Guide::WaitMatch2Done, {false, false, false, false}, false, Move::Continue},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(static_cast<int>(s.step));
+        ASSERT_TRUE(ReachesStep(s.step));
+        EXPECT_EQ(guide().m_step->selectedIndex(), static_cast<int>(s.step));
+        EXPECT_EQ(Allowed(), s.allowed);
+        if (s.stands) {
+            const int y = world.group->offy;
+            Frames(30);
+            EXPECT_EQ(world.group->offy, y);
+            EXPECT_EQ(guide().curStep, static_cast<int>(s.step));  // nothing but the move goes on
+        }
+        Do(s.move);
+    }
+    // The thirteenth advance: the tutorial ends and the game goes on as a Normal game.
+    Frames(12);
+    EXPECT_FALSE(Shown("GuideView"));
+    EXPECT_FALSE(logic.isGuide);
+    EXPECT_FALSE(logic.gameUIPause);
+    EXPECT_EQ(Allowed(), (Permissions{true, true, true, true}));
+    EXPECT_EQ(logic.gameType, Config::GameType::Normal);
+    EXPECT_GT(logic.score, 0);
+    Frames(60);
+    EXPECT_TRUE(logic.IsGameRun());
+    // The new player's journey, each step once and in order.
+    EXPECT_EQ(JourneySteps(), (std::vector<std::string>{"GuideStart", "GuideStep_Rotate", "GuideStep_Move",
+                                                        "GuideStep_Down", "GuideStep_Hold", "GuideStep_Combo",
+                                                        "GuideStep_End"}));
+}
+
+}  // namespace
