@@ -1,5 +1,8 @@
 #include "services/ConfigCtrl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "online/AccountSDK.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
@@ -10,9 +13,20 @@
 ConfigCtrl::ConfigCtrl(engine::PlayerPrefs& prefs, AudioComponent* audio, AccountSDK* account)
     : prefs_(prefs), audio_(audio), account_(account) {}
 
+namespace {
+
+// A stored volume, 0 to 1: a value outside is taken to the nearer end, one that is not a
+// number (a hand-edited file) counts as missing.
+float Volume(const engine::PlayerPrefs& prefs, const char* key) {
+    const float v = prefs.GetFloat(key, 1);
+    return std::isnan(v) ? 1.0f : std::clamp(v, 0.0f, 1.0f);
+}
+
+}  // namespace
+
 void ConfigCtrl::Start() {
-    bgmVolume = prefs_.GetFloat("bgmVolume", 1);
-    soundVolume = prefs_.GetFloat("soundVolume", 1);
+    bgmVolume = Volume(prefs_, "bgmVolume");
+    soundVolume = Volume(prefs_, "soundVolume");
     hapticsOpen = prefs_.GetInt("hapticsOpen", 1) == 1;
     virtualKey = prefs_.GetInt("virtualKey", 0) == 1;
 

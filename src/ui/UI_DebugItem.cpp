@@ -46,13 +46,16 @@ void UI_DebugItem::OnChanged() {
     SetValue();
 }
 
+// Only a number within the row's range moves the slider; anything else (text on its way
+// to a number among them) leaves it, and the slider's value is applied again.
 void UI_DebugItem::OnEditChanged() {
     if (!m_LabelEditNum || !m_SliderBar) return;
     const std::string text = m_LabelEditNum->text();
-    double v = 0;
+    float v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v))
-        m_SliderBar->SetValue(static_cast<float>(v));
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v) &&
+        v >= m_SliderBar->min() && v <= m_SliderBar->max())
+        m_SliderBar->SetValue(v);
     SetValue();
 }
 

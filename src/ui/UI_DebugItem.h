@@ -1,4 +1,5 @@
-// One row of the tuning screen: what it tunes, a slider and the value as a number to type.
+// One row of the tuning screen: what it tunes, a slider and the value as a number to type,
+// kept in step; every change is applied to the running game at once.
 #pragma once
 
 #include <memory>

@@ -1,8 +1,40 @@
 #include "ui/UI_SettingView.h"
 
+#include <charconv>
+
+#include "build_settings.h"
+#include "game/Config.h"
+#include "game/GameLogicMain.h"
+#include "online/AccountSDK.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "services/AudioComponent.h"
+#include "services/ConfigCtrl.h"
+#include "services/GameRoot.h"
+#include "services/HapitcManager.h"
+#include "ui/UIHelper.h"
+#include "ui/UIManager.h"
 #include "ui/WindowNormal.h"
 
 namespace MainUI {
+
+using uikit::EventCallback;
+
+namespace {
+
+// The installed build as a number; a version that is not one counts as 0.
+int32_t BuildNumber(const std::string& version) {
+    int32_t v = 0;
+    const auto r = std::from_chars(version.data(), version.data() + version.size(), v);
+    return r.ec == std::errc() && r.ptr == version.data() + version.size() ? v : 0;
+}
+
+}  // namespace
+
+ConfigCtrl* UI_SettingView::Settings() {
+    GameLogicMain* logic = UIHelper::Logic();
+    return logic ? logic->configCtrl : nullptr;
+}
 
 void UI_SettingView::ConstructComponent() {
     UIBase::ConstructComponent();
@@ -22,15 +54,97 @@ void UI_SettingView::ConstructComponent() {
 }
 
 void UI_SettingView::SetButton() {
-    if (m_ButtonBack)
-        m_ButtonBack->onClick.Add(
-            uikit::EventCallback::Of<&UI_SettingView::ButtonBack_CallBack>(this));
+    const auto attach = [](uikit::Button* button, EventCallback handler) {
+        if (button) button->onClick.Add(handler);
+    };
+    attach(m_ButtonBack, EventCallback::Of<&UI_SettingView::ButtonBack_CallBack>(this));
+    attach(m_ButtonHomePage, EventCallback::Of<&UI_SettingView::ButtonHomePage_CallBack>(this));
+    attach(m_ButtonVision, EventCallback::Of<&UI_SettingView::ButtonVision_CallBack>(this));
+    attach(m_ButtonUpdate, EventCallback::Of<&UI_SettingView::ButtonUpdate_CallBack>(this));
+    attach(m_ButtonVistual, EventCallback::Of<&UI_SettingView::ButtonVistual_CallBack>(this));
 }
 
 void UI_SettingView::OnInit(WindowNormal& hostWindow) {
     UIBase::OnInit(hostWindow);
     hostWindow.MakeFullScreen();
+    SetState();
+    if (m_SliderMusic) m_SliderMusic->onChanged.Add(EventCallback::Of<&UI_SettingView::OnChanged>(this));
+    if (m_SliderSound) m_SliderSound->onChanged.Add(EventCallback::Of<&UI_SettingView::OnChangedSound>(this));
     if (m_ButtonUpdate) m_ButtonUpdate->SetVisible(false);
+}
+
+void UI_SettingView::SetState() {
+    const ConfigCtrl* config = Settings();
+    if (!config) return;
+    // Setting a slider from code does not count as the player moving it.
+    if (m_SliderMusic) m_SliderMusic->SetValue(config->bgmVolume * 100);
+    if (m_SliderSound) m_SliderSound->SetValue(config->soundVolume * 100);
+    // A switch's title says what pressing it does.
+    if (m_ButtonVision_title) m_ButtonVision_title->SetText(config->hapticsOpen ? Config::textClose : Config::textOpen);
+    if (m_ButtonVistual_title) m_ButtonVistual_title->SetText(config->virtualKey ? Config::textClose : Config::textOpen);
+}
+
+void UI_SettingView::OnOpen() {
+    SetState();
+    const ConfigCtrl* config = Settings();
+    const AccountSDK* account = UIHelper::Account();
+    if (m_LabelName && account) m_LabelName->SetText(account->roleName);
+    const int32_t newest = config ? config->versionCode : 0;
+    if (m_LabelNewVersion) {
+        m_LabelNewVersion->SetVar("text", std::to_string(newest));
+        m_LabelNewVersion->FlushVars();
+    }
+    const GameRoot* root = GameRoot::inst;
+    if (m_LabelVersion && root) {
+        m_LabelVersion->SetVar("text", root->version + " " + root->channel);
+        m_LabelVersion->FlushVars();
+    }
+    if (m_ButtonUpdate) m_ButtonUpdate->SetVisible(root && BuildNumber(root->version) < newest);
+}
+
+void UI_SettingView::OnChanged() {
+    ConfigCtrl* config = Settings();
+    if (!m_SliderMusic || !config) return;
+    const float v = m_SliderMusic->value() / 100;
+    if (AudioComponent* audio = UIHelper::Audio()) audio->SetBGMVolume(v);
+    config->bgmVolume = v;
+    config->prefs().SetFloat("bgmVolume", v);
+}
+
+void UI_SettingView::OnChangedSound() {
+    ConfigCtrl* config = Settings();
+    if (!m_SliderSound || !config) return;
+    const float v = m_SliderSound->value() / 100;
+    config->soundVolume = v;  // sound effects use it from their next playing
+    config->prefs().SetFloat("soundVolume", v);
+    UIManager::SetVolume(v);
+}
+
+void UI_SettingView::ButtonVision_CallBack() {
+    ConfigCtrl* config = Settings();
+    if (!config) return;
+    config->hapticsOpen = !config->hapticsOpen;
+    HapitcManager::SetHapticsActive(config->hapticsOpen);
+    config->prefs().SetInt("hapticsOpen", config->hapticsOpen ? 1 : 0);
+    if (config->hapticsOpen) HapitcManager::PlayEmphasis(0.5f, 0.5f);  // the player feels it is on
+    SetState();
+}
+
+void UI_SettingView::ButtonVistual_CallBack() {
+    ConfigCtrl* config = Settings();
+    if (!config) return;
+    config->virtualKey = !config->virtualKey;
+    config->prefs().SetInt("virtualKey", config->virtualKey ? 1 : 0);
+    SetState();
+}
+
+// Both addresses go through the URL opener, which opens http and https addresses only.
+void UI_SettingView::ButtonHomePage_CallBack() {
+    engine::Application::OpenURL(build_settings::kHomePage);
+}
+
+void UI_SettingView::ButtonUpdate_CallBack() {
+    if (const ConfigCtrl* config = Settings()) engine::Application::OpenURL(config->DownLoadURL);
 }
 
 void UI_SettingView::ButtonBack_CallBack() {

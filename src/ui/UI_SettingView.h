@@ -1,11 +1,15 @@
-// The settings: music and sound volume, vibration, on-screen keys, the player's name and
-// version, links. For now only its back button works; the settings come with their issue.
+// The settings: music and sound volume (applied while the slider moves and stored), vibration
+// and the on-screen keys (each button's title says what a press does), the player's name,
+// the installed and the newest build, the maker's home page and, when a newer build exists,
+// its download page.
 #pragma once
 
 #include <memory>
 
 #include "ui/UIBase.h"
 #include "ui/UIBind.h"
+
+class ConfigCtrl;
 
 namespace MainUI {
 
@@ -32,7 +36,20 @@ public:
     void ConstructComponent() override;
     void SetButton() override;
     void OnInit(WindowNormal& hostWindow) override;
+    void OnOpen() override;
+    // The sliders and the two switches' titles as the settings stand.
+    void SetState();
+
+    void OnChanged();       // the music slider
+    void OnChangedSound();  // the sound slider
     void ButtonBack_CallBack();
+    void ButtonHomePage_CallBack();
+    void ButtonVision_CallBack();
+    void ButtonUpdate_CallBack();
+    void ButtonVistual_CallBack();
+
+private:
+    static ConfigCtrl* Settings();
 };
 
 }  // namespace MainUI

@@ -91,6 +91,22 @@ TEST_F(ConfigCtrlTest, StoredSettingsAreAppliedAtStart) {
     }
 }
 
+TEST_F(ConfigCtrlTest, AStoredVolumeOutsideZeroToOneIsTakenToTheNearerEnd) {
+    const struct {
+        float stored, read;
+    } cases[] = {{-0.5f, 0}, {7, 1}, {0.3f, 0.3f}};
+    for (const auto& c : cases) {
+        engine::Scene localScene;
+        engine::PlayerPrefs local{""};
+        local.SetFloat("bgmVolume", c.stored);
+        local.SetFloat("soundVolume", c.stored);
+        const ConfigCtrl& config = localScene.Add<ConfigCtrl>(local, nullptr, nullptr);
+        localScene.Step(0);
+        EXPECT_EQ(config.bgmVolume, c.read) << c.stored;
+        EXPECT_EQ(config.soundVolume, c.read) << c.stored;
+    }
+}
+
 TEST_F(ConfigCtrlTest, WorksWithoutAudio) {
     engine::Scene localScene;
     const ConfigCtrl& config = localScene.Add<ConfigCtrl>(prefs, nullptr, nullptr);
