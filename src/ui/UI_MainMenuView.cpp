@@ -79,7 +79,7 @@ void UI_MainMenuView::ConstructComponent() {
 }
 
 void UI_MainMenuView::SetButton() {
-    const auto attach = [this](uikit::Button* button, EventCallback handler) {
+    const auto attach = [](uikit::Button* button, EventCallback handler) {
         if (button) button->onClick.Add(handler);
     };
     attach(m_ButtonStart, EventCallback::Of<&UI_MainMenuView::ButtonStart_CallBack>(this));
