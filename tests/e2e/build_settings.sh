@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The save key, IV and salt are checked when configuring; a packaged build refuses the
+# The secrets (save key, IV and salt, ad key, store token) are checked when configuring; a packaged build refuses the
 # development values; every setting reaches the generated header as the text it was given.
 set -euo pipefail
 tmp=$(mktemp -d)
@@ -25,7 +25,12 @@ refused "SANDWELL_SAVE_IV may hold printable ASCII characters only" -DSANDWELL_S
 refused "SANDWELL_SAVE_KEY still has its development value" -DSANDWELL_PACKAGED=ON
 refused "SANDWELL_SAVE_SALT still has its development value" -DSANDWELL_PACKAGED=ON \
     -DSANDWELL_SAVE_KEY=$key -DSANDWELL_SAVE_IV=$iv
-settings -DSANDWELL_PACKAGED=ON -DSANDWELL_SAVE_KEY=$key -DSANDWELL_SAVE_IV=$iv -DSANDWELL_SAVE_SALT=pepper
+own=(-DSANDWELL_SAVE_KEY=$key -DSANDWELL_SAVE_IV=$iv -DSANDWELL_SAVE_SALT=pepper)
+refused "SANDWELL_AD_APP_KEY still has its development value" -DSANDWELL_PACKAGED=ON "${own[@]}"
+own+=(-DSANDWELL_AD_APP_KEY=$key)
+refused "SANDWELL_STORE_CLIENT_TOKEN still has its development value" -DSANDWELL_PACKAGED=ON "${own[@]}"
+refused "SANDWELL_STORE_CLIENT_TOKEN must be 40 characters long, not 3" -DSANDWELL_STORE_CLIENT_TOKEN=abc
+settings -DSANDWELL_PACKAGED=ON "${own[@]}" -DSANDWELL_STORE_CLIENT_TOKEN=${key}01234567
 
 # Quotes and backslashes stay text: the header compiles and holds the values as given
 # (bracket arguments, which keep every character).

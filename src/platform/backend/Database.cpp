@@ -1,10 +1,27 @@
 #include "platform/backend/Database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace backend {
 
 std::unique_ptr<Database> Database::Open(const std::string& path, bool create, std::string& error) {
+    if (create) {
+        // The database holds every account's data: it is readable by the player alone. SQLite
+        // gives its -wal and -shm files the database's own permissions.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            error = std::string("cannot create ") + path + ": " + std::strerror(errno);
+            return nullptr;
+        }
+        ::close(fd);
+    }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {

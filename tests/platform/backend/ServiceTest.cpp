@@ -186,6 +186,11 @@ TEST_F(Service, IsSeededOnceAndKeepsItsChanges) {
     EXPECT_EQ(service->accounts().All().size(), 1u);
     // Sessions live with the running service only.
     EXPECT_EQ(service->GetTime(ticket, {}).error->Error, ErrorCode::NotAuthenticated);
+    // Every account's data: the database and its journal are the player's alone.
+    for (const char* name : {"backend.sqlite", "backend.sqlite-wal"}) {
+        const auto perms = std::filesystem::status(dir.path() + "/" + name).permissions();
+        EXPECT_EQ(perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write) << name;
+    }
 }
 
 TEST_F(Service, AMakersSecondConnectionDoesNotBlockTheRunningService) {
