@@ -51,7 +51,7 @@ struct Stage {
             if (!service) return false;
             bench::PopulateRankedAccounts(*service, kAccounts);
         }
-        program = std::make_unique<bench::OnlineProgram>(folder, true);
+        program = std::make_unique<bench::OnlineProgram>(folder, bench::OnlineProgram::Ready::Ui);
         GameWorld& world = program->world;
         if (!program->uiLoaded || !program->Register("沙粒玩家0042")) return Fail("the login failed");
         world.account.HighScoreRank(500'000);

@@ -189,12 +189,13 @@ void UI_MainMenuView::ButtonDaily_CallBack() {
     RefreshAndStart(Mode::Daily);
 }
 
+// Each leaderboard button opens the board on its own tab, which loads when a reload is due.
 void UI_MainMenuView::ButtonRank_CallBack() {
-    UIManager::PushUI<UI_RankView>(true);
+    if (auto* rank = UIManager::PushUI<UI_RankView>(true)) rank->SetNormalRank();
 }
 
 void UI_MainMenuView::ButtonRankDaily_CallBack() {
-    UIManager::PushUI<UI_RankView>(true);
+    if (auto* rank = UIManager::PushUI<UI_RankView>(true)) rank->SetDailyRank();
 }
 
 void UI_MainMenuView::ButtonSetting_CallBack() {

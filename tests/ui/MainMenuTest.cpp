@@ -15,6 +15,7 @@
 #include "ui/UI_DailyRankItem.h"
 #include "ui/UI_MainMenuView.h"
 #include "ui/UI_PickSkillView.h"
+#include "ui/UI_RankView.h"
 #include "game/GameLogicMain.h"
 #include "platform/backend/Operation.h"
 #include "services/StatisticsCtrl.h"
@@ -321,6 +322,24 @@ TEST_F(MainMenuTest, TheTopFiveIsFetchedOnlyWhenAReloadIsDue) {
     EXPECT_EQ(menu.m_state->selectedIndex(), 2);
     EXPECT_TRUE(world.config->reloadRankDailyFive);
     EXPECT_TRUE(Shown("ConformView"));  // the backend's error
+}
+
+TEST_F(MainMenuTest, TheLeaderboardButtonsOpenTheBoardOnTheirOwnTab) {
+    DailyScores({70, 60});
+    OpenMenu();
+    world.config->reloadRankDaily = true;
+    Click("MainMenuView/ButtonRankDaily");
+    ASSERT_TRUE(Until([&] { return !world.account.Busy(); }));
+    UI_RankView& rank = *UIManager::Get<UI_RankView>();
+    EXPECT_TRUE(Shown("RankView"));
+    EXPECT_EQ(rank.m_rankType->selectedIndex(), 1);
+    EXPECT_EQ(rank.m_ListRankDaily->numItems(), 2);
+    Click("RankView/ButtonBack");
+    world.config->reloadRankNormal = true;
+    Click("MainMenuView/ButtonRank");
+    ASSERT_TRUE(Until([&] { return !world.account.Busy(); }));
+    EXPECT_EQ(rank.m_rankType->selectedIndex(), 0);
+    EXPECT_FALSE(world.config->reloadRankNormal);  // the Normal board was fetched
 }
 
 }  // namespace

@@ -21,7 +21,13 @@ std::unique_ptr<SdlDevice> SdlDevice::Open(Mixer& mixer, std::mutex& mutex, std:
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device->id_ == 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // One reference to the audio subsystem is kept after the first failure: shutting it
+        // down waits for its device-watching thread (about 100 ms with ALSA and no sound
+        // card), time the window's start-up cannot spare. It goes with the program, as it
+        // does after a device opened.
+        static bool keptOne = false;
+        if (keptOne) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        keptOne = true;
         return nullptr;
     }
     device->rate_ = have.freq;
