@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The screenshots of docs/screens: the game screen and its dialogs as a game shows them,
-# played headless by `sandwell play` and drawn at 1080 x 2340, then halved for the README.
+# The screenshots of docs/screens: every screen of the game as a player meets it, played
+# headless by `sandwell play` on one embedded backend and drawn at 1080 x 2340, then halved
+# for the README.
 #   tools/make_screenshots.sh [build/bin/sandwell]
 # Needs ImageMagick's `convert` for the halving.
 set -euo pipefail
@@ -12,7 +13,8 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$out"
 cd "$tmp"
 
-# Groups dropped across the well (with this seed the twelfth makes the first clear).
+shoot() { echo "screenshot $tmp/$1.png"; }
+# Groups dropped across the well (with seed 7 the twelfth makes the first clear).
 fill() {
     for m in -24 40 -12 28 0 52 -18 16 -30 34 8; do echo "move $m"; echo drop; echo "frames 40"; done
     echo "frames 25"
@@ -20,8 +22,82 @@ fill() {
     echo drop
 }
 drops() { for _ in $(seq 1 "$1"); do echo drop; echo frames 40; done; }
-shoot() { echo "screenshot $tmp/$1.png"; }
+# A finger on the well: a tap, and a quick swipe down from a point.
+tap() { echo "touch begin $1 $2"; echo "touch end $1 $2"; }
+flick() { echo "touch begin $1 $2"; echo "touch move $1 $(($2 - 200))"; echo "touch move $1 $(($2 - 500))"; echo "touch end $1 $(($2 - 600))"; }
+# Every player on one service; each has a data folder (its store account) of its own.
+play() { "$bin" play --seed 7 --backend backend --data-dir "players/$1" --script - > /dev/null; }
 
+# A new player as start-up meets one: the splash and its login, then the naming screen.
+first_run() {
+    echo "wait"  # the online services connect
+    echo "open SplashView"
+    echo "frames 96"  # the intro has played; the login is done, the splash waits for its end
+}
+# Today's daily level (UTC+8): N full rows of one colour, cleared at once for 160 points a row.
+daily_level() {
+    local rows
+    rows=$(python3 -c "import base64,gzip; print(base64.b64encode(gzip.compress(bytes(80 * $1))).decode())")
+    echo "title-data $(date -u -d '+8 hours' +%F) {\"levelData\": \"$rows\"}"
+}
+# A daily game through the picking screen, played out without the rebirth, back to the menu.
+daily_game() {
+    daily_level "$1"
+    echo "open PickSkillView daily"
+    echo "click PickSkillView/ButtonOk"
+    drops 60
+    echo "click ConformRebornView/ButtonAbandon"
+    echo "click GameOverView/ButtonBack"
+    echo "wait"
+}
+
+# Players on the board: each is named on the naming screen and plays one daily game.
+# A name's last four characters are its number, which the menu's top five leaves out.
+for player in 方块达人6666:6 小石头:5 Sandy2048:3 Momo猫0520:2 流沙阿青1314:1; do
+    {
+        first_run
+        echo "frames 30"
+        echo "clear NewPlayerView/GroupForm/LabelName"
+        echo "type NewPlayerView/GroupForm/LabelName ${player%:*}"
+        echo "click NewPlayerView/GroupForm/ButtonStart"
+        daily_game "${player#*:}"
+    } | play "${player%:*}"
+done
+
+# The player of the screenshots: the first run and the tutorial's first steps played by
+# finger, then a daily game.
+{
+    first_run
+    shoot splash
+    echo "frames 30"
+    echo "clear NewPlayerView/GroupForm/LabelName"
+    echo "type NewPlayerView/GroupForm/LabelName 沙小明"
+    shoot naming
+    echo "click NewPlayerView/GroupForm/ButtonStart"
+    echo "frames 60"
+    tap 540 1300  # the group turns
+    echo "frames 20"
+    shoot guide_move
+    echo "touch begin 500 1300"  # and is dragged to the right wall
+    for x in $(seq 560 60 1040); do echo "touch move $x 1300"; done
+    echo "touch end 1040 1300"
+    echo "frames 20"
+    flick 540 1500  # it drops and the first clear bursts
+    echo "frames 60"
+    shoot guide_clear
+    echo "frames 120"
+    shoot guide_hold
+    daily_game 4
+} | play me
+
+# A maker's grant: more items for the bag and the picking screen.
+id=$("$bin" backend --data-dir backend show accounts |
+     python3 -c "import json, sys; print(next(a['PlayFabId'] for a in json.load(sys.stdin) if a['DisplayName'] == '沙小明'))")
+for item in 10006:2 10007:1 10008:3 20001:1; do
+    "$bin" backend --data-dir backend grant "$id" "${item%:*}" "${item#*:}" > /dev/null
+done
+
+# The returning player: a game through its dialogs, then the menu and every screen it opens.
 {
     echo "login"  # the online services and the desktop ad network; a video loads ahead
     echo "frames 90"
@@ -29,6 +105,9 @@ shoot() { echo "screenshot $tmp/$1.png"; }
     fill
     echo "frames 34"  # the clear bursting, its caption and its points
     shoot game
+    echo "click GameView/ButtonTest"
+    shoot tuning
+    echo "click DebugView/ButtonContinue"
     echo "click GameView/ButtonPause"
     shoot pause
     echo "click PauseView/ButtonBack"
@@ -46,8 +125,17 @@ shoot() { echo "screenshot $tmp/$1.png"; }
     drops 40
     shoot gameover
     echo "click GameOverView/ButtonBack"
-    echo "frames 30"
+    echo "frames 60"  # the daily hint has popped up
     shoot menu
+    echo "click MainMenuView/ButtonSetting"
+    shoot settings
+    echo "click SettingView/ButtonBack"
+    echo "click MainMenuView/ButtonRankDaily"
+    shoot rank
+    echo "click RankView/ButtonBack"
+    echo "click MainMenuView/ButtonPack"
+    shoot bag
+    echo "click PackBagView/ButtonClose"
     echo "ad watch"
     echo "click MainMenuView/ButtonUnlock"
     echo "frames 720"
@@ -58,10 +146,14 @@ shoot() { echo "screenshot $tmp/$1.png"; }
         echo "frames 720"
     done
     shoot message
-} > shots.play
-"$bin" play --seed 7 --data-dir data --script shots.play > /dev/null
+    echo "click ConformView/ButtonOk"
+    shoot menu_zen
+    echo "click MainMenuView/ButtonStart"
+    for slot in 0 1 3; do echo "click PickSkillView/ListPack/$slot"; done
+    shoot pick
+} | play me
 
-for shot in game pause abandon rebirth reward gameover menu unlock_zen message; do
-    convert "$shot.png" -resize 50% -strip "$out/$shot.png"
+for shot in *.png; do
+    convert "$shot" -resize 50% -strip "$out/$shot"
 done
 echo "screenshots in $out"

@@ -22,10 +22,15 @@
 #include "services/SaveData.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ConformRebornView.h"
+#include "ui/UI_DebugView.h"
 #include "ui/UI_GameView.h"
+#include "ui/UI_MainMenuView.h"
+#include "ui/UI_NewPlayerView.h"
 #include "ui/UI_PackBagView.h"
 #include "ui/UI_PickSkillView.h"
 #include "ui/UI_RankView.h"
+#include "ui/UI_SettingView.h"
+#include "ui/UI_SplashView.h"
 
 namespace {
 
@@ -177,19 +182,35 @@ bool PlayUiCommands::Drag(const std::vector<std::string>& words, std::string& er
     return true;
 }
 
-bool PlayUiCommands::Type(const std::vector<std::string>& words, const std::string& line,
-                          std::string& error) {
-    uikit::Object* element = Reach(words[1], error);
-    if (!element) return false;
-    if (!dynamic_cast<uikit::TextInput*>(element)) {
-        error = words[1] + " is not a text input";
-        return false;
+uikit::TextInput* PlayUiCommands::Focus(const std::string& path, std::string& error) {
+    uikit::Object* element = Reach(path, error);
+    if (!element) return nullptr;
+    auto* input = dynamic_cast<uikit::TextInput*>(element);
+    if (!input) {
+        error = path + " is not a text input";
+        return nullptr;
     }
     // A touch gives it the focus, then the window's typing reaches it.
     const Vec2 at = element->CenterInRoot();
     Touch(static_cast<int>(TouchPhase::Began), at);
     Touch(static_cast<int>(TouchPhase::Ended), at);
+    return input;
+}
+
+bool PlayUiCommands::Type(const std::vector<std::string>& words, const std::string& line,
+                          std::string& error) {
+    if (!Focus(words[1], error)) return false;
     world_.ui.OnTextInput(AfterWords(line, 2));
+    frames_(1);
+    return true;
+}
+
+bool PlayUiCommands::Clear(const std::string& path, std::string& error) {
+    uikit::TextInput* input = Focus(path, error);
+    if (!input) return false;
+    // The backspace key until the field is empty; each press takes at least one byte.
+    for (size_t n = input->text().size(); n > 0 && !input->text().empty(); --n)
+        world_.ui.OnKey(uikit::Key::Backspace);
     frames_(1);
     return true;
 }
@@ -311,8 +332,24 @@ bool PlayUiCommands::Open(const std::vector<std::string>& words, std::string& er
         UIManager::PushUI<MainUI::UI_PackBagView>(false);
     } else if (screen == "PickSkillView") {
         if (!OpenPicking(arg, error)) return false;
+    } else if (screen == "SplashView" && arg.empty()) {
+        // As start-up opens it: its intro and the login start, and `frames` lets them run.
+        UIManager::CloseAllWindows();
+        UIManager::PushUI<MainUI::UI_SplashView>(false);
+        return true;
+    } else if (screen == "NewPlayerView" && arg.empty()) {
+        UIManager::CloseAllWindows();
+        UIManager::PushUI<MainUI::UI_NewPlayerView>(false);
+    } else if (screen == "MainMenuView" && arg.empty()) {
+        UIManager::CloseAllWindows();
+        UIManager::PushUI<MainUI::UI_MainMenuView>(false);
+    } else if (screen == "SettingView" && arg.empty()) {
+        UIManager::PushUI<MainUI::UI_SettingView>(true);
+    } else if (screen == "DebugView" && arg.empty()) {
+        UIManager::PushUI<MainUI::UI_DebugView>(false);
     } else {
-        error = "'open' takes RankView [normal|daily|zen], PackBagView or PickSkillView normal|zen|daily";
+        error = "'open' takes RankView [normal|daily|zen], PackBagView, PickSkillView normal|zen|daily, "
+                "SplashView, NewPlayerView, MainMenuView, SettingView or DebugView";
         return false;
     }
     Settle();
@@ -430,6 +467,7 @@ bool PlayUiCommands::Run(const std::vector<std::string>& words, const std::strin
         }
         return Type(words, line, error);
     }
+    if (cmd == "clear") return arity(1, "an element path") && Clear(words[1], error);
     if (cmd == "ui") return arity(1, "a file") && WriteState(outPath_(words[1]), error);
     if (cmd == "start") return Start(words, error);
     if (cmd == "resume") return Resume(words, error);

@@ -13,6 +13,7 @@
 
 namespace uikit {
 class Object;
+class TextInput;
 }
 
 class PlayUiCommands {
@@ -20,11 +21,13 @@ public:
     static constexpr const char* kHelp =
         "UI (PATH: a shown package item, then element names or list indices, as\n"
         "GameView/ListSkill/0; X Y: screen pixels, y up from the bottom):\n"
-        "  click PATH   longpress PATH   drag PATH X Y   type PATH TEXT   slide PATH VALUE\n"
-        "  ui FILE\n"
+        "  click PATH   longpress PATH   drag PATH X Y   type PATH TEXT   clear PATH\n"
+        "  slide PATH VALUE   ui FILE\n"
         "  start MODE [ITEM ...]: the item ids fill the skill bag\n"
         "  open SCREEN [ARGS]: RankView [normal|daily|zen], PackBagView,\n"
-        "    PickSkillView normal|zen|daily (its confirmation starts that game)\n";
+        "    PickSkillView normal|zen|daily (its confirmation starts that game),\n"
+        "    SplashView (start-up's first screen: its intro and the login; frames run them),\n"
+        "    NewPlayerView, MainMenuView (in place of every screen), SettingView, DebugView\n";
 
     // `frames` runs that many frames of the session; `outPath` resolves a file argument.
     PlayUiCommands(GameWorld& world, std::function<void(long long)> frames,
@@ -45,7 +48,9 @@ private:
     bool Click(const std::string& path, std::string& error);
     bool LongPress(const std::string& path, std::string& error);
     bool Drag(const std::vector<std::string>& words, std::string& error);
+    uikit::TextInput* Focus(const std::string& path, std::string& error);
     bool Type(const std::vector<std::string>& words, const std::string& line, std::string& error);
+    bool Clear(const std::string& path, std::string& error);
     bool Slide(const std::vector<std::string>& words, std::string& error);
     bool WriteState(const std::string& path, std::string& error) const;
     bool Start(const std::vector<std::string>& words, std::string& error);

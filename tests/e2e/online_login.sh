@@ -80,4 +80,17 @@ done
 printf 'login\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
 [ $rc -eq 1 ] && grep -q "needs the embedded backend service" err || { echo "no service: $rc $(cat err)"; exit 1; }
 set -e
+
+# Start-up's splash for a new player: the naming screen offers the store nickname; the name
+# cleared and typed there is the one the backend keeps, and the tutorial starts.
+printf 'wait\nopen SplashView\nframes 150\nui naming.json\nclear NewPlayerView/GroupForm/LabelName\ntype NewPlayerView/GroupForm/LabelName 沙粒新人\nclick NewPlayerView/GroupForm/ButtonStart\ndump named.json\nui guide.json\n' \
+    | "$bin" play --data-dir splash --script - > /dev/null
+python3 - <<'PY'
+import json
+windows = lambda f: json.load(open(f))["windows"]
+assert [w["item"] for w in windows("naming.json")] == ["NewPlayerView"], windows("naming.json")
+assert windows("naming.json")[0]["texts"]["LabelName"], windows("naming.json")
+assert json.load(open("named.json"))["roleName"] == "沙粒新人"
+assert [w["item"] for w in windows("guide.json")][-2:] == ["GameView", "GuideView"], windows("guide.json")
+PY
 echo "online_login ok"
