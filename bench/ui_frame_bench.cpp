@@ -26,7 +26,11 @@ namespace {
 // A game well under way: sand up to row 100, the skill slots filled, the pause menu open.
 void GameWithPauseMenu(GameWorld& world) {
     world.StartUp();
+    // Start-up shows the splash screen: the game screen and a game, as a play click opens them.
     GameLogicMain& logic = *world.logic;
+    MainUI::UIManager::CloseAllWindows();
+    MainUI::UIManager::PushUI<MainUI::UI_GameView>(false);
+    logic.GameStart(Config::GameType::Normal, false);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < Config::width; ++x) {
             const auto c = static_cast<Config::ColorTYPE>((x / 6 + y / 9) % 3);

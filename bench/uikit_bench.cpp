@@ -14,10 +14,12 @@
 // release, the button's look switching, a click): what a touch that changes something costs.
 //
 // BM_LoadPackageAndOpenScreen: loading the package (every file read and checked, every
-// picture decoded and packed), building the screen and the dialog, showing them and
-// submitting the first frame (textures uploaded, glyphs made). Target: at most 50 ms.
+// picture decoded), building the screen and the dialog, showing them and submitting the first
+// frame (their pictures packed, textures uploaded, glyphs made). Target: at most 50 ms.
 //
-// BM_LoadMainUI: the same load of the game's package assets/UIPack/MainUI, when it exists.
+// BM_LoadMainUI: loading the game's package assets/UIPack/MainUI alone, when it exists (the
+// package load with the game screen's first frame is ui_frame_bench's
+// BM_LoadPackageAndOpenFirstScreen).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -8,14 +8,20 @@ Sources, all plain text that a vector editor (Inkscape, a browser) opens as it s
   tools/ui_art/NAME.svg       one image, rendered at the size of its root element (1080 x 2340
                               package units, one pixel each). The root may carry
                               data-scale9="LEFT TOP RIGHT BOTTOM": the widths in pixels of the
-                              fixed borders of an image that stretches like a nine-slice.
+                              fixed borders of an image that stretches like a nine-slice; or
+                              data-pieces="NAME X Y W H, ...": the drawing is cut into these
+                              images (a picture with a large see-through hole, such as the game
+                              screen's frame around the well, is cheaper to load in pieces); or
+                              data-scale="N": rendered at 1/N of that size and drawn N times as
+                              large (soft full-screen backgrounds load four times faster at 2).
   tools/ui_art/variants.json  images drawn by another SVG with some colours swapped:
                               "sets" names lists of colours; each variant gives its "name",
                               the drawing it comes "from" and a "swap" of one set for another,
                               colour by colour.
 Output:
   assets/UIPack/MainUI/images/NAME.png
-  assets/UIPack/MainUI/images.json   [{"name", "id", "file", "width", "height", "scale9"?}],
+  assets/UIPack/MainUI/images.json   [{"name", "id", "file", "width", "height", "scale9"?,
+                                     "scale"?}],
                                      sorted by name; "file" is relative to images/ (the
                                      package format, docs/ui-package.md)
   docs/ui-art-sheet.png              every image on a neutral ground with its name
@@ -67,6 +73,49 @@ def image_id(name):
         n, d = divmod(n, 36)
         out = digits[d] + out
     return out
+
+
+def svg_pieces(name, text, w, h):
+    """[(piece name, x, y, w, h)] from the root's data-pieces, or None."""
+    spec = ET.fromstring(text).get("data-pieces")
+    if spec is None:
+        return None
+    pieces = []
+    for part in spec.split(","):
+        fields = part.split()
+        try:
+            piece, x, y, pw, ph = fields[0], *(int(v) for v in fields[1:])
+        except (ValueError, IndexError, TypeError):
+            fail("%s.svg: data-pieces needs NAME X Y W H for each piece" % name)
+        if x < 0 or y < 0 or pw <= 0 or ph <= 0 or x + pw > w or y + ph > h:
+            fail("%s.svg: piece %s lies outside the drawing" % (name, piece))
+        pieces.append((piece, x, y, pw, ph))
+    return pieces
+
+
+def svg_scale(name, text, w, h):
+    """The root's data-scale (1 without it): the drawing's units to a pixel of the image."""
+    root = ET.fromstring(text)
+    value = root.get("data-scale")
+    if value is None:
+        return 1
+    try:
+        scale = int(value)
+    except ValueError:
+        fail("%s.svg: data-scale must be a whole number" % name)
+    if not 1 <= scale <= 16 or w % scale or h % scale:
+        fail("%s.svg: data-scale must be 1 to 16 and divide %d x %d" % (name, w, h))
+    if root.get("data-pieces") is not None or root.get("data-scale9") is not None:
+        fail("%s.svg: data-scale goes with neither data-pieces nor data-scale9" % name)
+    return scale
+
+
+def crop(png, w, h, x, y, pw, ph):
+    """The part x, y, pw, ph of a w x h PNG, texel for texel."""
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">'
+           '<image width="%d" height="%d" href="%s"/></svg>') % (pw, ph, x, y, pw, ph, w, h,
+                                                                 data_uri(png))
+    return render(svg, pw, ph)
 
 
 def svg_info(name, text):
@@ -251,6 +300,8 @@ def cell(entry, href, x, y, span):
         oy = y + 20 + (room_h - sh * scale) / 2
         parts.append(nine_slice(href, w, h, s9, ox, oy, sw, sh, scale))
     label = "%d × %d" % (w, h) + ("   9-slice %s" % " ".join(map(str, s9)) if s9 else "")
+    if entry.get("scale"):
+        label += "   drawn × %d" % entry["scale"]
     parts.append('<text x="%g" y="%g" class="name">%s</text>' % (x + 12, y + BOX + 40, esc(name)))
     parts.append('<text x="%g" y="%g" class="size">%s</text>' % (x + 12, y + BOX + 66, label))
     return "".join(parts)
@@ -341,17 +392,35 @@ def make_sheet(entries, pngs):
     return render(svg, width, height)
 
 
+def rendered(drawings):
+    """[(image name, PNG, scale9, scale)] of every drawing, pieces cut out."""
+    out = []
+    for name in sorted(drawings):
+        w, h, s9 = svg_info(name, drawings[name])
+        scale = svg_scale(name, drawings[name], w, h)
+        w, h = w // scale, h // scale
+        data = render(drawings[name], w, h)
+        if png_size(data) != (w, h):
+            fail("%s rendered at %s, not %d x %d" % (name, png_size(data), w, h))
+        pieces = svg_pieces(name, drawings[name], w, h)
+        if pieces is None:
+            out.append((name, data, s9, scale))
+            continue
+        for piece, x, y, pw, ph in pieces:
+            out.append((piece, crop(data, w, h, x, y, pw, ph), None, 1))
+    return sorted(out)
+
+
 def render_images(drawings):
     """Renders every drawing into images/; returns the images.json entries and the PNGs."""
     os.makedirs(IMAGES, exist_ok=True)
     entries, pngs, ids = [], {}, {}
-    for name in sorted(drawings):
+    for name, data, s9, scale in rendered(drawings):
         if not NAME_RE.match(name):
             fail("image name %r: lowercase letters, digits and _ only" % name)
-        w, h, s9 = svg_info(name, drawings[name])
-        data = render(drawings[name], w, h)
-        if png_size(data) != (w, h):
-            fail("%s rendered at %s, not %d x %d" % (name, png_size(data), w, h))
+        if name in pngs:
+            fail("two images are named %s" % name)
+        w, h = png_size(data)
         iid = image_id(name)
         if iid in COMPONENT_IDS or iid in ids:
             fail("id %s of %s is taken (by %s): rename the image" % (
@@ -363,9 +432,11 @@ def render_images(drawings):
         entry = {"name": name, "id": iid, "file": name + ".png", "width": w, "height": h}
         if s9:
             entry["scale9"] = s9
+        if scale != 1:
+            entry["scale"] = scale
         entries.append(entry)
     for f in os.listdir(IMAGES):  # images whose drawing was removed
-        if f.endswith(".png") and f[:-4] not in drawings:
+        if f.endswith(".png") and f[:-4] not in pngs:
             os.remove(os.path.join(IMAGES, f))
     return entries, pngs
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The UI package's image list matches its images: every entry names a PNG of the stated size,
-# ids are six lowercase letters or digits and unique, nine-slice borders leave a middle, no
+# ids are six lowercase letters or digits and unique, nine-slice borders leave a middle, a
+# scale is a whole number from 1 to 16 on an image without nine-slice borders, no
 # PNG is left out of the list, and the group shapes and the item table's icons are there.
 # (The images come from tools/make_ui_images.py; this only reads what is committed.)
 set -euo pipefail
@@ -12,7 +13,7 @@ errors = []
 entries = json.load(open(os.path.join(pkg, "images.json"), encoding="utf-8"))
 if not isinstance(entries, list) or not entries:
     sys.exit("images.json: not a list of images")
-members = {"name", "id", "file", "width", "height", "scale9"}
+members = {"name", "id", "file", "width", "height", "scale9", "scale"}
 names, ids = set(), set()
 for e in entries:
     name = e.get("name")
@@ -48,6 +49,9 @@ for e in entries:
         ok = isinstance(s9, list) and len(s9) == 4 and all(isinstance(v, int) and v >= 0 for v in s9)
         if not ok or s9[0] + s9[2] >= w or s9[1] + s9[3] >= h:
             errors.append("%s: scale9 %r leaves no middle" % (name, s9))
+    scale = e.get("scale", 1)
+    if type(scale) is not int or not 1 <= scale <= 16 or (scale != 1 and s9 is not None):
+        errors.append("%s: scale %r is not a whole number from 1 to 16 without scale9" % (name, scale))
 on_disk = {f[:-4] for f in os.listdir(os.path.join(pkg, "images")) if f.endswith(".png")}
 for extra in sorted(on_disk - names):
     errors.append("images/%s.png is not in images.json" % extra)

@@ -457,14 +457,14 @@ float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color
 UiTexture Renderer::CreateTexture(int width, int height, const uint8_t* rgba,
                                   std::optional<Vec2> whiteTexel) {
     UiTexture t;
-    if (!impl_->sdl || width <= 0 || height <= 0 || !rgba) return t;
+    if (!impl_->sdl || width <= 0 || height <= 0) return t;
     t.texture = SDL_CreateTexture(impl_->sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                   width, height);
     if (!t.texture) {
         Log::Error(SdlError("Renderer: cannot create a texture"));
         return t;
     }
-    SDL_UpdateTexture(t.texture, nullptr, rgba, width * 4);
+    if (rgba) SDL_UpdateTexture(t.texture, nullptr, rgba, width * 4);
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     t.width = width;
@@ -473,6 +473,14 @@ UiTexture Renderer::CreateTexture(int width, int height, const uint8_t* rgba,
         t.white = Vec2{(whiteTexel->x + 0.5f) / static_cast<float>(width),
                        (whiteTexel->y + 0.5f) / static_cast<float>(height)};
     return t;
+}
+
+void Renderer::UpdateTexture(const UiTexture& texture, int x, int y, int w, int h,
+                             const uint8_t* rgba, int pitch) {
+    if (!texture || w <= 0 || h <= 0 || !rgba) return;
+    const SDL_Rect r{x, y, w, h};
+    if (SDL_UpdateTexture(texture.texture, &r, rgba, pitch) != 0)
+        Log::Error(SdlError("Renderer: cannot update a texture"));
 }
 
 void Renderer::DestroyTexture(UiTexture& texture) {

@@ -154,9 +154,13 @@ public:
     UiTexture GlyphTexture(const Glyph& glyph) const;
 
     // UI textures. Null (an empty texture) for the none backend or on failure. A destroyed
-    // texture stays valid until the frame that used it has been drawn.
+    // texture stays valid until the frame that used it has been drawn. Without `rgba` the
+    // texels are left for UpdateTexture (undefined until then).
     UiTexture CreateTexture(int width, int height, const uint8_t* rgba,
                             std::optional<Vec2> whiteTexel = std::nullopt);
+    // Replaces the texels of the rectangle x, y, w, h with `rgba` rows `pitch` bytes apart.
+    void UpdateTexture(const UiTexture& texture, int x, int y, int w, int h, const uint8_t* rgba,
+                       int pitch);
     void DestroyTexture(UiTexture& texture);
     // A quad of `texture` (uv0 top-left, uv1 bottom-right of its region), tinted by `color`.
     void DrawQuad(const UiTexture& texture, const QuadCorners& corners, Vec2 uv0, Vec2 uv1,

@@ -36,9 +36,9 @@ enum class TitleType { Percent, Value, ValueAndMax, Max };
 
 struct ImageItem {
     std::string name, id, file;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // in package units: the picture's pixels times its "scale"
     std::optional<std::array<int, 4>> scale9;  // left, top, right, bottom
-    AtlasRegion region;
+    int atlasImage = -1;  // the picture in the context's atlas
     const Package* package = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/uikit/PackageLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -173,6 +174,7 @@ struct PackageLoader::Reader {
         struct Entry {
             ImageItem image;
             std::optional<float> width, height;
+            int scale = 1;
             std::string where, png;
             std::vector<uint8_t> bytes;
             std::optional<engine::RgbaPixels> decoded;
@@ -205,6 +207,12 @@ struct PackageLoader::Reader {
                 }
                 image.scale9 = insets;
             }
+            if (const auto scale = f.OptNumber("scale")) {
+                if (*scale != std::floor(*scale) || *scale < 1 || *scale > 16)
+                    f.Fail("\"scale\" must be a whole number from 1 to 16");
+                if (image.scale9 && *scale != 1) f.Fail("\"scale\" and \"scale9\" do not go together");
+                r.scale = static_cast<int>(*scale);
+            }
             f.CheckAllRead();
             r.png = "images/" + image.file;
             auto bytes = resources.LoadBytes(package.path + "/" + r.png);
@@ -235,6 +243,9 @@ struct PackageLoader::Reader {
             if (image.scale9 && ((*image.scale9)[0] + (*image.scale9)[2] > image.width ||
                                  (*image.scale9)[1] + (*image.scale9)[3] > image.height))
                 fail("\"scale9\" does not fit the " + actual + " image");
+            // Drawn at its scale: a picture of half the size stretched to the whole.
+            image.width *= r.scale;
+            image.height *= r.scale;
             package.images.push_back(std::move(image));
             pixels.push_back(std::move(*r.decoded));
         }

@@ -180,11 +180,13 @@ void Painter::StrokeRect(Rect r, float width, float radius, Color c) {
 }
 
 void Painter::DrawImage(const ImageItem& image, Rect r, Color c, Flip flip) {
-    if (r.w <= 0 || r.h <= 0 || image.region.page < 0) return;
+    if (r.w <= 0 || r.h <= 0) return;
     const Color f = Final(c);
     if (f.a <= 0) return;
-    const engine::UiTexture& page = atlas_.Texture(image.region.page, stack_.back().grayed, *renderer_);
-    const AtlasRegion& g = image.region;
+    const AtlasRegion* placed = atlas_.Place(image.atlasImage);
+    if (!placed) return;
+    const AtlasRegion& g = *placed;
+    const engine::UiTexture& page = atlas_.Texture(g.page, stack_.back().grayed, *renderer_);
     const bool flipX = flip == Flip::Horizontal || flip == Flip::Both;
     const bool flipY = flip == Flip::Vertical || flip == Flip::Both;
     // Slices along each axis: destination edges (units) and source edges (image texels).

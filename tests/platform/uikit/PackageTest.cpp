@@ -100,6 +100,10 @@ const BrokenCase kBroken[] = {
      "images/frame.png is 64 x 64"},
     {"nine-slice insets that do not fit", "images.json",
      [](json& j) { j[0]["scale9"] = {40, 16, 40, 16}; }, nullptr, "\"scale9\" does not fit"},
+    {"a scale that is not whole", "images.json", [](json& j) { j[1]["scale"] = 1.5; }, nullptr,
+     "images[1]: \"scale\" must be a whole number from 1 to 16"},
+    {"a scale on a nine-slice", "images.json", [](json& j) { j[0]["scale"] = 2; }, nullptr,
+     "\"scale\" and \"scale9\" do not go together"},
     {"a misspelt field", "components/Screen.json",
      [](json& j) { Child(j, "Title")["fontSzie"] = 40; }, nullptr, "unknown field \"fontSzie\""},
     {"a field of the wrong type", "components/Screen.json",
@@ -162,6 +166,25 @@ TEST(UiPackageErrors, EachFaultStopsTheLoadWithOneMessage) {
         EXPECT_FALSE(ui.CreateObject("ui://Demo/Screen"));
         EXPECT_TRUE(ui.AddPackage(engine::Resources(TestDataRoot()), "Demo", &error)) << error;
     }
+}
+
+TEST(UiPackage, AScaledImageIsThatManyUnitsToAPixel) {
+    enginetest::TempDir dir;
+    const fs::path copy = fs::path(dir.path()) / "Scaled";
+    fs::copy(TestDataRoot() + "/Demo", copy, fs::copy_options::recursive);
+    json images = json::parse(std::ifstream(copy / "images.json"));
+    images[2]["scale"] = 3;  // half.png, 40 x 20 pixels
+    std::ofstream(copy / "images.json") << images.dump(2);
+    engine::Scene scene;
+    uikit::Context ui(scene.tweens());
+    std::string error;
+    const uikit::Package* package = ui.AddPackage(engine::Resources(dir.path()), "Scaled", &error);
+    ASSERT_TRUE(package) << error;
+    const uikit::ImageItem* half = package->FindImage("half");
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->width, 120);
+    EXPECT_EQ(half->height, 60);
+    EXPECT_EQ(package->FindImage("dot")->width, 32);  // no scale: one unit to a pixel
 }
 
 TEST(UiPackageErrors, AMissingPackageIsNamed) {
