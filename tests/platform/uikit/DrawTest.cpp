@@ -64,6 +64,20 @@ TEST_F(DrawTest, ShapesImagesAndNineSlicesLandWhereTheLayoutSays) {
     EXPECT_LT(renderer->stats().geometryCalls, 40);
 }
 
+TEST_F(DrawTest, APictureFirstShownLaterJoinsAPageAlreadyUploaded) {
+    Draw();  // the pages' textures now hold what this frame drew
+    auto* icon = screen->GetChild<uikit::Loader>("Icon");
+    icon->SetUrl("ui://Demo/half");  // 40 x 20, blue then yellow, fitted as 100 x 50
+    Draw();
+    Near({0, 0, 1, 1}, At({820, 150}));
+    Near({1, 1, 0, 1}, At({880, 150}));
+    icon->SetGrayed(true);
+    Draw();
+    const Color grey = At({880, 150});
+    EXPECT_NEAR(grey.r, grey.b, 0.02f);
+    EXPECT_GT(grey.r, 0.5f);
+}
+
 TEST_F(DrawTest, TextIsDrawnAndGreyedElementsLoseTheirColour) {
     if (!renderer->hasFont()) GTEST_SKIP() << "no font on this system";
     Draw();
