@@ -18,12 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BusTap.h"
+#include "app/PlayBoot.h"
 #include "app/GameWorld.h"
 #include "app/PlayUiCommands.h"
 #include "app/PlayOnlineCommands.h"
 #include "app/Screenshot.h"
 #include "app/ToolArgs.h"
 #include "game/BockGroupJson.h"
+#include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
@@ -97,6 +99,7 @@ public:
         : world_(options),
           online_(world_, [this] { Frames(1); }, frame_, online),
           ui_(world_, [this](long long n) { Frames(n); }, [this](const std::string& p) { return OutPath(p); }),
+          boot_(world_, [this](long long n) { Frames(n); }, frame_, online),
           tap_([this](ENotificationMsgType t, const Notification& n) { OnEvent(t, n); }),
           outDir_(std::move(outDir)) {}
     PlaySession(const PlaySession&) = delete;
@@ -144,6 +147,7 @@ private:
     GameWorld world_;
     PlayOnlineCommands online_;
     PlayUiCommands ui_;
+    PlayBoot boot_;
     BusTap tap_;
     std::string tableError_;
     std::string uiError_;
@@ -260,6 +264,7 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
         error = "'" + cmd + "' takes " + std::to_string(n) + " argument" + (n == 1 ? "" : "s");
         return false;
     };
+    if (cmd == "boot") return boot_.Run(words, error);
     // The screens' commands first: start, resume, save, rebirth and abandon go through them.
     bool ui = false;
     if (!ui_.Run(words, text, ui, error)) return false;
@@ -342,6 +347,10 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
     const SandGroupCtrl& group = *world_.group;
     json j;
     j["frame"] = frame_;
+    static const char* const kModeNames[] = {"normal", "daily", "zen"};
+    j["gameType"] = kModeNames[static_cast<int>(logic.gameType) % 3];
+    j["gameInProgress"] = logic.gameInProgress;
+    j["isGuide"] = logic.isGuide;
     j["score"] = logic.score;
     j["comboTimes"] = logic.comboTimes;
     j["gamePause"] = logic.gamePause;
@@ -359,6 +368,11 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
     for (const BockGroupType& g : group.groupQue) j["groupQue"].push_back(BockGroupToJson(g));
     j["newHold"] = group.newHold;
     j["skillBag"] = logic.skillBag;
+    const GameInputDeal& input = *world_.input;
+    j["input"] = {{"canMove", input.canMove},
+                  {"canRotate", input.canRotate},
+                  {"canSpeedHigh", input.canSpeedHigh},
+                  {"canSpeedMax", input.canSpeedMax}};
     online_.AddToDump(j);
     j["rows"] = json::array();
     for (int32_t y = 0; y < Config::height; ++y) j["rows"].push_back(Row(y));
@@ -423,7 +437,8 @@ std::string DemoFolder(const std::string& dataDir) {
 int RunPlay(const std::vector<std::string>& args) {
     const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend"});
     if (opts.help) {
-        std::printf("%s\n\n%s%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp, PlayUiCommands::kHelp);
+        std::printf("%s\n\n%s%s%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp, PlayUiCommands::kHelp,
+                    PlayBoot::kHelp);
         return 0;
     }
     if (!opts.error.empty()) {

@@ -6,8 +6,11 @@
 #include "platform/uikit/Context.h"
 #include "platform/uikit/Controller.h"
 #include "platform/uikit/Group.h"
+#include "platform/uikit/Image.h"
 #include "platform/uikit/List.h"
+#include "platform/uikit/Loader.h"
 #include "platform/uikit/PackageItems.h"
+#include "platform/uikit/ProgressBar.h"
 #include "platform/uikit/Root.h"
 #include "platform/uikit/TextField.h"
 #include "platform/uikit/Window.h"
@@ -48,6 +51,12 @@ void Walk(const uikit::Component& c, const std::string& prefix, json& out) {
             out["texts"][path] = text->shownText();
         if (auto* button = dynamic_cast<const uikit::Button*>(child.get()))
             out["buttons"][path] = button->enabled();
+        if (auto* bar = dynamic_cast<const uikit::ProgressBar*>(child.get())) out["values"][path] = bar->value();
+        if (auto* rows = dynamic_cast<const uikit::List*>(child.get())) out["lists"][path] = rows->numItems();
+        if (auto* loader = dynamic_cast<const uikit::Loader*>(child.get()); loader && !loader->url().empty())
+            out["icons"][path] = loader->url();
+        if (auto* image = dynamic_cast<const uikit::Image*>(child.get()); image && image->item)
+            out["images"][path] = image->item->name;
         if (auto* component = dynamic_cast<const uikit::Component*>(child.get()))
             Walk(*component, path + "/", out);
     }
@@ -113,6 +122,10 @@ json UiSnapshot::State() const {
         window["controllers"] = json::object();
         window["texts"] = json::object();
         window["buttons"] = json::object();
+        window["values"] = json::object();
+        window["lists"] = json::object();
+        window["icons"] = json::object();
+        window["images"] = json::object();
         Walk(*content, "", window);
         j["windows"].push_back(std::move(window));
     }

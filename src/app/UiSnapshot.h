@@ -25,7 +25,9 @@ public:
     bool Reachable(const uikit::Object& element, const std::string& path, std::string& error) const;
 
     // {"modalWait": bool, "popup": name or null, "windows": [{"item", "modal",
-    //  "controllers": {path: page}, "texts": {path: text}, "buttons": {path: enabled}}]}
+    //  "controllers": {path: page}, "texts": {path: text}, "buttons": {path: enabled},
+    //  "values": {path: slider or progress value}, "lists": {path: item count},
+    //  "icons": {path: loader url}, "images": {path: image item}}]}
     nlohmann::ordered_json State() const;
 
 private:

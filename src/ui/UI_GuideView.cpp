@@ -43,6 +43,17 @@ void UI_GuideView::OnOpen() {
 void UI_GuideView::OnHide() {
     NotificationCenter::Get().RemoveEventListener(ENotificationMsgType::EGuidePos,
                                                   NotificationListener::Of<&UI_GuideView::GroupPosEnd>(this));
+    // Hidden before its end: the pause menu's save or abandon left the tutorial game. The
+    // tutorial is over, and the next game must not keep the moves it had forbidden.
+    if (curStep <= maxStep) LeftEarly();
+}
+
+void UI_GuideView::LeftEarly() {
+    curStep = maxStep + 1;
+    GameLogicMain* logic = UIHelper::Logic();
+    if (!logic) return;
+    if (logic->gameInputDealCtrl) logic->gameInputDealCtrl->GuideFinish();
+    logic->isGuide = false;
 }
 
 void UI_GuideView::GroupPosEnd(const Notification&) {

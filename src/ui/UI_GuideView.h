@@ -4,7 +4,8 @@
 // engine and the input advance it with EGuidePos (a turn by a tap, a move stopped by the
 // right wall, a group coming into view, a clear and its end, the hold button), and so does
 // "ButtonContinue" on the last page; the advance after the last step ends the tutorial and
-// the game goes on as a Normal game.
+// the game goes on as a Normal game. Leaving the tutorial game through the pause menu ends
+// the tutorial too, with every move allowed again.
 #pragma once
 
 #include <functional>
@@ -64,6 +65,8 @@ public:
 private:
     void Apply(GuideStep step);
     void Finish();
+    // The tutorial game was left before the tutorial ended.
+    void LeftEarly();
 };
 
 }  // namespace MainUI

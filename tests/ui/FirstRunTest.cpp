@@ -7,6 +7,7 @@
 #include "online/AnyThingSDKBanner.h"
 #include "platform/store/StoreSdk.h"
 #include "platform/uikit/TextInput.h"
+#include "services/NotificationCenter.h"
 #include "ui/OnlineGameUi.h"
 #include "ui/UI_ConformView.h"
 #include "ui/UI_GameView.h"
@@ -80,6 +81,35 @@ protected:
     Permissions Allowed() const {
         const GameInputDeal& in = *world.input;
         return {in.canMove, in.canRotate, in.canSpeedHigh, in.canSpeedMax};
+    }
+    // Clicks, each followed by frames until the backend has answered and the windows are in place.
+    void ClickAll(const std::vector<const char*>& paths) {
+        for (const char* path : paths) {
+            Click(path);
+            Until([&] { return !world.account.Busy() && !UIManager::loadingShown(); });
+            Frames(12);
+        }
+    }
+    // The tutorial game left through the pause menu at its second step (`clicks` from the
+    // pause menu to the main menu): the menu comes with an empty stage, and the next game
+    // (`next` from the menu) has every move.
+    void LeaveTheTutorial(const std::vector<const char*>& clicks, const std::vector<const char*>& next) {
+        TryName("沙粒玩家");
+        ASSERT_TRUE(ReachesStep(Guide::Rotate));
+        ClickAll({"GameView/ButtonPause"});
+        ClickAll(clicks);
+        EXPECT_TRUE(Shown("MainMenuView"));
+        EXPECT_FALSE(Shown("GuideView"));
+        EXPECT_EQ(Grains(), 0);
+        EXPECT_FALSE(logic.isGuide);
+        EXPECT_EQ(Allowed(), (Permissions{true, true, true, true}));
+        ClickAll(next);
+        ASSERT_TRUE(Shown("GameView"));
+        EXPECT_EQ(Allowed(), (Permissions{true, true, true, true}));
+        // A later advance of the guide changes nothing.
+        NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGuidePos);
+        Frames(12);
+        EXPECT_FALSE(Shown("GuideView"));
     }
 };
 
@@ -182,6 +212,15 @@ TEST_F(FirstRunTest, TheTutorialTeachesEveryMoveAndEndsInANormalGame) {
     EXPECT_EQ(JourneySteps(), (std::vector<std::string>{"GuideStart", "GuideStep_Rotate", "GuideStep_Move",
                                                         "GuideStep_Down", "GuideStep_Hold", "GuideStep_Combo",
                                                         "GuideStep_End"}));
+}
+
+TEST_F(FirstRunTest, ATutorialGameSavedAndResumedHasEveryMove) {
+    LeaveTheTutorial({"PauseView/ButtonSave"}, {"MainMenuView/ButtonStart", "ConformCancelView/ButtonOk"});
+}
+
+TEST_F(FirstRunTest, AnAbandonedTutorialLeavesEveryMoveToTheNextGame) {
+    LeaveTheTutorial({"PauseView/ButtonBack", "ConformCancelView/ButtonOk"},
+                     {"MainMenuView/ButtonStart", "PickSkillView/ButtonOk"});
 }
 
 }  // namespace
