@@ -193,7 +193,9 @@ TEST_F(RemoteConfig, ServerTimeComesFromTheBackendOnceThenRunsOn) {
     ASSERT_EQ(Login(), 0);
     EXPECT_EQ(Ms(account().curDataTime), Ms(DateTime{2024, 2, 1, 4, 0}));
     EXPECT_EQ(account().curDataTime.day, 1);
-    // 90 s of real time later, also while the game was paused, it has moved on by 90 s.
+    // 90 s of real time later, also while the game was paused, it has moved on by 90 s (and
+    // by the few frames the rest of the login took after the time was read).
+    const double sinceRead = engine::Time::realtimeSinceStartup - std::stod(account().newTime);
     engine::Time::timeScale = 0;
     for (int i = 0; i < 90 * 60; ++i) world->Step();
     engine::Time::timeScale = 1;
@@ -201,7 +203,8 @@ TEST_F(RemoteConfig, ServerTimeComesFromTheBackendOnceThenRunsOn) {
     bool done = false;
     account().GetServerTime([&](Code) { done = true; });
     EXPECT_TRUE(done);  // at once, without a request
-    EXPECT_NEAR(static_cast<double>(Ms(account().curDataTime) - Ms(DateTime{2024, 2, 1, 4, 0})), 90'000.0, 50.0);
+    EXPECT_NEAR(static_cast<double>(Ms(account().curDataTime) - Ms(DateTime{2024, 2, 1, 4, 0})),
+                90'000.0 + sinceRead * 1000, 2.0);
 }
 
 TEST_F(RemoteConfig, ServerTimeFallsBackToNetworkTimeWithoutADialog) {
