@@ -29,6 +29,9 @@ protected:
     // The menu as a game left it: every window closed, the menu opened again. Unless
     // `prompts`, the support video is no longer offered.
     UI_MainMenuView& OpenMenu(bool prompts = false) {
+        // As every way out of a game leaves it: paused and its stage cleared, so that the game
+        // the fixture started cannot end under the menu and offer its rebirth there.
+        logic.GameSave();
         UIManager::CloseAllWindows();
         if (UI_MainMenuView* shown = UIManager::Get<UI_MainMenuView>(); shown && !prompts) {
             shown->OpenMainMenuTimes = 100;
