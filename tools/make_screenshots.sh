@@ -3,7 +3,8 @@
 # headless by `sandwell play` on one embedded backend and drawn at 1080 x 2340, then halved
 # for the README.
 #   tools/make_screenshots.sh [build/bin/sandwell]
-# Needs ImageMagick's `convert` for the halving.
+# Needs python3, and ImageMagick's `convert` for the halving. Run it away from midnight in
+# UTC+8, when the daily board starts afresh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(realpath "${1:-$root/build/bin/sandwell}")
@@ -28,7 +29,8 @@ flick() { echo "touch begin $1 $2"; echo "touch move $1 $(($2 - 200))"; echo "to
 # Every player on one service; each has a data folder (its store account) of its own.
 play() { "$bin" play --seed 7 --backend backend --data-dir "players/$1" --script - > /dev/null; }
 
-# A new player as start-up meets one: the splash and its login, then the naming screen.
+# A new player as start-up meets one: the splash, its intro and the login; 30 frames more
+# and the naming screen is up.
 first_run() {
     echo "wait"  # the online services connect
     echo "open SplashView"
