@@ -2,8 +2,8 @@
 # A returning player, driven by clicks and swipes from `boot`: the bag, both leaderboards and
 # the settings opened and closed; a Normal game with two items picked (and consumed by the
 # embedded service) saved and quit; Zen unlocked with three videos, played and saved; the
-# daily challenge played to game over and back; the Normal save offered again, resumed and
-# abandoned; the Zen save, never lost meanwhile, resumed and played to game over and back.
+# daily challenge saved; the Normal save offered again, resumed and abandoned; the daily and
+# Zen saves, never lost meanwhile, resumed and played to game over and back.
 # Every way of leaving a game returns to the main menu with the stage cleared.
 set -euo pipefail
 bin=$(realpath "$1")
@@ -42,16 +42,21 @@ printf 'login\n' | "$bin" play --data-dir data --script - > setup.out  # a playe
     echo "frames 60"; drops 2
     echo "click GameView/ButtonPause"; echo "dump zen_saved_d.json"; echo "click PauseView/ButtonSave"; left saved_zen
     echo "click ConformGetMoneyView/ButtonCancel"  # the third opening offers the support video
-    # The daily challenge, to game over and back.
+    # The daily challenge, saved and quit.
     echo "click MainMenuView/ButtonDaily"; echo "click PickSkillView/ButtonOk"; echo "dump daily_d.json"
-    echo "frames 60"; drops 80
-    echo "ui offer.json"; echo "click ConformRebornView/ButtonAbandon"; echo "ui over.json"
-    echo "click GameOverView/ButtonBack"; left over_daily
+    echo "frames 60"; drops 2
+    echo "click GameView/ButtonPause"; echo "dump daily_saved_d.json"; echo "click PauseView/ButtonSave"; left saved_daily
     # The Normal save offered and resumed, then abandoned.
     echo "click MainMenuView/ButtonStart"; echo "ui question.json"; echo "click ConformCancelView/ButtonOk"
     echo "ui resumed.json"; echo "dump resumed_d.json"
     echo "click GameView/ButtonPause"; echo "click PauseView/ButtonBack"; echo "click ConformCancelView/ButtonOk"
     left abandoned
+    # The daily save resumed (no try used), to game over and back.
+    echo "click MainMenuView/ButtonDaily"; echo "ui question_daily.json"; echo "click ConformCancelView/ButtonOk"
+    echo "dump resumed_daily_d.json"
+    drops 80
+    echo "ui offer.json"; echo "click ConformRebornView/ButtonAbandon"; echo "ui over.json"
+    echo "click GameOverView/ButtonBack"; left over_daily
     # The Zen save is still there: resumed, to game over and back.
     echo "click MainMenuView/ButtonZen"; echo "ui question_zen.json"; echo "click ConformCancelView/ButtonOk"
     echo "dump resumed_zen_d.json"
@@ -117,8 +122,8 @@ for item in bag:
     assert inventory.get(item, 0) == counts(start)[item] - 1, (item, inventory, counts(start))
 
 # Every way of leaving a game: the main menu, nothing left of the game.
-for name, mode in [("saved", "normal"), ("saved_zen", "zen"), ("over_daily", "daily"),
-                   ("abandoned", "normal"), ("over_zen", "zen")]:
+for name, mode in [("saved", "normal"), ("saved_zen", "zen"), ("saved_daily", "daily"),
+                   ("abandoned", "normal"), ("over_daily", "daily"), ("over_zen", "zen")]:
     expected = ["MainMenuView", "ConformGetMoneyView"] if name == "saved_zen" else ["MainMenuView"]
     assert items(name + ".json") == expected, (name, items(name + ".json"))
     assert ui(name + ".json")["modalWait"] is False, name
@@ -135,14 +140,16 @@ assert window("unlocked.json", "MainMenuView")["controllers"]["zenUnlock"] == 1
 assert "ButtonZen" in window("unlocked.json", "MainMenuView")["buttons"]
 assert dump("zen")["gameType"] == "zen" and dump("zen")["gameInProgress"] is True
 
-# The daily challenge used a try and ended at game over.
+# The daily challenge used a try, its resumed game none, and it ended at game over.
 assert dump("daily")["gameType"] == "daily" and dump("daily")["leftCount"] == 1
+assert dump("resumed_daily")["gameType"] == "daily" and dump("resumed_daily")["leftCount"] == 1
 assert items("offer.json") == ["GameView", "ConformRebornView"], items("offer.json")
 assert items("over.json") == ["GameView", "GameOverView"], items("over.json")
 assert window("over_daily.json", "MainMenuView")["texts"]["ButtonDaily/title"] == "每日挑战(1/2)"
 
-# The saves: offered again, resumed as they were; the Zen one outlived the other games.
+# The saves: offered again, resumed as they were; each outlived the other modes' games.
 for question, saved, resumed in [("question.json", "normal_saved", "resumed"),
+                                 ("question_daily.json", "daily_saved", "resumed_daily"),
                                  ("question_zen.json", "zen_saved", "resumed_zen")]:
     assert items(question) == ["MainMenuView", "ConformCancelView"], items(question)
     assert sand(dump(resumed)) == sand(dump(saved)) and sum(sand(dump(saved))) > 0, resumed
