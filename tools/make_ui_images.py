@@ -77,11 +77,11 @@ def image_id(name):
 
 def svg_pieces(name, text, w, h):
     """[(piece name, x, y, w, h)] from the root's data-pieces, or None."""
-    spec = ET.fromstring(text).get("data-pieces")
-    if spec is None:
+    listed = ET.fromstring(text).get("data-pieces")
+    if listed is None:
         return None
     pieces = []
-    for part in spec.split(","):
+    for part in listed.split(","):
         fields = part.split()
         try:
             piece, x, y, pw, ph = fields[0], *(int(v) for v in fields[1:])
