@@ -1,5 +1,7 @@
 #include "platform/backend/BackendClient.h"
 
+#include <chrono>
+
 #include "platform/engine/MainThread.h"
 
 namespace backend {
@@ -9,6 +11,14 @@ BackendClient::BackendClient(const ServiceOptions& options) {
     if (service_ && service_->DamagedFileMovedTo())
         damagedNotice_ = "The game's saved online data was damaged and has been reset. The damaged file was kept as " +
                          *service_->DamagedFileMovedTo();
+    // The worker's first job, ahead of the login: on a large board it takes a few tens of
+    // milliseconds that the first leaderboard screen would otherwise wait for.
+    if (service_) {
+        using namespace std::chrono;
+        const int64_t now = options.clock ? options.clock()
+                                          : duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        worker_.Post(Worker::Clock::now(), [service = service_.get(), now] { service->WarmBoards(now); });
+    }
 }
 
 BackendClient::~BackendClient() = default;

@@ -187,6 +187,16 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
     return outcome;
 }
 
+void Service::WarmBoards(int64_t now) {
+    try {
+        statistics_.WarmBoards(now);
+    } catch (const std::exception& e) {
+        statistics_.ForgetRanks();
+        engine::Log::Warning(std::string("backend: the leaderboards could not be prepared: ") + e.what());
+    }
+    db_->ResetStatements();
+}
+
 Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request) {
     int64_t accountId = 0;
     Outcome<LoginResult> outcome = Run<LoginResult>(Operation::LoginWithCustomID, nullptr, true, [&](int64_t) {

@@ -56,6 +56,9 @@ public:
     const std::optional<std::string>& DamagedFileMovedTo() const { return damagedMovedTo_; }
     bool SeededAtOpen() const { return seededAtOpen_; }
     void SetClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
+    // Prepares the leaderboards' rank indexes of the day `now` falls in; a failure only logs,
+    // since every read builds a missing index itself.
+    void WarmBoards(int64_t now);
     int64_t Now() const;
 
     Outcome<LoginResult> LoginWithCustomID(const LoginWithCustomIDRequest& request);

@@ -138,6 +138,11 @@ RankIndex& Statistics::Ranks(int64_t stat, int64_t version) {
     return it->second;
 }
 
+void Statistics::WarmBoards(int64_t now) {
+    for (const StatisticRow& stat : Definitions())
+        if (stat.def.aggregation == "max" || stat.def.aggregation == "min") Ranks(stat.id, VersionAt(stat.def, now));
+}
+
 std::vector<StatisticValue> Statistics::Get(int64_t account, const std::vector<std::string>& names, int64_t now) {
     std::vector<StatisticRow> stats;
     if (names.empty()) {

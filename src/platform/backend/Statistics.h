@@ -41,6 +41,9 @@ public:
                                             int64_t now);
     // Values of the current version.
     int64_t CountValues(const StatisticRow& stat, int64_t now);
+    // Builds the rank index of every high-score board in force at `now`, so that the first
+    // leaderboard read of a run does not pay for it.
+    void WarmBoards(int64_t now);
     // Drops the rank indexes (after a rolled-back change); they are rebuilt when next needed.
     void ForgetRanks() { ranks_.clear(); }
 
