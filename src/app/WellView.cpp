@@ -8,6 +8,7 @@
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
+#include "services/CameraFit.h"
 #include "services/ComboTips.h"
 #include "services/ScoreTips.h"
 
@@ -77,8 +78,12 @@ void WellView::Prepare() {
 
 void WellView::Draw(engine::Renderer& r) {
     r.BeginFrame(kBackground);
-    r.SetCamera(world_.scene.camera());
+    // The well's box stays still under the game screen's frame; only what is in it moves
+    // with the camera's shakes and zooms, so the walls never show inside the frame.
+    const CameraFit* fit = world_.cameraFit;
+    r.SetCamera(fit && fit->mainCam ? fit->Resting() : world_.scene.camera());
     DrawWell(r);
+    r.SetCamera(world_.scene.camera());
     r.DrawCellGrid(cells_);
     r.DrawSprites(world_.scene.sprites(), offCell_);
     DrawEffects(r);

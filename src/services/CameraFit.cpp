@@ -43,6 +43,14 @@ void CameraFit::Fit() {
     mainCam->orthographicSize = fittedSize_;
 }
 
+engine::Camera CameraFit::Resting() const {
+    if (!mainCam) return {};
+    engine::Camera cam = *mainCam;
+    cam.position = home_;
+    cam.orthographicSize = fittedSize_;
+    return cam;
+}
+
 void CameraFit::Place() {
     if (mainCam) mainCam->position = home_ + punch + shake;
 }

@@ -32,6 +32,10 @@ public:
     void LittleBoom(const Notification& n);
 
     float sceneSize() const { return sceneSize_; }
+    // The camera as it is between the punches, shakes and zooms: at home, at the fitted size.
+    // Whatever stays put on the screen, like the well's box under the game screen's frame,
+    // is drawn through it.
+    engine::Camera Resting() const;
 
 private:
     void Shake(float duration);

@@ -8,6 +8,7 @@
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
 #include "platform/engine/TempDir.h"
+#include "services/CameraFit.h"
 
 namespace {
 
@@ -75,6 +76,36 @@ TEST_F(WellViewTest, ScreenshotIsADesignSizedPng) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 1080);
     EXPECT_EQ(image->height(), 2340);
+}
+
+// A clear shakes the camera by a whole cell and a bomb pulses its zoom; the well's box stays under
+// the game screen's frame (its window x 90..990 in output pixels), so no wall shows inside it.
+TEST_F(WellViewTest, TheWallsStayOutsideTheWellWhileTheCameraShakes) {
+    CameraFit& fit = *world.cameraFit;
+    ASSERT_TRUE(fit.mainCam);
+    engine::RendererOptions options;
+    options.backend = engine::RenderBackend::Offscreen;
+    options.width = 1080;
+    options.height = 2340;
+    const auto renderer = engine::Renderer::Create(options);
+    ASSERT_TRUE(renderer);
+    const engine::Camera rest = fit.Resting();
+    struct Case {
+        float dx, zoom;
+    };
+    for (const Case c : {Case{-1, 1}, Case{1, 1}, Case{0, 1.02f}}) {  // the zoom swings past its size
+        fit.mainCam->position = rest.position + engine::Vec3{c.dx, 0, 0};
+        fit.mainCam->orthographicSize = rest.orthographicSize * c.zoom;
+        view.Prepare();
+        view.Draw(*renderer);
+        const auto image = renderer->ReadPixels();
+        ASSERT_TRUE(image);
+        for (const int x : {95, 985}) {
+            const engine::Color inside = image->PixelFromTop(x, 1000);
+            EXPECT_NEAR(inside.r, 0.11f, 0.01f) << "x " << x << " moved " << c.dx << " zoom " << c.zoom;
+            EXPECT_NEAR(inside.b, 0.18f, 0.01f) << "x " << x << " moved " << c.dx << " zoom " << c.zoom;
+        }
+    }
 }
 
 TEST_F(WellViewTest, ScreenshotIntoAMissingFolderFails) {
