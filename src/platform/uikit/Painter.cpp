@@ -224,11 +224,26 @@ void Painter::DrawImage(const ImageItem& image, Rect r, Color c, Flip flip) {
                 const float m0 = r.h - y1, m1 = r.h - y0;
                 y0 = m0, y1 = m1;
             }
-            renderer_->DrawQuad(page, Corners({r.x + x0, r.y + y0, x1 - x0, y1 - y0}),
+            // Neighbouring pieces share their edges: the same points, on whole pixels.
+            const auto at = [&](float x, float y) {
+                return SlicePoint({r.x + x, r.y + y}, image.scale9.has_value());
+            };
+            renderer_->DrawQuad(page, {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)},
                                 atlas_.Uv(g.page, static_cast<float>(g.x) + u0, static_cast<float>(g.y) + v0),
                                 atlas_.Uv(g.page, static_cast<float>(g.x) + u1, static_cast<float>(g.y) + v1),
                                 f);
         }
+}
+
+engine::Vec2 Painter::SlicePoint(Vec2 local, bool snap) const {
+    const Matrix& m = stack_.back().m;
+    const Vec2 p = m.Apply(local);
+    // Upright, the renderer fills each piece as a rectangle of whole pixels, cutting off its
+    // position and its size on their own: at a scale that puts an inner edge between pixels,
+    // two pieces could then leave a pixel between them. An edge on the nearest whole pixel
+    // is where both pieces meet, the pixels whose centres the piece covers.
+    if (!snap || !m.IsAxisAligned()) return p;
+    return {std::round(p.x), std::round(p.y)};
 }
 
 void Painter::DrawGlyph(const engine::Glyph& glyph, Rect r, Color c) {

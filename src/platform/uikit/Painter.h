@@ -56,6 +56,8 @@ private:
     };
     Color Final(Color c) const;
     engine::QuadCorners Corners(Rect r) const;
+    // A corner of an image's piece in output pixels; `snap`: on the nearest whole pixel.
+    Vec2 SlicePoint(Vec2 local, bool snap) const;
     // A solid quad inside the batch of atlas page 0.
     void Solid(Rect r, Color c);
 

@@ -64,6 +64,21 @@ TEST_F(DrawTest, ShapesImagesAndNineSlicesLandWhereTheLayoutSays) {
     EXPECT_LT(renderer->stats().geometryCalls, 40);
 }
 
+// Scaled by an object to a size that puts the inner edges between pixels (as a pulsing
+// button is), the nine pieces still meet: no background shows across or down the frame.
+TEST_F(DrawTest, NineSlicesMeetWithoutAGapAtAnyScale) {
+    auto* frame = screen->GetChild("Frame");  // 300 x 100 at (100, 2100), 16-unit border
+    for (const float scale : {1.37f, 0.83f, 1.5f, 1.0f}) {
+        frame->SetScale(scale, scale);
+        Draw();
+        const float w = 300 * scale, h = 100 * scale;
+        int gaps = 0;
+        for (float x = 104; x < 100 + w - 4; x += 2) gaps += At({x, 2100 + h / 2}).r < 0.5f;
+        for (float y = 2104; y < 2100 + h - 4; y += 2) gaps += At({250, y}).r < 0.5f;
+        EXPECT_EQ(gaps, 0) << "scale " << scale;
+    }
+}
+
 TEST_F(DrawTest, APictureFirstShownLaterJoinsAPageAlreadyUploaded) {
     Draw();  // the pages' textures now hold what this frame drew
     auto* icon = screen->GetChild<uikit::Loader>("Icon");
