@@ -54,7 +54,6 @@ constexpr const char* kHelp =
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr long long kMaxFrames = 100000;      // one command: about half an hour of play
 constexpr int kMaxMove = Config::width;       // columns
-constexpr float kMaxCoordinate = 100000;      // screen pixels or world units
 constexpr size_t kMaxLine = 4096;             // bytes of one script line
 constexpr size_t kMaxScript = size_t{16} << 20;
 
@@ -154,17 +153,6 @@ private:
     std::string outDir_;
 };
 
-// A coordinate from the script, or nullopt (for one beyond ±kMaxCoordinate too).
-std::optional<float> ParseNumber(const std::string& text) {
-    try {
-        size_t used = 0;
-        const float v = std::stof(text, &used);
-        if (used == text.size() && std::isfinite(v) && std::fabs(v) <= kMaxCoordinate) return v;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
 // A whole number from -max to max, or nullopt.
 std::optional<int> ParseWhole(const std::string& text, int max) {
     const bool negative = !text.empty() && text[0] == '-';
@@ -181,8 +169,8 @@ bool PlaySession::Touch(const std::vector<std::string>& words, std::string& erro
         {"move", engine::TouchPhase::Moved},
         {"end", engine::TouchPhase::Ended}};
     auto phase = kPhases.find(words[1]);
-    const auto x = ParseNumber(words[2]);
-    const auto y = ParseNumber(words[3]);
+    const auto x = ParseCoordinate(words[2]);
+    const auto y = ParseCoordinate(words[3]);
     if (phase == kPhases.end() || !x || !y) {
         error = "'touch' needs begin, move or end and two screen coordinates from -100000 to 100000";
         return false;
@@ -210,8 +198,8 @@ bool PlaySession::Skill(const std::vector<std::string>& words, std::string& erro
     std::optional<Config::SkillType> type;
     if (auto named = kNames.find(words[1]); named != kNames.end()) type = named->second;
     else if (auto n = ParseCount(words[1]); n && *n >= 1 && *n <= 9) type = static_cast<Config::SkillType>(*n);
-    const auto x = ParseNumber(words[2]);
-    const auto y = ParseNumber(words[3]);
+    const auto x = ParseCoordinate(words[2]);
+    const auto y = ParseCoordinate(words[3]);
     if (!type || !x || !y) {
         error = "'skill' needs a skill (1 to 9 or a name such as CircleBoom) and a world point "
                 "from -100000 to 100000";

@@ -39,7 +39,6 @@ using engine::Vec2;
 using MainUI::UIManager;
 
 constexpr int kDragSteps = 12;  // frames of finger travel of a drag
-constexpr float kMaxCoordinate = 100000;
 constexpr size_t kMaxItems = 64;   // item ids of one start
 constexpr int kSettleFrames = 30;  // a window animation takes 0.15 s
 // A video flow a click started: the clip's ten seconds, a wait for a video still loading, the
@@ -55,16 +54,6 @@ const std::map<std::string, std::pair<Config::GameType, bool>> kModes = {
 const std::map<std::string, Config::GameType> kSlots = {{"normal", Config::GameType::Normal},
                                                         {"zen", Config::GameType::Zen},
                                                         {"daily", Config::GameType::Daily}};
-
-std::optional<float> Number(const std::string& text) {
-    try {
-        size_t used = 0;
-        const float v = std::stof(text, &used);
-        if (used == text.size() && std::isfinite(v) && std::fabs(v) <= kMaxCoordinate) return v;
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
 
 // What follows the first `n` words of `line`.
 std::string AfterWords(const std::string& line, size_t n) {
@@ -162,8 +151,8 @@ bool PlayUiCommands::LongPress(const std::string& path, std::string& error) {
 }
 
 bool PlayUiCommands::Drag(const std::vector<std::string>& words, std::string& error) {
-    const auto x = Number(words[2]);
-    const auto y = Number(words[3]);
+    const auto x = ParseCoordinate(words[2]);
+    const auto y = ParseCoordinate(words[3]);
     if (!x || !y) {
         error = "'drag' needs an element and a screen point from -100000 to 100000";
         return false;
@@ -216,7 +205,7 @@ bool PlayUiCommands::Clear(const std::string& path, std::string& error) {
 }
 
 bool PlayUiCommands::Slide(const std::vector<std::string>& words, std::string& error) {
-    const auto value = Number(words[2]);
+    const auto value = ParseCoordinate(words[2]);
     if (!value) {
         error = "'slide' needs an element and a value from -100000 to 100000";
         return false;

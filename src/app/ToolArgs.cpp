@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,6 +50,17 @@ std::optional<long long> ParseCount(const std::string& text, long long max) {
     auto [ptr, ec] = std::from_chars(text.data(), end, v);
     if (text.empty() || ec != std::errc() || ptr != end || v < 0 || v > max) return std::nullopt;
     return v;
+}
+
+std::optional<float> ParseCoordinate(const std::string& text) {
+    constexpr float kMaxCoordinate = 100000;
+    try {
+        size_t used = 0;
+        const float v = std::stof(text, &used);
+        if (used == text.size() && std::isfinite(v) && std::fabs(v) <= kMaxCoordinate) return v;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
 }
 
 std::string Quoted(const std::string& word) {

@@ -25,6 +25,8 @@ struct ToolArgs {
 
 // A whole decimal number from 0 to `max`, or nullopt (for a number that does not fit too).
 std::optional<long long> ParseCount(const std::string& text, long long max = LLONG_MAX);
+// A coordinate (screen pixels or world units) from -100,000 to 100,000, or nullopt.
+std::optional<float> ParseCoordinate(const std::string& text);
 // A word of the user's input for a message: at most 40 bytes, with control characters and
 // bytes outside ASCII written as \xNN, so that no input can garble the terminal.
 std::string Quoted(const std::string& word);

@@ -149,9 +149,8 @@ protected:
     // The maker's hand on the service's data, through a connection of its own.
     template <class Change>
     void Make(Change change) {
-        std::string error;
-        auto maker = backend::Service::Open({service.path(), SeedDir(), build_settings::kBackendTitleId, {}}, error);
-        ASSERT_TRUE(maker) << error;
+        auto maker = Maker();
+        ASSERT_TRUE(maker);
         backend::Database::Transaction tx(maker->database());
         change(*maker);
         maker->database().ResetStatements();

@@ -55,11 +55,8 @@ protected:
     // Other players with today's daily scores `scores`, named "player1" ... in the order
     // they come (with the backend's four-character number after it).
     void DailyScores(const std::vector<int>& scores) {
-        std::string error;
-        auto maker = backend::Service::Open(
-            {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}},
-            error);
-        ASSERT_TRUE(maker) << error;
+        auto maker = Maker();
+        ASSERT_TRUE(maker);
         for (const int score : scores) {
             const std::string name = "player" + std::to_string(++others_);
             auto login = maker->LoginWithCustomID({build_settings::kBackendTitleId, "other-" + name, true, false});

@@ -79,14 +79,20 @@ protected:
         Until([&] { return !world.account.Busy(); });
         Frames();
     }
-    // The player events of `name` the service stored (of one reward id for "VORNE_AD").
-    int Events(const std::string& name, const std::string& adId = "") {
+    // A connection of the maker's own to the service, once every answer under way is in.
+    std::unique_ptr<backend::Service> Maker() {
         while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
         std::string error;
         auto maker = backend::Service::Open(
             {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}},
             error);
         EXPECT_TRUE(maker) << error;
+        return maker;
+    }
+    // The player events of `name` the service stored (of one reward id for "VORNE_AD").
+    int Events(const std::string& name, const std::string& adId = "") {
+        auto maker = Maker();
+        if (!maker) return 0;
         int n = 0;
         for (const auto& e : maker->playerEvents().List(name))
             n += adId.empty() || nlohmann::json::parse(e.Body).value("VORNE_AD_ADId", "") == adId;
@@ -94,12 +100,7 @@ protected:
     }
     // The journey steps the service stored, oldest first.
     std::vector<std::string> JourneySteps() {
-        while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
-        std::string error;
-        auto maker = backend::Service::Open(
-            {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}},
-            error);
-        EXPECT_TRUE(maker) << error;
+        auto maker = Maker();
         std::vector<std::string> steps;
         if (maker)
             for (const auto& e : maker->playerEvents().List("VORNE_STEP"))
