@@ -49,6 +49,14 @@ std::string RealNowText() {
 
 void QuitApplication() { engine::Application::Quit(); }
 
+// The service replaced a damaged or missing file (at its opening, or at a call after it
+// found damage): the player hears of it once, before the answer is handled.
+void ShowServiceNotice(AccountSDK& sdk) {
+    if (sdk.client)
+        if (auto notice = sdk.client->TakeDamagedDatabaseNotice())
+            sdk.ShowMessage(Config::playfabError + *notice, {}, false);
+}
+
 }  // namespace
 
 AccountSDK::AccountSDK() {
@@ -71,10 +79,12 @@ void AccountSDK::Send(void (BackendClient::*call)(Request, std::function<void(co
         std::move(request),
         Guard([this, onResult = std::move(onResult)](const Result& result) {
             --pending_;
+            ShowServiceNotice(*this);
             if (onResult) onResult(result);
         }),
         Guard([this, onError = std::move(onError)](const BackendError& error) {
             --pending_;
+            ShowServiceNotice(*this);
             if (onError) onError(error);
         }));
 }
@@ -138,9 +148,7 @@ void AccountSDK::Update() {
 
 void AccountSDK::initSDK(InitCallback cb) {
     initCB = std::move(cb);
-    // The service recovered from a damaged file: the player hears of it once.
-    if (client)
-        if (auto notice = client->TakeDamagedDatabaseNotice()) ShowMessage(Config::playfabError + *notice, {}, false);
+    ShowServiceNotice(*this);
     initTaptapAsync();
 }
 

@@ -6,28 +6,20 @@
 
 namespace backend {
 
-BackendClient::BackendClient(const ServiceOptions& options) {
-    service_ = Service::Open(options, serviceError_);
-    if (service_ && service_->DamagedFileMovedTo())
-        damagedNotice_ = "The game's saved online data was damaged and has been reset. The damaged file was kept as " +
-                         *service_->DamagedFileMovedTo();
+BackendClient::BackendClient(const ServiceOptions& options) : host_(options) {
     // The worker's first job, ahead of the login: on a large board it takes a few tens of
     // milliseconds that the first leaderboard screen would otherwise wait for.
-    if (service_) {
+    if (host_.Ready()) {
         using namespace std::chrono;
         const int64_t now = options.clock ? options.clock()
                                           : duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-        worker_.Post(Worker::Clock::now(), [service = service_.get(), now] { service->WarmBoards(now); });
+        worker_.Post(Worker::Clock::now(), [host = &host_, now] {
+            if (Service* service = host->Acquire()) service->WarmBoards(now);
+        });
     }
 }
 
 BackendClient::~BackendClient() = default;
-
-std::optional<std::string> BackendClient::TakeDamagedDatabaseNotice() {
-    std::optional<std::string> notice;
-    notice.swap(damagedNotice_);
-    return notice;
-}
 
 bool BackendClient::IsClientLoggedIn() const { return !Ticket().empty(); }
 
@@ -41,9 +33,7 @@ std::string BackendClient::Ticket() const {
     return session_->ticket;
 }
 
-void BackendClient::SetServiceClock(std::function<int64_t()> clock) {
-    if (service_) service_->SetClock(std::move(clock));
-}
+void BackendClient::SetServiceClock(std::function<int64_t()> clock) { host_.SetClock(std::move(clock)); }
 
 template <class Result, class Call>
 void BackendClient::Send(Operation op, Call call, ResultCallback<Result> onResult, ErrorCallback onError) {
@@ -53,15 +43,15 @@ void BackendClient::Send(Operation op, Call call, ResultCallback<Result> onResul
                                                 std::chrono::duration<double>(delay));
     std::shared_ptr<std::atomic<int>> awaited = delay > 0 ? nullptr : awaited_;
     if (awaited) ++*awaited;
-    worker_.Post(due, [service = service_.get(), serviceError = serviceError_, ticket = Ticket(), op, fail, awaited,
-                       call = std::move(call), onResult = std::move(onResult), onError = std::move(onError)] {
+    worker_.Post(due, [host = &host_, ticket = Ticket(), op, fail, awaited, call = std::move(call),
+                       onResult = std::move(onResult), onError = std::move(onError)] {
         Outcome<Result> outcome;
         if (fail) {
             outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, "the service did not answer (failure set by a test)");
-        } else if (!service) {
-            outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, "the service is not running: " + serviceError);
-        } else {
+        } else if (Service* service = host->Acquire()) {
             outcome = call(*service, ticket);
+        } else {
+            outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, "the service is not running: " + host->Error());
         }
         if (outcome.error) outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
         engine::MainThread::Post([outcome = std::move(outcome), onResult, onError] {

@@ -15,6 +15,7 @@
 #include "platform/backend/BackendError.h"
 #include "platform/backend/Records.h"
 #include "platform/backend/Service.h"
+#include "platform/backend/ServiceHost.h"
 #include "platform/backend/TestHooks.h"
 #include "platform/backend/Worker.h"
 
@@ -26,18 +27,19 @@ using ErrorCallback = std::function<void(const BackendError&)>;
 
 class BackendClient {
 public:
-    // Opens (or creates and seeds) the embedded service of `options.dataDir`, at once.
+    // Opens (or creates and seeds) the embedded service of `options.dataDir`, at once. When
+    // that fails for a reason that may pass, the next call tries again.
     explicit BackendClient(const ServiceOptions& options);
     ~BackendClient();
     BackendClient(const BackendClient&) = delete;
     BackendClient& operator=(const BackendClient&) = delete;
 
-    // False when the service could not be opened; every call then answers ServiceUnavailable
-    // with ServiceError() in its message.
-    bool ServiceReady() const { return service_ != nullptr; }
-    const std::string& ServiceError() const { return serviceError_; }
-    // Once: the text to show when the service's file was damaged and replaced at opening.
-    std::optional<std::string> TakeDamagedDatabaseNotice();
+    // False when the service could not be opened; calls then answer ServiceUnavailable with
+    // ServiceError() in their message, until an opening works.
+    bool ServiceReady() const { return host_.Ready(); }
+    std::string ServiceError() const { return host_.Error(); }
+    // Once: the text to show when the service's file was damaged or missing and replaced.
+    std::optional<std::string> TakeDamagedDatabaseNotice() { return host_.TakeNotice(); }
 
     // The title the client logs into (the game sets it before the login).
     const std::string& TitleId() const { return titleId_; }
@@ -97,9 +99,7 @@ private:
     void Send(Operation op, Call call, ResultCallback<Result> onResult, ErrorCallback onError);
     std::string Ticket() const;
 
-    std::unique_ptr<Service> service_;
-    std::string serviceError_;
-    std::optional<std::string> damagedNotice_;
+    ServiceHost host_;  // used by the worker's jobs, and closed cleanly after the worker stops
     std::string titleId_;
     std::shared_ptr<Session> session_ = std::make_shared<Session>();
     TestHooks hooks_;

@@ -11,27 +11,38 @@
 
 namespace backend {
 
-std::unique_ptr<Database> Database::Open(const std::string& path, bool create, std::string& error) {
-    if (create) {
-        // The database holds every account's data: it is readable by the player alone. SQLite
-        // gives its -wal and -shm files the database's own permissions.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            error = std::string("cannot create ") + path + ": " + std::strerror(errno);
-            return nullptr;
-        }
-        ::close(fd);
-    }
+std::unique_ptr<Database> Database::OpenWith(const std::string& path, int flags) {
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : "out of memory";
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string text = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
-        return nullptr;
+        throw DatabaseError("cannot open " + path + ": " + text, rc);
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     return std::unique_ptr<Database>(new Database(db));
+}
+
+std::unique_ptr<Database> Database::Open(const std::string& path, Access access) {
+    return OpenWith(path, access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+}
+
+std::unique_ptr<Database> Database::Create(const std::string& path) {
+    // The database holds every account's data: it is readable by the player alone. SQLite
+    // gives its -wal and -shm files the database's own permissions.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int why = errno;
+        throw DatabaseError("cannot create " + path + ": " + std::strerror(why),
+                            why == ENOSPC ? SQLITE_FULL : SQLITE_CANTOPEN);
+    }
+    ::close(fd);
+    return OpenWith(path, SQLITE_OPEN_READWRITE);
+}
+
+std::unique_ptr<Database> Database::InMemory() {
+    return OpenWith(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
 }
 
 Database::~Database() {
@@ -48,20 +59,34 @@ Statement& Database::Prepare(std::string_view sql) {
 
 void Database::Exec(const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
-        throw DatabaseError(text);
+        throw DatabaseError(text, sqlite3_extended_errcode(db_));
     }
 }
 
-bool Database::QuickCheckPasses() {
-    try {
-        Statement check(db_, "PRAGMA quick_check");
-        return check.Step() && check.Text(0) == "ok";
-    } catch (const DatabaseError&) {
-        return false;
-    }
+int64_t Database::PragmaInt(const char* name) {
+    Statement q(db_, std::string("PRAGMA ") + name);
+    return q.Step() ? q.Int(0) : 0;
+}
+
+std::string Database::IntegrityProblem() {
+    Statement check(db_, "PRAGMA integrity_check(1)");
+    const std::string first = check.Step() ? check.Text(0) : "the check gave no answer";
+    return first == "ok" ? std::string() : first;
+}
+
+void Database::CopyInto(Database& target) {
+    sqlite3_backup* backup = sqlite3_backup_init(target.db_, "main", db_, "main");
+    if (!backup) throw DatabaseError(std::string("backup: ") + sqlite3_errmsg(target.db_),
+                                     sqlite3_extended_errcode(target.db_));
+    const int step = sqlite3_backup_step(backup, -1);
+    const int rc = sqlite3_backup_finish(backup);
+    if (step != SQLITE_DONE || rc != SQLITE_OK)
+        throw DatabaseError(std::string("backup: ") + sqlite3_errstr(step != SQLITE_DONE ? step : rc),
+                            step != SQLITE_DONE ? step : rc);
 }
 
 void Database::ResetStatements() {

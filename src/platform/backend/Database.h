@@ -1,4 +1,6 @@
 // The service's SQLite file: opening it, the cached prepared statements and transactions.
+// Every failure throws DatabaseError with SQLite's code, so callers can tell a damaged file
+// from one that cannot be reached just now.
 #pragma once
 
 #include <memory>
@@ -12,9 +14,13 @@ namespace backend {
 
 class Database {
 public:
-    // Opens (and with `create`, creates) the file. Nullptr with `error` set when SQLite
-    // cannot open it.
-    static std::unique_ptr<Database> Open(const std::string& path, bool create, std::string& error);
+    enum class Access { ReadWrite, ReadOnly };
+    // Opens an existing file; never creates one.
+    static std::unique_ptr<Database> Open(const std::string& path, Access access);
+    // Creates a new file readable by the player alone (0600) and opens it; refused when
+    // anything is at `path` already.
+    static std::unique_ptr<Database> Create(const std::string& path);
+    static std::unique_ptr<Database> InMemory();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -23,8 +29,13 @@ public:
     Statement& Prepare(std::string_view sql);
     // Runs fixed SQL (schema, pragmas); never built from input.
     void Exec(const char* sql);
-    // `PRAGMA quick_check` reports no damage.
-    bool QuickCheckPasses();
+    // A whole-number pragma's value ("user_version").
+    int64_t PragmaInt(const char* name);
+    // The first problem `PRAGMA integrity_check` finds, or empty when the file is sound. It
+    // reads the whole file.
+    std::string IntegrityProblem();
+    // Copies every page of this database into `target` (SQLite's online backup).
+    void CopyInto(Database& target);
     int64_t LastInsertRowid() const;
     int Changes() const;
     // Resets every cached statement, so none holds a read open between operations.
@@ -46,6 +57,7 @@ public:
 
 private:
     explicit Database(struct sqlite3* db) : db_(db) {}
+    static std::unique_ptr<Database> OpenWith(const std::string& path, int flags);
     struct sqlite3* db_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> statements_;
 };

@@ -1,9 +1,15 @@
 #include "platform/backend/Schema.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace backend {
 
 namespace {
 
+// This text is compared with the file's at every opening: changing it needs a new schema
+// version and a step that brings older files up to it.
+//
 // Leaderboards read player_statistics through player_statistics_rank: rank order is
 // (order_key = -value, updated_ms, account) ascending, so the best value comes first and a
 // tie goes to whoever reached the value first.
@@ -84,22 +90,76 @@ CREATE TABLE player_events(
 CREATE INDEX player_events_name ON player_events(name, id);
 )sql";
 
+// One entry of the schema table: what it is, and SQLite's text of it.
+struct SchemaEntry {
+    std::string kind, name, sql;
+    bool operator==(const SchemaEntry&) const = default;
+};
+
+std::vector<SchemaEntry> ReadSchema(Database& db) {
+    std::vector<SchemaEntry> entries;
+    Statement& q = db.Prepare("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY name, type");
+    while (q.Step()) entries.push_back({q.Text(0), q.Text(1), q.Text(2) + ": " + q.Text(3)});
+    q.Reset();
+    return entries;
+}
+
+const std::vector<SchemaEntry>& OurSchema() {
+    static const std::vector<SchemaEntry> entries = [] {
+        auto db = Database::InMemory();
+        db->Exec(kTables);
+        return ReadSchema(*db);
+    }();
+    return entries;
+}
+
+// What the first entry that differs from ours is, or empty when none does.
+std::string SchemaDifference(const std::vector<SchemaEntry>& found) {
+    const std::vector<SchemaEntry>& ours = OurSchema();
+    for (size_t i = 0; i < found.size() || i < ours.size(); ++i) {
+        if (i < found.size() && i < ours.size() && found[i] == ours[i]) continue;
+        if (i >= found.size()) return "the " + ours[i].kind + " " + ours[i].name + " is missing";
+        const bool known = std::any_of(ours.begin(), ours.end(), [&](const SchemaEntry& e) {
+            return e.kind == found[i].kind && e.name == found[i].name;
+        });
+        return (known ? "the text of the " : "an unknown ") + found[i].kind + " " + found[i].name.substr(0, 60) +
+               (known ? " was changed" : "");
+    }
+    return {};
+}
+
 }  // namespace
 
 void CreateSchema(Database& db) {
     db.Exec(kTables);
     db.Prepare("INSERT INTO meta(key, value) VALUES('schema_version', ?)").BindAll(kSchemaVersion).Run();
+    StampSchema(db);
 }
 
-bool HasCurrentSchema(Database& db) {
-    try {
-        Statement& q = db.Prepare("SELECT value FROM meta WHERE key = 'schema_version'");
-        const bool current = q.Step() && q.Text(0) == kSchemaVersion;
-        q.Reset();  // a statement left on its row keeps a read snapshot open and blocks later writes
-        return current;
-    } catch (const DatabaseError&) {
-        return false;
-    }
+void StampSchema(Database& db) {
+    db.Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
+    db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaUserVersion)).c_str());
+}
+
+SchemaCheck CheckSchema(Database& db) {
+    using Kind = SchemaCheck::Kind;
+    const int64_t application = db.PragmaInt("application_id");
+    const int64_t version = db.PragmaInt("user_version");
+    if (application != kApplicationId && application != 0)
+        return {Kind::Foreign, "it is another program's file (application id " + std::to_string(application) + ")"};
+    if (application == kApplicationId && version > kSchemaUserVersion)
+        return {Kind::Newer, "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
+    if (application == kApplicationId && version != kSchemaUserVersion)
+        return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
+    if (std::string difference = SchemaDifference(ReadSchema(db)); !difference.empty())
+        return {Kind::Foreign, "its tables are not the service's: " + difference};
+    if (application == kApplicationId) return {Kind::Current, {}};
+    // A file from before the header was stamped: its version is in the meta table.
+    Statement& q = db.Prepare("SELECT value FROM meta WHERE key = 'schema_version'");
+    const bool current = q.Step() && q.Text(0) == kSchemaVersion;
+    q.Reset();  // a statement left on its row keeps a read snapshot open and blocks later writes
+    if (!current) return {Kind::Foreign, "its meta table holds no known schema version"};
+    return {Kind::Unstamped, {}};
 }
 
 }  // namespace backend

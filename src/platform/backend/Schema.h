@@ -1,15 +1,36 @@
-// The tables of the embedded service's database.
+// The tables of the embedded service's database, and the check at opening that a file holds
+// them: SQLite's header fields for the application and the version, then the text of every
+// table and index as SQLite keeps it, compared with ours.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "platform/backend/Database.h"
 
 namespace backend {
 
 inline constexpr const char* kSchemaVersion = "1";
+inline constexpr int64_t kSchemaUserVersion = 1;
+inline constexpr int64_t kApplicationId = 0x53574C42;  // "SWLB"
 
 // Creates every table and index (inside the caller's transaction) and records the version.
 void CreateSchema(Database& db);
-// The file holds this service's tables at this version.
-bool HasCurrentSchema(Database& db);
+
+struct SchemaCheck {
+    enum class Kind {
+        Current,    // ours, at this version
+        Unstamped,  // ours, from before the header carried the application and version
+        Newer,      // a later version of the game's: not to be touched
+        Foreign,    // not ours, or a table's text was changed: damage
+    };
+    Kind kind = Kind::Current;
+    std::string why;  // for Newer and Foreign
+};
+// Reads the header and the schema table only (a few pages, whatever the file's size).
+// Throws DatabaseError when they cannot be read.
+SchemaCheck CheckSchema(Database& db);
+// Writes the application id and the version into the header of a file of ours.
+void StampSchema(Database& db);
 
 }  // namespace backend

@@ -1,61 +1,20 @@
 #include "platform/backend/Service.h"
 
 #include <chrono>
-#include <ctime>
-#include <filesystem>
 
 #include "platform/backend/RandomId.h"
 #include "platform/backend/Refusal.h"
-#include "platform/backend/Schema.h"
-#include "platform/backend/SeedData.h"
 #include "platform/engine/Log.h"
 
 namespace backend {
 
-namespace fs = std::filesystem;
-
 namespace {
+
+constexpr const char* kDamagedMessage = "the service's data is damaged; it is repaired at the next call";
 
 int64_t SystemNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-void Configure(Database& db) {
-    db.Exec("PRAGMA journal_mode = WAL");
-    db.Exec("PRAGMA synchronous = NORMAL");
-}
-
-// The file is a database of this service, undamaged.
-bool IsSound(Database& db) {
-    try {
-        Configure(db);
-    } catch (const DatabaseError&) {
-        return false;
-    }
-    return db.QuickCheckPasses() && HasCurrentSchema(db);
-}
-
-// "backend.sqlite.damaged-20240225-080000", or with "-2", "-3"... when taken.
-std::string AsideName(const std::string& path, int64_t now) {
-    const std::time_t secs = static_cast<std::time_t>(now / 1000);
-    std::tm tm{};
-    gmtime_r(&secs, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string name = path + ".damaged-" + stamp;
-    for (int n = 2; fs::exists(name); ++n) name = path + ".damaged-" + stamp + "-" + std::to_string(n);
-    return name;
-}
-
-// Moves the damaged file (and its write-ahead log) aside; false when it cannot be moved.
-bool MoveAside(const std::string& path, const std::string& aside) {
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) return false;
-    if (fs::exists(path + "-wal")) fs::rename(path + "-wal", aside + "-wal", ec);
-    fs::remove(path + "-shm", ec);
-    return true;
 }
 
 void CheckRange(int32_t value, int32_t low, int32_t high, const char* field) {
@@ -67,7 +26,7 @@ void CheckRange(int32_t value, int32_t low, int32_t high, const char* field) {
 
 }  // namespace
 
-Service::Service(std::unique_ptr<Database> db)
+Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options)
     : db_(std::move(db)),
       accounts_(*db_),
       titleData_(*db_),
@@ -75,59 +34,71 @@ Service::Service(std::unique_ptr<Database> db)
       statistics_(*db_),
       inventory_(*db_),
       adPlacements_(*db_, inventory_, statistics_),
-      playerEvents_(*db_) {}
+      playerEvents_(*db_),
+      clock_(options.clock),
+      titleId_(options.titleId),
+      dataDir_(options.dataDir),
+      seedDir_(options.seedDir) {}
 
 int64_t Service::Now() const { return clock_ ? clock_() : SystemNow(); }
 
 std::unique_ptr<Service> Service::Open(const ServiceOptions& options, std::string& error) {
-    const std::string path = (fs::path(options.dataDir) / kFileName).string();
     const int64_t now = options.clock ? options.clock() : SystemNow();
-    std::unique_ptr<Database> db;
-    std::optional<std::string> movedTo;
-    if (fs::exists(path)) {
-        std::string openError;
-        db = Database::Open(path, false, openError);
-        if (!db || !IsSound(*db)) {
-            db.reset();
-            const std::string aside = AsideName(path, now);
-            if (!MoveAside(path, aside)) {
-                error = "the backend database " + path + " is damaged and cannot be moved aside";
-                return nullptr;
-            }
-            engine::Log::Error("the backend database " + path + " was damaged; it was moved to " + aside +
-                               " and a fresh one is seeded");
-            movedTo = aside;
-        }
-    }
-    bool seeded = false;
-    if (!db) {
-        std::optional<SeedData> seed = SeedData::Load(options.seedDir, error);
-        if (!seed) return nullptr;
-        db = Database::Open(path, true, error);
-        if (!db) return nullptr;
-        try {
-            Configure(*db);
-            Database::Transaction tx(*db);
-            CreateSchema(*db);
-            seed->WriteTo(*db);
-            db->Prepare("INSERT INTO meta(key, value) VALUES('seeded_ms', ?)").BindAll(std::to_string(now)).Run();
-            db->ResetStatements();
-            tx.Commit();
-        } catch (const DatabaseError& e) {
-            error = "cannot seed the backend database " + path + ": " + e.what();
-            db.reset();
-            std::error_code ec;
-            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix, ec);
-            return nullptr;
-        }
-        seeded = true;
-    }
-    std::unique_ptr<Service> service(new Service(std::move(db)));
-    service->clock_ = options.clock;
-    service->titleId_ = options.titleId;
-    service->damagedMovedTo_ = movedTo;
-    service->seededAtOpen_ = seeded;
+    std::optional<OpenedDatabase> opened = DatabaseFile(options.dataDir, options.seedDir).Open(now, error);
+    return opened ? FromOpened(std::move(*opened), options) : nullptr;
+}
+
+std::unique_ptr<Service> Service::FromOpened(OpenedDatabase opened, const ServiceOptions& options) {
+    std::unique_ptr<Service> service(new Service(std::move(opened.db), options));
+    service->damagedMovedTo_ = opened.damagedMovedTo;
+    service->restoredCopyDay_ = opened.restoredCopyDay;
+    service->seededAtOpen_ = opened.seeded;
     return service;
+}
+
+std::unique_ptr<Service> Service::OpenExisting(const ServiceOptions& options, Database::Access access,
+                                               std::string& error) {
+    std::unique_ptr<Database> db = DatabaseFile(options.dataDir, options.seedDir).OpenExisting(access, error);
+    if (!db) return nullptr;
+    return std::unique_ptr<Service>(new Service(std::move(db), options));
+}
+
+bool Service::ReplaceDamaged(std::unique_ptr<Service>& service, std::string& error) {
+    Service& damaged = *service;
+    // The file is closed before it is moved: SQLite removes its journal by name at closing.
+    damaged.db_.reset();
+    const ServiceOptions options{damaged.dataDir_, damaged.seedDir_, damaged.titleId_, damaged.clock_};
+    std::optional<OpenedDatabase> opened =
+        DatabaseFile(options.dataDir, options.seedDir).Replace(damaged.damage_, damaged.Now(), error);
+    if (!opened) return false;
+    std::unique_ptr<Service> replacement = FromOpened(std::move(*opened), options);
+    for (auto& [digest, session] : damaged.sessions_) {
+        if (!replacement->accounts_.FindById(session.account)) continue;
+        replacement->sessions_.emplace(digest, session);
+        replacement->sessionsOf_[session.account].push_back(digest);
+    }
+    replacement->db_->ResetStatements();
+    service = std::move(replacement);
+    return true;
+}
+
+void Service::Close(std::unique_ptr<Service> service) {
+    if (!service || service->Damaged()) return;
+    const int64_t now = service->Now();
+    DatabaseFile file(service->dataDir_, service->seedDir_);
+    std::string why;
+    const DatabaseFile::CopyOutcome outcome = file.KeepDailyCopy(*service->db_, now, why);
+    if (outcome == DatabaseFile::CopyOutcome::Failed)
+        engine::Log::Warning("backend: the day's copy of " + file.path() + " was not taken: " + why);
+    if (outcome != DatabaseFile::CopyOutcome::Damaged) return;
+    engine::Log::Error("the backend database " + file.path() + " is damaged: " + why);
+    service.reset();
+    std::string error;
+    if (const auto aside = file.MoveAside(now, error))
+        engine::Log::Error("the backend database " + file.path() + " was damaged; it was moved to " + *aside +
+                           " and the next start restores its last good copy");
+    else
+        engine::Log::Error(error);
 }
 
 void Service::AddSession(int64_t account, const std::string& digest) {
@@ -162,6 +133,11 @@ int64_t Service::RequireSession(const std::string& ticket) {
 template <class Result, class Body>
 Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool writes, Body body) {
     Outcome<Result> outcome;
+    if (Damaged()) {  // nothing more is read from a damaged file, nor written to it
+        outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, kDamagedMessage);
+        outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
+        return outcome;
+    }
     try {
         const int64_t account = ticket ? RequireSession(*ticket) : 0;
         if (writes) {
@@ -176,7 +152,12 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
         if (writes) statistics_.ForgetRanks();  // the change was rolled back
         outcome.result.reset();
         outcome.error = refusal.error;
-    } catch (const std::exception& e) {  // DatabaseError, or the random source failing
+    } catch (const DatabaseError& e) {
+        if (writes) statistics_.ForgetRanks();
+        outcome.result.reset();
+        engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
+        outcome.error = DatabaseFault(e);
+    } catch (const std::exception& e) {  // the random source failing
         if (writes) statistics_.ForgetRanks();
         outcome.result.reset();
         engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
@@ -187,9 +168,24 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
     return outcome;
 }
 
+BackendError Service::DatabaseFault(const DatabaseError& e) {
+    if (e.IsDamage()) {
+        damage_ = e.what();
+        return BackendError::Make(ErrorCode::ServiceUnavailable, kDamagedMessage);
+    }
+    if (e.IsTemporary())
+        return BackendError::Make(ErrorCode::ServiceUnavailable, "the service cannot answer now; try again later");
+    return BackendError::Make(ErrorCode::InternalError, "the service failed to answer");
+}
+
 void Service::WarmBoards(int64_t now) {
+    if (Damaged()) return;
     try {
         statistics_.WarmBoards(now);
+    } catch (const DatabaseError& e) {
+        statistics_.ForgetRanks();
+        DatabaseFault(e);
+        engine::Log::Warning(std::string("backend: the leaderboards could not be prepared: ") + e.what());
     } catch (const std::exception& e) {
         statistics_.ForgetRanks();
         engine::Log::Warning(std::string("backend: the leaderboards could not be prepared: ") + e.what());

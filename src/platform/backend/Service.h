@@ -16,10 +16,12 @@
 #include "platform/backend/AdPlacements.h"
 #include "platform/backend/BackendError.h"
 #include "platform/backend/Database.h"
+#include "platform/backend/DatabaseFile.h"
 #include "platform/backend/Inventory.h"
 #include "platform/backend/Operation.h"
 #include "platform/backend/PlayerEvents.h"
 #include "platform/backend/Records.h"
+#include "platform/backend/ServiceFiles.h"
 #include "platform/backend/Statistics.h"
 #include "platform/backend/TitleData.h"
 #include "platform/backend/UserData.h"
@@ -42,19 +44,36 @@ struct ServiceOptions {
 
 class Service {
 public:
-    static constexpr const char* kFileName = "backend.sqlite";
+    static constexpr const char* kFileName = ServiceFiles::kFileName;
     static constexpr int64_t kSessionLifetimeMs = 24 * 3'600'000;
     static constexpr size_t kSessionsPerAccount = 4;  // a fifth login ends the oldest session
 
-    // Opens the file, or creates and seeds it when missing. A file that is not a sound
-    // database of this service is moved aside under a new name (logged) and replaced by a
-    // freshly seeded one. Nullptr with `error` when no service can be had (seed files bad,
-    // folder not writable).
+    // Opens the file, or seeds a new one when there is none. A damaged file is moved aside
+    // under a new name (logged) and replaced by its last good copy, or by a freshly seeded
+    // file when there is no copy (DatabaseFile). Nullptr with `error` when no service can be
+    // had: seed files bad, or a fault that may pass (a full disk, a lock, a read-only
+    // folder), which leaves every file as it was.
     static std::unique_ptr<Service> Open(const ServiceOptions& options, std::string& error);
+    // The maker's tool: an existing, sound file only, never created or repaired.
+    static std::unique_ptr<Service> OpenExisting(const ServiceOptions& options, Database::Access access,
+                                                 std::string& error);
+    // Closes the file of a service that found it damaged and puts the service that opens its
+    // replacement in `service`; the players logged in keep their sessions where the
+    // replacement still has their accounts. False with `error` as Open: `service` then holds
+    // only its sessions, for the next try.
+    static bool ReplaceDamaged(std::unique_ptr<Service>& service, std::string& error);
+    // A clean close: the day's copy is taken when due. A file that fails the whole-file
+    // check is moved aside, so that the next opening restores the last good copy.
+    static void Close(std::unique_ptr<Service> service);
 
     // Where a damaged file was moved at opening, if one was.
     const std::optional<std::string>& DamagedFileMovedTo() const { return damagedMovedTo_; }
     bool SeededAtOpen() const { return seededAtOpen_; }
+    // yyyymmdd of the copy restored at opening, if one was.
+    const std::optional<int>& RestoredCopyDay() const { return restoredCopyDay_; }
+    // A statement found the file damaged: every later call is refused until ReplaceDamaged
+    // has put a service on its replacement.
+    bool Damaged() const { return !damage_.empty(); }
     void SetClock(std::function<int64_t()> clock) { clock_ = std::move(clock); }
     // Prepares the leaderboards' rank indexes of the day `now` falls in; a failure only logs,
     // since every read builds a missing index itself.
@@ -96,7 +115,8 @@ public:
     PlayerEvents& playerEvents() { return playerEvents_; }
 
 private:
-    explicit Service(std::unique_ptr<Database> db);
+    Service(std::unique_ptr<Database> db, const ServiceOptions& options);
+    static std::unique_ptr<Service> FromOpened(OpenedDatabase opened, const ServiceOptions& options);
     struct Session {
         int64_t account = 0;
         int64_t expires = 0;
@@ -105,6 +125,10 @@ private:
     // become the outcome's error, named after `op`.
     template <class Result, class Body>
     Outcome<Result> Run(Operation op, const std::string* ticket, bool writes, Body body);
+    // How a database fault reaches the caller: damage (remembered, so the file gets
+    // replaced) and faults that may pass as the service not answering; anything else as the
+    // service's own failure.
+    BackendError DatabaseFault(const DatabaseError& e);
     int64_t RequireSession(const std::string& ticket);
     void AddSession(int64_t account, const std::string& digest);
 
@@ -121,8 +145,11 @@ private:
     std::unordered_map<std::string, Session> sessions_;  // by SHA-256 of the ticket
     std::unordered_map<int64_t, std::deque<std::string>> sessionsOf_;  // each account's, oldest first
     int64_t lastSweep_ = 0;
+    std::string dataDir_, seedDir_;
     std::optional<std::string> damagedMovedTo_;
+    std::optional<int> restoredCopyDay_;
     bool seededAtOpen_ = false;
+    std::string damage_;  // what a statement found, once the file proved damaged
 };
 
 }  // namespace backend

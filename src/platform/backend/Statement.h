@@ -14,8 +14,16 @@ struct sqlite3_stmt;
 
 namespace backend {
 
+// A failed SQLite call, with SQLite's extended result code.
 struct DatabaseError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit DatabaseError(const std::string& what, int sqliteCode = 1)
+        : std::runtime_error(what), code(sqliteCode) {}
+    // The file itself is broken (SQLITE_CORRUPT, SQLITE_NOTADB): only a repair helps.
+    bool IsDamage() const;
+    // The file could not be reached or changed just now (a full disk, a lock, a read-only
+    // folder, an I/O error, no memory): a later try may work.
+    bool IsTemporary() const;
+    int code;
 };
 
 class Statement {
