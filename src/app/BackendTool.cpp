@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "app/TitleDataCheck.h"
 #include "app/ToolArgs.h"
 #include "build_settings.h"
 #include "platform/backend/Refusal.h"
@@ -24,6 +26,7 @@ constexpr const char* kUsage =
     "       sandwell backend [--data-dir DIR] title-data set KEY VALUE\n"
     "       sandwell backend [--data-dir DIR] title-data set KEY --file FILE\n"
     "       sandwell backend [--data-dir DIR] grant PLAYFAB_ID ITEM [COUNT]\n"
+    "       sandwell backend [--data-dir DIR] check\n"
     "       sandwell backend --help";
 
 // One line for the terminal: control characters written as \xNN.
@@ -169,6 +172,7 @@ ordered_json SetTitleData(backend::Service& service, const std::vector<std::stri
         value.assign(bytes->begin(), bytes->end());
         while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
     }
+    if (const std::string fault = TitleDataCheck::Fault(key, value); !fault.empty()) throw Fault{fault};
     backend::Database::Transaction tx(service.database());
     service.titleData().Set(key, value);
     tx.Commit();
@@ -191,6 +195,14 @@ ordered_json Grant(backend::Service& service, const std::vector<std::string>& wo
     return Instance(item);
 }
 
+// The whole file read through SQLite's integrity check; the first problem ends it.
+ordered_json Check(backend::Service& service, const std::string& path, const std::vector<std::string>& words) {
+    if (words.size() != 1) throw UsageError{"check takes no arguments"};
+    if (const std::string problem = service.database().IntegrityProblem(); !problem.empty())
+        throw Fault{"the backend database " + path + " is damaged: " + problem};
+    return {{"Database", path}, {"Integrity", "ok"}};
+}
+
 }  // namespace
 
 int RunBackend(const std::vector<std::string>& args) { return RunBackend(args, stdout); }
@@ -211,21 +223,28 @@ int RunBackend(const std::vector<std::string>& args, std::FILE* out) {
         }
     }
     const std::string command = words.empty() ? "" : words[0];
-    if (command != "show" && command != "title-data" && command != "grant") {
+    if (command != "show" && command != "title-data" && command != "grant" && command != "check") {
         std::fprintf(stderr, "backend: %s\n%s\n",
                      command.empty() ? "no command given" : ("unknown command " + Quoted(command)).c_str(), kUsage);
         return 2;
     }
-    const std::string folder = engine::Application::ResolveDataDir(dataDir);
-    if (folder.empty()) return std::fprintf(stderr, "backend: the data folder cannot be used\n"), 1;
+    // The maker's tool works on a service that exists: it never makes one, nor repairs one.
+    const std::string folder = engine::Application::DataDirPath(dataDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return std::fprintf(stderr, "backend: there is no data folder %s\n", OneLine(Quoted(folder)).c_str()), 1;
+    const bool reads = command == "show" || command == "check";
     std::string error;
-    auto service = backend::Service::Open(
-        {folder, engine::Resources().FullPath("backend"), build_settings::kBackendTitleId, {}}, error);
+    auto service = backend::Service::OpenExisting(
+        {folder, engine::Resources().FullPath("backend"), build_settings::kBackendTitleId, {}},
+        reads ? backend::Database::Access::ReadOnly : backend::Database::Access::ReadWrite, error);
     if (!service) return std::fprintf(stderr, "backend: %s\n", OneLine(error).c_str()), 1;
+    const std::string path = (std::filesystem::path(folder) / backend::Service::kFileName).string();
     try {
         ordered_json result;
         if (command == "show") result = Show(*service, words);
         else if (command == "title-data") result = SetTitleData(*service, words);
+        else if (command == "check") result = Check(*service, path, words);
         else result = Grant(*service, words);
         const std::string text = result.dump(2, ' ', false, ordered_json::error_handler_t::replace);
         std::fprintf(out, "%s\n", text.c_str());
@@ -234,11 +253,15 @@ int RunBackend(const std::vector<std::string>& args, std::FILE* out) {
         std::fprintf(stderr, "backend: %s\n%s\n", e.message.c_str(), kUsage);
         return 2;
     } catch (const Fault& e) {
-        std::fprintf(stderr, "backend: %s\n", e.message.c_str());
+        std::fprintf(stderr, "backend: %s\n", OneLine(e.message).c_str());
     } catch (const backend::Refusal& e) {
         std::fprintf(stderr, "backend: %s\n", OneLine(e.error.ErrorMessage).c_str());
     } catch (const backend::DatabaseError& e) {
-        std::fprintf(stderr, "backend: the database failed: %s\n", e.what());
+        if (e.IsDamage())
+            std::fprintf(stderr, "backend: the backend database %s is damaged: %s\n", OneLine(path).c_str(),
+                         OneLine(e.what()).c_str());
+        else
+            std::fprintf(stderr, "backend: the database failed: %s\n", OneLine(e.what()).c_str());
     }
     return 1;
 }

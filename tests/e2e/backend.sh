@@ -7,9 +7,23 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 run() { "$bin" backend --data-dir "$tmp/data" "$@"; }
 
-# A fresh folder is seeded at the first use, once.
+# The maker's tool opens an existing service only: a mistyped folder, or a folder without a
+# database, is named and nothing is made.
+set +e
+"$bin" backend --data-dir "$tmp/mistyped" show accounts > /dev/null 2> "$tmp/err"; rc=$?
+[ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "backend: there is no data folder '$tmp/mistyped'" ] \
+    || { echo "a mistyped folder: rc=$rc $(cat "$tmp/err")"; exit 1; }
+[ ! -e "$tmp/mistyped" ] || { echo "the mistyped folder was made"; exit 1; }
+mkdir "$tmp/empty"
+"$bin" backend --data-dir "$tmp/empty" show accounts > /dev/null 2> "$tmp/err"; rc=$?
+[ $rc -eq 1 ] && [ "$(cat "$tmp/err")" = "backend: there is no backend database $tmp/empty/backend.sqlite" ] \
+    || { echo "a folder without a database: rc=$rc $(cat "$tmp/err")"; exit 1; }
+[ -z "$(ls -A "$tmp/empty")" ] || { echo "a database was made: $(ls "$tmp/empty")"; exit 1; }
+set -e
+
+# The game makes the service at its first login.
+printf 'login\n' | "$bin" play --data-dir "$tmp/data" --script - > /dev/null
 run show title-data > "$tmp/title.json"
-[ -f "$tmp/data/backend.sqlite" ] || { echo "no database was made"; exit 1; }
 python3 - "$tmp/title.json" <<'PY'
 import json, sys
 data = json.load(open(sys.argv[1]))
@@ -18,22 +32,23 @@ for key in ["VersionCode", "VersionMin", "VersoinRecommend", "DownLoadURL", "Unl
     assert key in data, key
 assert data["OpenBanner"] == "true"
 PY
-[ "$(run show accounts)" = "[]" ] || { echo "a fresh service has accounts"; exit 1; }
 
 # Two accounts as the game would have made them, with scores and an event (written straight
 # into the file: logging in is the game's business).
 python3 - "$tmp/data/backend.sqlite" <<'PY'
 import json, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-db.execute("INSERT INTO accounts(id, playfab_id, custom_id, entity_id, display_name, created_ms) VALUES"
-           "(1, 'AAAA000000000001', 'tap-a', 'E1', '沙子一号', 1708819200000),"
-           "(2, 'AAAA000000000002', 'tap-b', 'E2', NULL, 1708819200000)")
+db.execute("INSERT INTO accounts(playfab_id, custom_id, entity_id, display_name, created_ms) VALUES"
+           "('AAAA000000000001', 'tap-a', 'E1', '沙子一号', 1708819200000),"
+           "('AAAA000000000002', 'tap-b', 'E2', NULL, 1708819200000)")
+ids = dict(db.execute("SELECT playfab_id, id FROM accounts"))
+a, b = ids["AAAA000000000001"], ids["AAAA000000000002"]
 stat = db.execute("SELECT id FROM statistics WHERE name = 'high_score_all_time'").fetchone()[0]
-for account, value in [(1, 300), (2, 900)]:
+for account, value in [(a, 300), (b, 900)]:
     db.execute("INSERT INTO player_statistics VALUES(?, ?, 0, ?, ?, 0)", (stat, account, value, -value))
 db.execute("INSERT INTO player_events(event_id, account, name, body, server_ms) VALUES"
-           "('EV1', 1, 'VORNE_AD', ?, 1708819200000), ('EV2', 2, 'VORNE_STEP', '{}', 1708819201000)",
-           (json.dumps({"VORNE_AD_ADId": "10005"}),))
+           "('EV1', ?, 'VORNE_AD', ?, 1708819200000), ('EV2', ?, 'VORNE_STEP', '{}', 1708819201000)",
+           (a, json.dumps({"VORNE_AD_ADId": "10005"}), b))
 db.commit()
 PY
 
@@ -51,7 +66,7 @@ python3 - "$tmp" <<'PY'
 import json, sys
 tmp = sys.argv[1]
 load = lambda name: json.load(open(f"{tmp}/{name}.json"))
-accounts = load("accounts")
+accounts = [a for a in load("accounts") if a["PlayFabId"].startswith("AAAA")]
 assert [a["PlayFabId"] for a in accounts] == ["AAAA000000000001", "AAAA000000000002"], accounts
 assert accounts[0]["DisplayName"] == "沙子一号" and accounts[1]["DisplayName"] is None
 board = load("board")["Leaderboard"]
@@ -74,7 +89,8 @@ PY
 set +e
 refused() {  # refused ARGS... TEXT
     local text=${*: -1}
-    run "${@:1:$#-1}" > /dev/null 2> "$tmp/err"; local rc=$?
+    local rc=0
+    run "${@:1:$#-1}" > /dev/null 2> "$tmp/err" || rc=$?
     if [ $rc -ne 1 ] || ! grep -q -- "$text" "$tmp/err" || [ "$(wc -l < "$tmp/err")" -ne 1 ]; then
         echo "backend ${*:1:$#-1}: rc=$rc, expected 1 and '$text': $(cat "$tmp/err")"; exit 1
     fi
@@ -92,11 +108,51 @@ for args in "" "frob" "show" "show frob" "show accounts extra" "grant A" "grant 
 done
 "$bin" backend --help | grep -q "sandwell backend" || { echo "--help prints no usage"; exit 1; }
 
-# A damaged file is moved aside and a fresh one seeded; the tool goes on.
+# Values the game reads as numbers, switches, addresses or date-times are stored only in a
+# form the game reads; the value before stays.
 set -e
+for bad in "UnlockZenTime garbage" "VersionMin 1.5" "VersoinRecommend soon" "DownLoadURL file:///etc/passwd" \
+           "MaxSpeed fast" "BeginToHighMatchNumber 2.5" "EnableWritePlayerEvent yes"; do
+    # shellcheck disable=SC2086
+    refused title-data set $bad "the title data \"${bad%% *}\" must be"
+done
+run title-data set UnlockZenTime "2024-03-01 08:00:00" > /dev/null
+run title-data set OpenBanner "not now" > /dev/null
+run title-data set DownLoadURL "https://example.invalid/sandwell-2" > /dev/null
+run show title-data > "$tmp/title3.json"
+python3 - "$tmp/title3.json" <<'PY'
+import json, sys
+title = json.load(open(sys.argv[1]))
+assert title["UnlockZenTime"] == "2024-03-01 08:00:00" and title["OpenBanner"] == "not now", title
+assert title["VersionMin"] == "1000" and title["MaxSpeed"] == "80", title
+PY
+
+# check: the whole file through SQLite's integrity check.
+run check | grep -q '"Integrity": "ok"' || { echo "a sound file failed the check"; exit 1; }
+
+# Damage is reported, never repaired: the file stays as it is and nothing is moved aside.
+python3 - "$tmp/data/backend.sqlite" <<'PY'
+import sqlite3, sys
+path = sys.argv[1]
+db = sqlite3.connect(path)
+page = db.execute("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_accounts_2'").fetchone()[0]
+size = db.execute("PRAGMA page_size").fetchone()[0]
+db.execute("PRAGMA wal_checkpoint(TRUNCATE)")
+db.close()
+data = bytearray(open(path, "rb").read())
+at = data.index(b"tap-b", (page - 1) * size)
+data[at:at + 5] = b"tap-z"  # the index no longer matches its table
+open(path, "wb").write(data)
+PY
+cp "$tmp/data/backend.sqlite" "$tmp/before.sqlite"
+refused check "is damaged: row"
+run show accounts > /dev/null  # reading is still possible
+cmp -s "$tmp/data/backend.sqlite" "$tmp/before.sqlite" || { echo "check or show changed the file"; exit 1; }
 echo "damaged" > "$tmp/data/backend.sqlite"
-rm -f "$tmp/data/backend.sqlite-wal" "$tmp/data/backend.sqlite-shm"
-[ "$(run show accounts 2> "$tmp/err")" = "[]" ] || { echo "no fresh service after damage"; exit 1; }
-grep -q "was damaged; it was moved to" "$tmp/err" || { echo "the damage was not logged"; exit 1; }
-ls "$tmp/data" | grep -q "backend.sqlite.damaged-" || { echo "the damaged file was not kept"; exit 1; }
+for args in "show accounts" "check" "title-data set MaxSpeed 70" "grant AAAA000000000001 20001"; do
+    # shellcheck disable=SC2086
+    refused $args "the backend database $tmp/data/backend.sqlite is damaged"
+done
+[ "$(cat "$tmp/data/backend.sqlite")" = "damaged" ] || { echo "the damaged file was changed"; exit 1; }
+if ls "$tmp/data" | grep -q "damaged-"; then echo "the tool moved the damaged file"; exit 1; fi
 echo "backend ok"

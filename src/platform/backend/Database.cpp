@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -74,8 +75,12 @@ int64_t Database::PragmaInt(const char* name) {
 
 std::string Database::IntegrityProblem() {
     Statement check(db_, "PRAGMA integrity_check(1)");
-    const std::string first = check.Step() ? check.Text(0) : "the check gave no answer";
-    return first == "ok" ? std::string() : first;
+    std::string first = check.Step() ? check.Text(0) : "the check gave no answer";
+    if (first == "ok") return {};
+    // One line: "*** in database main ***\nPage 4: ..." becomes "Page 4: ...".
+    if (const size_t header = first.find("***\n"); header != std::string::npos) first.erase(0, header + 4);
+    std::replace(first.begin(), first.end(), '\n', ' ');
+    return first;
 }
 
 void Database::CopyInto(Database& target) {

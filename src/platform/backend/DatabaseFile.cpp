@@ -24,8 +24,11 @@ struct Verdict {
     std::string why;
 };
 
+// The checks' own SQL is fixed: when SQLite refuses it with a plain error ("unsupported file
+// format"), the file is not one it can read, as with CORRUPT.
 Verdict FromError(const DatabaseError& e) {
-    return {e.IsDamage() ? Verdict::Kind::Damaged : Verdict::Kind::Unavailable, e.what()};
+    const bool damage = e.IsDamage() || (e.code & 0xFF) == SQLITE_ERROR;
+    return {damage ? Verdict::Kind::Damaged : Verdict::Kind::Unavailable, e.what()};
 }
 
 void Configure(Database& db) {
@@ -114,6 +117,8 @@ std::optional<OpenedDatabase> DatabaseFile::Replace(const std::string& why, int6
         engine::Log::Error("the backend database " + path() + " was damaged; it was moved to " +
                            *opened.damagedMovedTo + " and " + outcome);
     } else if (replacement->copyDay) {
+        // Damage that the check at a close found was moved aside then: the player hears of it now.
+        opened.damagedMovedTo = files_.LatestAside(*replacement->copyDay);
         engine::Log::Warning("the backend database " + path() + " is missing; " + outcome);
     }
     if (!files_.PublishLive(replacement->temp, error)) {

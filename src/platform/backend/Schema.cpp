@@ -128,6 +128,19 @@ std::string SchemaDifference(const std::vector<SchemaEntry>& found) {
     return {};
 }
 
+// The version the meta table records; empty when it has none, or no meta table.
+std::string MetaVersion(Database& db) {
+    try {
+        Statement& q = db.Prepare("SELECT value FROM meta WHERE key = 'schema_version'");
+        std::string version = q.Step() ? q.Text(0) : std::string();
+        q.Reset();  // a statement left on its row keeps a read snapshot open and blocks later writes
+        return version;
+    } catch (const DatabaseError& e) {
+        if (e.IsDamage() || e.IsTemporary()) throw;
+        return {};  // no meta table
+    }
+}
+
 }  // namespace
 
 void CreateSchema(Database& db) {
@@ -147,19 +160,19 @@ SchemaCheck CheckSchema(Database& db) {
     const int64_t version = db.PragmaInt("user_version");
     if (application != kApplicationId && application != 0)
         return {Kind::Foreign, "it is another program's file (application id " + std::to_string(application) + ")"};
-    if (application == kApplicationId && version > kSchemaUserVersion)
-        return {Kind::Newer, "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
-    if (application == kApplicationId && version != kSchemaUserVersion)
+    if (application == kApplicationId && version != kSchemaUserVersion) {
+        // A later game records its version in the meta table as well; a header that
+        // disagrees with the table was damaged.
+        if (version > kSchemaUserVersion && MetaVersion(db) == std::to_string(version))
+            return {Kind::Newer, "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
         return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
+    }
     if (std::string difference = SchemaDifference(ReadSchema(db)); !difference.empty())
         return {Kind::Foreign, "its tables are not the service's: " + difference};
-    if (application == kApplicationId) return {Kind::Current, {}};
-    // A file from before the header was stamped: its version is in the meta table.
-    Statement& q = db.Prepare("SELECT value FROM meta WHERE key = 'schema_version'");
-    const bool current = q.Step() && q.Text(0) == kSchemaVersion;
-    q.Reset();  // a statement left on its row keeps a read snapshot open and blocks later writes
-    if (!current) return {Kind::Foreign, "its meta table holds no known schema version"};
-    return {Kind::Unstamped, {}};
+    if (MetaVersion(db) != kSchemaVersion)
+        return {Kind::Foreign, "its meta table holds no schema version " + std::string(kSchemaVersion)};
+    // A file from before the header carried the application id and the version.
+    return {application == kApplicationId ? Kind::Current : Kind::Unstamped, {}};
 }
 
 }  // namespace backend

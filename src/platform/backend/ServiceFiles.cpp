@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kCopyMark = ".copy-";
 constexpr const char* kTempMark = ".tmp.";
+constexpr const char* kAsideMark = ".damaged-";
 constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
 
 bool IsDigits(const std::string& s) {
@@ -146,10 +147,10 @@ bool ServiceFiles::PublishLive(const std::string& temp, std::string& error) cons
 std::optional<std::string> ServiceFiles::MoveAside(int64_t now, std::string& error) const {
     // "backend.sqlite.damaged-20240225-080000", or with "-2", "-3"... when taken.
     const std::string stamp = Stamp(now);
-    std::string aside = live_ + ".damaged-" + stamp;
+    std::string aside = live_ + kAsideMark + stamp;
     std::error_code ec;
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
-        aside = live_ + ".damaged-" + stamp + "-" + std::to_string(n);
+        aside = live_ + kAsideMark + stamp + "-" + std::to_string(n);
     if (::rename(live_.c_str(), aside.c_str()) != 0) {
         error = "cannot move " + live_ + " to " + aside + ": " + std::strerror(errno);
         return std::nullopt;
@@ -158,6 +159,20 @@ std::optional<std::string> ServiceFiles::MoveAside(int64_t now, std::string& err
     fs::remove(live_ + "-shm", ec);
     SyncFolder(folder_);
     return aside;
+}
+
+std::optional<std::string> ServiceFiles::LatestAside(int sinceDay) const {
+    const std::string prefix = std::string(kFileName) + kAsideMark;
+    std::optional<std::string> latest;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || name.ends_with("-wal")) continue;
+        const std::string day = name.substr(prefix.size(), 8);
+        if (!IsDigits(day) || std::stoi(day) < sinceDay) continue;
+        if (!latest || name > fs::path(*latest).filename().string()) latest = entry.path().string();
+    }
+    return latest;
 }
 
 bool ServiceFiles::SyncFile(const std::string& path) {

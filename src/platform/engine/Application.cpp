@@ -31,19 +31,16 @@ std::string CreatePrivateFolders(const std::string& dir) {
 
 }  // namespace
 
+std::string Application::DataDirPath(const std::string& explicitDir) {
+    if (!explicitDir.empty()) return explicitDir;
+    if (const char* env = std::getenv("SANDWELL_DATA_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sandwell";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sandwell";
+    return "sandwell-data";
+}
+
 std::string Application::ResolveDataDir(const std::string& explicitDir) {
-    std::string dir = explicitDir;
-    if (dir.empty()) {
-        if (const char* env = std::getenv("SANDWELL_DATA_DIR"); env && *env) {
-            dir = env;
-        } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-            dir = std::string(xdg) + "/sandwell";
-        } else if (const char* home = std::getenv("HOME"); home && *home) {
-            dir = std::string(home) + "/.local/share/sandwell";
-        } else {
-            dir = "sandwell-data";
-        }
-    }
+    const std::string dir = DataDirPath(explicitDir);
     if (const std::string why = CreatePrivateFolders(dir); !why.empty()) {
         Log::Error("cannot create the data folder " + dir + ": " + why);
         return {};

@@ -16,6 +16,8 @@ public:
     // for the player alone (0700); temporary files that an interrupted write left there are
     // removed. Empty (and logged) when it cannot be created.
     static std::string ResolveDataDir(const std::string& explicitDir = {});
+    // The same folder's path, without creating or cleaning anything.
+    static std::string DataDirPath(const std::string& explicitDir = {});
 
     // "Android", "IPhonePlayer" or, here, "LinuxPlayer".
     static const char* platform() { return "LinuxPlayer"; }

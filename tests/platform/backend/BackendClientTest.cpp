@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include "DatabaseBytes.h"
+#include "FailingVfs.h"
 #include "ServiceFixture.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/engine/Log.h"
@@ -145,6 +147,93 @@ TEST_F(Client, TheGameHearsOnceThatADamagedFileWasReplaced) {
     EXPECT_NE(notice->find(".damaged-"), std::string::npos);
     EXPECT_FALSE(client->TakeDamagedDatabaseNotice());
     EXPECT_TRUE(client->ServiceReady());
+}
+
+// Sends one call through `send(onResult, onError)` and waits: its error, or none.
+template <class Result, class Send>
+std::optional<BackendError> Await(Send send) {
+    std::optional<BackendError> error;
+    bool done = false;
+    send([&](const Result&) { done = true; }, [&](const BackendError& e) {
+        error = e;
+        done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    return error;
+}
+
+class ClientOnADay : public Client {
+protected:
+    void Start() {
+        client = std::make_unique<BackendClient>(
+            backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, [this] { return now; }});
+        client->SetTitleId(build_settings::kBackendTitleId);
+    }
+    // Logs tap-1 in and returns its PlayFab id, or the call's error report.
+    std::string LoginId(bool* newlyCreated = nullptr) {
+        std::string id;
+        auto error = Await<backend::LoginResult>([&](auto onResult, auto onError) {
+            client->LoginWithCustomID(
+                {"", "tap-1", true, true},
+                [&, onResult](const backend::LoginResult& r) {
+                    id = r.PlayFabId;
+                    if (newlyCreated) *newlyCreated = r.NewlyCreated;
+                    onResult(r);
+                },
+                onError);
+        });
+        return error ? error->GenerateErrorReport() : id;
+    }
+    std::optional<BackendError> InventoryCall() {
+        return Await<backend::GetUserInventoryResult>(
+            [&](auto onResult, auto onError) { client->GetUserInventory({}, onResult, onError); });
+    }
+    int64_t now = kFeb25Utc;
+};
+
+TEST_F(ClientOnADay, AFullDiskAtStartIsWaitedOutWithTheSameAccount) {
+    client.reset();
+    Start();
+    const std::string id = LoginId();
+    client.reset();
+    FailingVfs vfs;
+    vfs.Set(FailingVfs::Fault::FullDisk);
+    engine::Log::Capture quiet;
+    Start();
+    EXPECT_FALSE(client->ServiceReady());
+    const std::string refused = LoginId();
+    EXPECT_NE(refused.find("the service is not running"), std::string::npos) << refused;
+    vfs.Set(FailingVfs::Fault::None);
+    bool newlyCreated = true;
+    EXPECT_EQ(LoginId(&newlyCreated), id);
+    EXPECT_FALSE(newlyCreated);
+    EXPECT_TRUE(client->ServiceReady());
+    EXPECT_FALSE(client->TakeDamagedDatabaseNotice());
+    client.reset();
+}
+
+// Damage that a statement meets is answered as a failure that may pass; the next call finds
+// the last good copy in place, with the player still logged in, and the player is told.
+TEST_F(ClientOnADay, DamageFoundInUseIsRepairedAtTheNextCall) {
+    client.reset();
+    Start();
+    LoginId();
+    client.reset();  // a clean close: the day's copy
+    BreakPage(dir.File(backend::Service::kFileName), "inventory");
+    now += 3 * kHour;
+    Start();
+    ASSERT_EQ(LoginId().size(), 16u);
+    engine::Log::Capture quiet;
+    const auto first = InventoryCall();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Error, ErrorCode::ServiceUnavailable);
+    EXPECT_FALSE(InventoryCall());
+    const auto notice = client->TakeDamagedDatabaseNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("restored to its copy of 2024-02-25; what changed after that copy is lost"),
+              std::string::npos)
+        << *notice;
+    EXPECT_NE(notice->find(".damaged-20240225-030000"), std::string::npos) << *notice;
 }
 
 TEST_F(Client, WithoutAServiceEveryCallAnswersUnavailable) {
