@@ -1,6 +1,7 @@
 // Opening the embedded backend's file, on services of 10,000, 100,000 and 1,000,000 ranked
 // accounts: target 5 ms at any size (the checks at opening must not read the whole file).
-// Also the daily check and copy that the client takes at a clean close.
+// Also the whole-file check and the copy that a clean close takes once a day, which grow
+// with the file and are measured, not bounded.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -56,6 +57,26 @@ void OpenService(benchmark::State& state) {
 }
 BENCHMARK(OpenService)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// A clean close on a day without a copy: the whole-file check, then the copy.
+void CloseWithTheDaysCopy(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    const std::string& dir = TheFolders().Of(static_cast<int>(state.range(0)));
+    int64_t day = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        backend::ServiceOptions options = Options(dir);
+        const int64_t now = 1'800'000'000'000 + 86'400'000 * ++day;  // a new day each time
+        options.clock = [now] { return now; };
+        std::string error;
+        auto service = backend::Service::Open(options, error);
+        if (!service) state.SkipWithError(error.c_str());
+        state.ResumeTiming();
+        backend::Service::Close(std::move(service));
+    }
+}
+BENCHMARK(CloseWithTheDaysCopy)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond)
+    ->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -69,6 +70,43 @@ Verdict Check(Database& db) {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
+// A file replaced at a close is told of at the next opening: until then the replacement's
+// meta table keeps what happened.
+constexpr const char* kNoteMovedTo = "replaced_damaged_file";
+constexpr const char* kNoteCopyDay = "replaced_from_copy";
+
+void WriteNote(const OpenedDatabase& opened) {
+    Database& db = *opened.db;
+    Database::Transaction tx(db);
+    auto put = [&db](const char* key, const std::string& value) {
+        db.Prepare("INSERT INTO meta(key, value) VALUES(?, ?) ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+            .BindAll(key, value)
+            .Run();
+    };
+    if (opened.damagedMovedTo) put(kNoteMovedTo, *opened.damagedMovedTo);
+    if (opened.restoredCopyDay) put(kNoteCopyDay, std::to_string(*opened.restoredCopyDay));
+    db.ResetStatements();
+    tx.Commit();
+}
+
+void TakeNote(Database& db, OpenedDatabase& opened) {
+    Statement& q = db.Prepare("SELECT key, value FROM meta WHERE key IN (?, ?)").BindAll(kNoteMovedTo, kNoteCopyDay);
+    while (q.Step()) {
+        if (q.Text(0) == kNoteMovedTo) opened.damagedMovedTo = q.Text(1);
+        else opened.restoredCopyDay = std::atoi(q.Text(1).c_str());
+    }
+    q.Reset();
+    if (!opened.damagedMovedTo && !opened.restoredCopyDay) return;
+    try {
+        Database::Transaction tx(db);
+        db.Prepare("DELETE FROM meta WHERE key IN (?, ?)").BindAll(kNoteMovedTo, kNoteCopyDay).Run();
+        db.ResetStatements();
+        tx.Commit();
+    } catch (const DatabaseError& e) {
+        if (e.IsDamage()) throw;  // a busy or full file: the player hears of it once more next time
+    }
+}
+
 }  // namespace
 
 DatabaseFile::DatabaseFile(const std::string& dataDir, std::string seedDir)
@@ -80,15 +118,16 @@ std::optional<OpenedDatabase> DatabaseFile::Open(int64_t now, std::string& error
                           " beside " + path());
     if (!files_.LiveExists()) return Replace({}, now, error);
     Verdict verdict;
-    std::unique_ptr<Database> db;
+    OpenedDatabase opened;
     try {
-        db = Database::Open(path(), Database::Access::ReadWrite);
-        verdict = Check(*db);
+        opened.db = Database::Open(path(), Database::Access::ReadWrite);
+        verdict = Check(*opened.db);
+        if (verdict.kind == Verdict::Kind::Sound) TakeNote(*opened.db, opened);
     } catch (const DatabaseError& e) {
         verdict = FromError(e);
     }
-    if (verdict.kind == Verdict::Kind::Sound) return OpenedDatabase{std::move(db), false, {}, {}};
-    db.reset();
+    if (verdict.kind == Verdict::Kind::Sound) return opened;
+    opened.db.reset();
     if (verdict.kind == Verdict::Kind::Unavailable) {
         error = "the backend database " + path() + " cannot be opened now: " + verdict.why;
         return std::nullopt;
@@ -117,8 +156,6 @@ std::optional<OpenedDatabase> DatabaseFile::Replace(const std::string& why, int6
         engine::Log::Error("the backend database " + path() + " was damaged; it was moved to " +
                            *opened.damagedMovedTo + " and " + outcome);
     } else if (replacement->copyDay) {
-        // Damage that the check at a close found was moved aside then: the player hears of it now.
-        opened.damagedMovedTo = files_.LatestAside(*replacement->copyDay);
         engine::Log::Warning("the backend database " + path() + " is missing; " + outcome);
     }
     if (!files_.PublishLive(replacement->temp, error)) {
@@ -226,6 +263,17 @@ std::unique_ptr<Database> DatabaseFile::OpenExisting(Database::Access access, st
         error = "the backend database " + path() + (e.IsDamage() ? " is damaged: " : " cannot be opened: ") + e.what();
         return nullptr;
     }
+}
+
+bool DatabaseFile::ReplaceAtClose(const std::string& why, int64_t now, std::string& error) {
+    const std::optional<OpenedDatabase> opened = Replace(why, now, error);
+    if (!opened) return false;
+    try {
+        WriteNote(*opened);
+    } catch (const DatabaseError& e) {
+        engine::Log::Warning("the next start cannot tell the player that " + path() + " was replaced: " + e.what());
+    }
+    return true;
 }
 
 DatabaseFile::CopyOutcome DatabaseFile::KeepDailyCopy(Database& live, int64_t now, std::string& why) {

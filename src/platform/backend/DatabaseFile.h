@@ -23,8 +23,10 @@ namespace backend {
 struct OpenedDatabase {
     std::unique_ptr<Database> db;
     bool seeded = false;
-    std::optional<std::string> damagedMovedTo;  // where the damaged file was kept
-    std::optional<int> restoredCopyDay;          // yyyymmdd of the copy that was put in place
+    // What a replacement (at this opening, or at the close before it) did: where the damaged
+    // file was kept, and the day (yyyymmdd) of the copy that was put in its place.
+    std::optional<std::string> damagedMovedTo;
+    std::optional<int> restoredCopyDay;
 };
 
 class DatabaseFile {
@@ -45,9 +47,9 @@ public:
     // When the last good copy is of an earlier day (UTC, by `now`), checks the whole live
     // file and copies it. `why` says what failed. Damaged: the live file must not be used.
     CopyOutcome KeepDailyCopy(Database& live, int64_t now, std::string& why);
-    // Moves the live file aside (damage found while it was closed); the next opening then
-    // restores the copy.
-    std::optional<std::string> MoveAside(int64_t now, std::string& error) { return files_.MoveAside(now, error); }
+    // Replaces a live file found damaged at a close (`why`); the next opening tells what
+    // became of it (OpenedDatabase), as an opening that replaced it would. False with `error`.
+    bool ReplaceAtClose(const std::string& why, int64_t now, std::string& error);
 
 private:
     struct Replacement {

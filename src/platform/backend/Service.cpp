@@ -83,22 +83,22 @@ bool Service::ReplaceDamaged(std::unique_ptr<Service>& service, std::string& err
 }
 
 void Service::Close(std::unique_ptr<Service> service) {
-    if (!service || service->Damaged()) return;
-    const int64_t now = service->Now();
+    if (!service) return;
     DatabaseFile file(service->dataDir_, service->seedDir_);
-    std::string why;
-    const DatabaseFile::CopyOutcome outcome = file.KeepDailyCopy(*service->db_, now, why);
-    if (outcome == DatabaseFile::CopyOutcome::Failed)
-        engine::Log::Warning("backend: the day's copy of " + file.path() + " was not taken: " + why);
-    if (outcome != DatabaseFile::CopyOutcome::Damaged) return;
-    engine::Log::Error("the backend database " + file.path() + " is damaged: " + why);
+    const int64_t now = service->Now();
+    if (!service->Damaged()) {
+        std::string why;
+        const DatabaseFile::CopyOutcome outcome = file.KeepDailyCopy(*service->db_, now, why);
+        if (outcome == DatabaseFile::CopyOutcome::Failed)
+            engine::Log::Warning("backend: the day's copy of " + file.path() + " was not taken: " + why);
+        if (outcome != DatabaseFile::CopyOutcome::Damaged) return;
+        service->damage_ = why;
+    }
+    // The damaged file is replaced now; the next start tells the player.
+    const std::string why = service->damage_;
     service.reset();
     std::string error;
-    if (const auto aside = file.MoveAside(now, error))
-        engine::Log::Error("the backend database " + file.path() + " was damaged; it was moved to " + *aside +
-                           " and the next start restores its last good copy");
-    else
-        engine::Log::Error(error);
+    if (!file.ReplaceAtClose(why, now, error)) engine::Log::Error(error);
 }
 
 void Service::AddSession(int64_t account, const std::string& digest) {

@@ -62,14 +62,15 @@ public:
     // replacement still has their accounts. False with `error` as Open: `service` then holds
     // only its sessions, for the next try.
     static bool ReplaceDamaged(std::unique_ptr<Service>& service, std::string& error);
-    // A clean close: the day's copy is taken when due. A file that fails the whole-file
-    // check is moved aside, so that the next opening restores the last good copy.
+    // A clean close: the day's copy is taken when due, after a whole-file check. A file that
+    // fails it, or that a statement found damaged, is replaced now, and the next opening
+    // tells what became of it (DamagedFileMovedTo, RestoredCopyDay).
     static void Close(std::unique_ptr<Service> service);
 
-    // Where a damaged file was moved at opening, if one was.
+    // Where a damaged file was moved at opening (or at the close before), if one was.
     const std::optional<std::string>& DamagedFileMovedTo() const { return damagedMovedTo_; }
     bool SeededAtOpen() const { return seededAtOpen_; }
-    // yyyymmdd of the copy restored at opening, if one was.
+    // yyyymmdd of the copy restored then, if one was.
     const std::optional<int>& RestoredCopyDay() const { return restoredCopyDay_; }
     // A statement found the file damaged: every later call is refused until ReplaceDamaged
     // has put a service on its replacement.

@@ -161,20 +161,6 @@ std::optional<std::string> ServiceFiles::MoveAside(int64_t now, std::string& err
     return aside;
 }
 
-std::optional<std::string> ServiceFiles::LatestAside(int sinceDay) const {
-    const std::string prefix = std::string(kFileName) + kAsideMark;
-    std::optional<std::string> latest;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || name.ends_with("-wal")) continue;
-        const std::string day = name.substr(prefix.size(), 8);
-        if (!IsDigits(day) || std::stoi(day) < sinceDay) continue;
-        if (!latest || name > fs::path(*latest).filename().string()) latest = entry.path().string();
-    }
-    return latest;
-}
-
 bool ServiceFiles::SyncFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;

@@ -44,8 +44,6 @@ public:
     // Moves the live file (and its write-ahead log) aside under a new name; nullopt with
     // `error` when it cannot be moved.
     std::optional<std::string> MoveAside(int64_t now, std::string& error) const;
-    // The damaged file moved aside last, if it was moved on the day `sinceDay` or later.
-    std::optional<std::string> LatestAside(int sinceDay) const;
 
     // Flushes a file to the disk; false with errno set when that failed.
     static bool SyncFile(const std::string& path);

@@ -164,6 +164,7 @@ std::optional<BackendError> Await(Send send) {
 
 class ClientOnADay : public Client {
 protected:
+    void TearDown() override { client.reset(); }  // its clean close reads the clock below
     void Start() {
         client = std::make_unique<BackendClient>(
             backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, [this] { return now; }});

@@ -234,19 +234,20 @@ TEST_F(Opening, TheCopyIsTakenAtMostOnceADay) {
 }
 
 // An index that no longer matches its table passes the checks at opening; the whole-file
-// check before the next day's copy finds it, and the next start restores the copy.
-TEST_F(Opening, DamageTheCheckAtCloseFindsIsRepairedAtTheNextStart) {
+// check before the next day's copy finds it and the copy replaces the file, and the next
+// start tells the player, once.
+TEST_F(Opening, DamageTheCheckAtCloseFindsIsRepairedThenAndToldAtTheNextStart) {
     Login("tap-1");
     Login("tap-2");
     Close();
-    service.reset();
     Patch("tap-2", "tap-9", PageOffset(Live(), "sqlite_autoindex_accounts_2"));
     now += kDay;
     engine::Log::Capture log;
     Reopen();
     EXPECT_FALSE(service->DamagedFileMovedTo());
     Close();
-    EXPECT_FALSE(fs::exists(Live()));
+    EXPECT_TRUE(log.Contains("the backend database " + Live() + " was damaged; it was moved to " + Live() +
+                             ".damaged-20240226-000000 and the copy of 2024-02-25 is restored"));
     EXPECT_FALSE(fs::exists(Live() + ".copy-20240226"));
     Reopen();
     ASSERT_TRUE(service->RestoredCopyDay());
@@ -255,6 +256,9 @@ TEST_F(Opening, DamageTheCheckAtCloseFindsIsRepairedAtTheNextStart) {
     EXPECT_EQ(*service->DamagedFileMovedTo(), Live() + ".damaged-20240226-000000");
     EXPECT_EQ(service->database().IntegrityProblem(), "");
     EXPECT_EQ(CustomIds(), (std::vector<std::string>{"tap-1", "tap-2"}));
+    Reopen();
+    EXPECT_FALSE(service->DamagedFileMovedTo());
+    EXPECT_FALSE(service->RestoredCopyDay());
 }
 
 TEST_F(Opening, ADamagedCopyIsNotRestored) {
