@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "OnlineWorld.h"
+#include "platform/backend/DatabaseBytes.h"
 #include "platform/engine/Log.h"
 #include "platform/store/StoreSdk.h"
 #include "services/ConfigCtrl.h"
@@ -189,6 +190,21 @@ TEST_F(LoginFlow, DamagedDatabaseIsReportedOnceAndTheLoginGoesOn) {
     account().initSDK([](int) {});
     Settle();
     EXPECT_FALSE(account().dialog);
+}
+
+// Damage a call meets is repaired at the next call, from the copy the last clean close
+// took; the player hears of it then, not only at start-up.
+TEST_F(LoginFlow, DamageFoundInUseIsToldWhenTheFileIsRepaired) {
+    Register();
+    world.reset();  // a clean close: the day's copy
+    backendtest::BreakPage(service.File(backend::Service::kFileName), "inventory");
+    Build();
+    engine::Log::Capture quiet;
+    EXPECT_EQ(Login(), 0);  // the inventory read failed; the reads after it found the copy in place
+    ASSERT_TRUE(account().dialog);
+    EXPECT_NE(account().dialog->text.find("has been restored to its copy of"), std::string::npos)
+        << account().dialog->text;
+    EXPECT_EQ(account().roleName, "Returning");
 }
 
 TEST_F(LoginFlow, SecretsStayOutOfTheLog) {

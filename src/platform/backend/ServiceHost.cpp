@@ -33,12 +33,16 @@ Service* ServiceHost::Acquire() {
     if (service_ && !service_->Damaged()) return service_.get();
     std::string error;
     if (service_) {
-        std::unique_ptr<Service> service = std::move(service_);
+        std::unique_ptr<Service> service;
+        {
+            std::lock_guard lock(mutex_);
+            service = std::move(service_);
+        }
         const bool replaced = Service::ReplaceDamaged(service, error);
         Opened(std::move(service), error);
         return replaced ? service_.get() : nullptr;
     }
-    Opened(Service::Open(options_, error), error);
+    Opened(Service::Open(Options(), error), error);
     return service_.get();
 }
 
@@ -63,7 +67,13 @@ std::optional<std::string> ServiceHost::TakeNotice() {
     return notice;
 }
 
+ServiceOptions ServiceHost::Options() const {
+    std::lock_guard lock(mutex_);
+    return options_;
+}
+
 void ServiceHost::SetClock(std::function<int64_t()> clock) {
+    std::lock_guard lock(mutex_);
     options_.clock = clock;
     if (service_) service_->SetClock(std::move(clock));
 }

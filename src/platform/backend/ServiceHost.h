@@ -34,11 +34,12 @@ public:
 
 private:
     void Opened(std::unique_ptr<Service> service, const std::string& error);
+    ServiceOptions Options() const;
 
     ServiceOptions options_;
     std::unique_ptr<Service> service_;
     std::atomic<bool> ready_{false};
-    mutable std::mutex mutex_;  // guards error_ and notice_
+    mutable std::mutex mutex_;  // guards options_, error_, notice_ and the setting of service_
     std::string error_;
     std::optional<std::string> notice_;
 };
