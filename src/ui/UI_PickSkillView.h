@@ -66,17 +66,7 @@ private:
     void RebuildKeys();
     void RefreshPack();
     void RefreshPick();
-    void Consume();
     void Started();
-    // The chosen entries not yet consumed on the backend: after a confirmation that failed
-    // halfway, the items whose consumption went through are not consumed again.
-    std::vector<GoodsInfo> StillToConsume() const;
-
-    // Counts the player held of the chosen ids when the unfinished confirmation began (none:
-    // no confirmation under way or failed).
-    std::map<int32_t, int32_t> heldBefore_;
-    // The daily try used by a confirmation whose game has not started yet, by date ("").
-    std::string dailyTryDay_;
 };
 
 }  // namespace MainUI

@@ -74,6 +74,7 @@ public:
     void GetUserInventory(GetUserInventoryRequest request, ResultCallback<GetUserInventoryResult> onResult,
                           ErrorCallback onError);
     void ConsumeItem(ConsumeItemRequest request, ResultCallback<ConsumeItemResult> onResult, ErrorCallback onError);
+    void ConsumeItems(ConsumeItemsRequest request, ResultCallback<ConsumeItemsResult> onResult, ErrorCallback onError);
     void UnlockContainerItem(UnlockContainerItemRequest request, ResultCallback<UnlockContainerItemResult> onResult,
                              ErrorCallback onError);
     void UnlockContainerInstance(UnlockContainerInstanceRequest request,
