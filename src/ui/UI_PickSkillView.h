@@ -1,7 +1,7 @@
 // Choosing up to four item skills before a game. The screen works on a copy of the player's
-// skill items; confirming uses up the day's try (daily challenge), consumes the chosen items
-// on the backend, fills the game's skill bag and hands over to the opener, which starts the
-// game. A rewarded video offers more items.
+// skill items; confirming pays the chosen items (and a daily game's try) in one backend write,
+// fills the game's skill bag and hands over to the opener, which starts the game. A rewarded
+// video offers more items.
 #pragma once
 
 #include <map>
