@@ -33,6 +33,13 @@ exec 3> commands
 printf 'start normal\nframes 30\nsave\ndump saved.json\n' >&3
 await saved.json
 refused "sandwell play (pid $holder)"
+# A window on it stops before it opens (no display is needed to be told).
+before=$(state data)
+rc=0
+"$bin" --data-dir data > /dev/null 2> err || rc=$?
+[ $rc -eq 1 ] && grep -qx "sandwell: the data folder data is in use by sandwell play (pid $holder)" err ||
+    fail "a window on the folder: exit $rc: $(cat err)"
+[ "$(state data)" = "$before" ] || fail "the window changed the folder"
 # The holder goes on, saves again and ends; its save is the one resumed.
 printf 'resume normal\nframes 5\nsave\ndump saved2.json\n' >&3
 exec 3>&-
