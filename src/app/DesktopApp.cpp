@@ -270,7 +270,17 @@ int RunDesktop(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sandwell: %s\nusage: sandwell [--data-dir DIR]\n", opts.error.c_str());
         return 2;
     }
-    const std::string dataDir = opts.Get("--data-dir").value_or("");
+    // The data folder first: a second window on it (or a play tool holding it) is named, and
+    // no window opens.
+    engine::DataFolderLock lock;
+    GameWorldOptions worldOptions;
+    std::string lockError;
+    worldOptions.dataDir =
+        engine::Application::ClaimDataDir(opts.Get("--data-dir").value_or(""), "sandwell", lock, lockError);
+    if (worldOptions.dataDir.empty()) {
+        std::fprintf(stderr, "sandwell: %s\n", lockError.c_str());
+        return 1;
+    }
     engine::RendererOptions options;
     options.backend = engine::RenderBackend::Window;
     options.aspect = 1080.0f / 2340.0f;  // the phone's shape, whatever the window's
@@ -281,12 +291,6 @@ int RunDesktop(const std::vector<std::string>& args) {
                      "sandwell: no display could be opened (%s); `sandwell play` runs the game "
                      "headless\n",
                      error.c_str());
-        return 1;
-    }
-    GameWorldOptions worldOptions;
-    worldOptions.dataDir = engine::Application::ResolveDataDir(dataDir);
-    if (worldOptions.dataDir.empty()) {
-        std::fprintf(stderr, "sandwell: no data folder, the game cannot be saved\n");
         return 1;
     }
     GameWorld world(worldOptions, OnlineOptions{worldOptions.dataDir, worldOptions.dataDir});

@@ -3,11 +3,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <functional>
@@ -32,6 +30,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Utf8.h"
 #include "game/ItemSkillCtrl.h"
 #include "services/GameRoot.h"
 #include "services/SaveData.h"
@@ -364,12 +363,7 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
     online_.AddToDump(j);
     j["rows"] = json::array();
     for (int32_t y = 0; y < Config::height; ++y) j["rows"].push_back(Row(y));
-    const std::string text = j.dump(1) + "\n";
-    if (!engine::WriteFileAtomic(path, text.data(), text.size(), engine::kSharedFile)) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteJsonFile(path, j, error);
 }
 
 
@@ -456,14 +450,16 @@ int RunPlay(const std::vector<std::string>& args) {
 
     long long noFrame = 0;
     std::string outDir;
+    // The data folder is this run's alone until it ends; another program that holds it is
+    // named, and nothing in the folder is touched.
+    engine::DataFolderLock lock;
     {
         const JsonLogSink sink(noFrame);  // what the data folder's start-up logs is printed
         if (auto dir = opts.Get("--data-dir")) {
-            const engine::Log::Capture log;
-            options.dataDir = engine::Application::ResolveDataDir(*dir);
+            std::string error;
+            options.dataDir = engine::Application::ClaimDataDir(*dir, "sandwell play", lock, error);
             if (options.dataDir.empty()) {
-                std::fprintf(stderr, "play: cannot use %s as the data folder%s\n", dir->c_str(),
-                             log.lines().empty() ? "" : (" (" + log.lines().back().text + ")").c_str());
+                std::fprintf(stderr, "play: %s\n", error.c_str());
                 return 1;
             }
         }
@@ -504,6 +500,8 @@ int RunPlay(const std::vector<std::string>& args) {
         ++lineNo;
         std::string error;
         if (tooLong) error = "the line is longer than " + std::to_string(kMaxLine) + " bytes";
+        // Text typed into the game, names and file paths all come from the line.
+        else if (!engine::IsUtf8(line)) error = "the line is not UTF-8 text";
         if (!error.empty() || !session.Run(line, error)) {
             std::fflush(stdout);
             std::fprintf(stderr, "play: %s line %d: %s\n", scriptName.c_str(), lineNo, error.c_str());
