@@ -17,21 +17,25 @@
 
 namespace {
 
-TEST(FrameGateTest, RestingGameIsDrawnOnceThenOnlyOnChange) {
+TEST(FrameGateTest, RestingGameIsDrawnOnceThenOnlyOnChangeOrAtItsTimer) {
     FrameGate gate;
+    constexpr double kNever = FrameGate::kNever;
     const struct {
-        bool busy, changed, draw;
+        double dueIn;
+        bool changed;
+        double wait;
     } turns[] = {
-        {true, false, true},   {true, false, true},    // playing: every turn
-        {false, false, true},                          // come to rest: drawn as it stands
-        {false, false, false}, {false, false, false},  // then it waits
-        {false, true, true},                           // an event: drawn again
-        {false, false, false},                         // the same picture stays
-        {true, false, true},   {false, false, true},   // playing again, resting again
-        {false, false, false},
+        {0, false, 0},      {0, false, 0},          // playing: every turn
+        {kNever, false, 0},                         // come to rest: drawn as it stands
+        {kNever, false, kNever}, {kNever, false, kNever},  // then it waits
+        {kNever, true, 0},                          // an event: drawn again
+        {kNever, false, kNever},                    // the same picture stays
+        {0, false, 0},      {kNever, false, 0},     // playing again, resting again
+        {kNever, false, kNever},
+        {42, false, 42},    {0, false, 0},          // a timer: asleep until it is due
     };
     for (size_t k = 0; k < std::size(turns); ++k)
-        EXPECT_EQ(gate.ShouldDraw(turns[k].busy, turns[k].changed), turns[k].draw) << "turn " << k;
+        EXPECT_EQ(gate.WaitBeforeFrame(turns[k].dueIn, turns[k].changed), turns[k].wait) << "turn " << k;
 }
 
 Uint32 QuitLater(Uint32, void*) {
