@@ -26,7 +26,10 @@ fail() { echo "window_rebirth: $*"; echo "--- the window's log:"; grep -v "^ALSA
 printf 'login\nwait\n' | "$bin" play --data-dir data --script - > login.out
 grep -q '"login":"done"' login.out || { cat login.out; echo "window_rebirth: the login did not finish"; exit 1; }
 
-"$bin" --data-dir data 2> window.log &
+# In a sanitizer build the window's own leak check is off: the X and D-Bus libraries that SDL
+# loads (and unloads at exit) keep allocations of theirs that cannot be told from ours. Every
+# other check of the sanitizers stays, and the headless runs of the same game keep theirs.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$bin" --data-dir data 2> window.log &
 pid=$!
 
 # Seconds, in half-second turns, until the window's log has the line `text`.

@@ -19,6 +19,26 @@ using Code = Config::ErrorCode;
 
 class Ranks : public OnlineWorld {
 protected:
+    // Logs in and starts a daily game of 100 points, on the server's day as the menu does.
+    void StartDailyGame() {
+        ASSERT_EQ(Login(), 0);
+        MainUI::UIManager::CloseAllWindows();
+        StatisticsCtrl& stats = *world->statistics;
+        stats.dailyStartDay = account().curDataTime.day;
+        stats.GameStart(true, false, false);
+        stats.MatchStat(0, 100);
+        stats.score = 100;
+    }
+    // Ends it: its score reaches the daily board, or it is refused with the dialog.
+    void EndDailyGame(bool refused) {
+        engine::Log::Capture log;
+        world->statistics->GameEnd(false);
+        Settle();
+        EXPECT_EQ(log.Contains("Successfully submitted daily high score"), !refused);
+        EXPECT_EQ(MessageShown(), refused ? "抱歉，挑战时间已过分数无法上传" : "");
+        EXPECT_TRUE(world->config->reloadRankDaily);
+        EXPECT_EQ(OwnDailyEntries(), refused ? 0 : 1);
+    }
     // This player's entries on the daily board.
     long OwnDailyEntries() {
         std::optional<backend::GetLeaderboardResult> board;
@@ -234,22 +254,9 @@ TEST_F(Ranks, DailyScoreOnlyOnTheDayItBegan) {
         Register();
         // 23:58 on 31 January in UTC+8.
         client().SetServiceClock([] { return kFeb1Utc - 8 * 3'600'000LL - 2 * 60'000; });
-        ASSERT_EQ(Login(), 0);
-        MainUI::UIManager::CloseAllWindows();
-        StatisticsCtrl& stats = *world->statistics;
-        stats.dailyStartDay = account().curDataTime.day;
-        stats.GameStart(true, false, false);
-        stats.MatchStat(0, 100);
-        stats.score = 100;
+        ASSERT_NO_FATAL_FAILURE(StartDailyGame());
         for (int i = 0; i < (crossesMidnight ? 180 : 60) * 60; ++i) world->Step();
-        engine::Log::Capture log;
-        stats.GameEnd(false);
-        Settle();
-        const bool submitted = log.Contains("Successfully submitted daily high score");
-        EXPECT_EQ(submitted, !crossesMidnight);
-        EXPECT_EQ(MessageShown(), crossesMidnight ? "抱歉，挑战时间已过分数无法上传" : "");
-        EXPECT_TRUE(world->config->reloadRankDaily);
-        EXPECT_EQ(OwnDailyEntries(), crossesMidnight ? 0 : 1);
+        EndDailyGame(crossesMidnight);
         world.reset();
         std::filesystem::remove(data.File(store::StoreSdk::kFileName));
     }
@@ -266,25 +273,14 @@ TEST_F(Ranks, DailyScoreAfterAPauseAcrossMidnightIsRefused) {
         const int64_t at2355 = kFeb1Utc - 8 * 3'600'000LL - 5 * 60'000;
         client().SetServiceClock([&] { return at2355 + static_cast<int64_t>(clock * 1000); });
         world->scene.SetRealtimeClock([&] { return clock; });
-        ASSERT_EQ(Login(), 0);
-        MainUI::UIManager::CloseAllWindows();
-        StatisticsCtrl& stats = *world->statistics;
-        stats.dailyStartDay = account().curDataTime.day;
-        stats.GameStart(true, false, false);
-        stats.MatchStat(0, 100);
-        stats.score = 100;
+        ASSERT_NO_FATAL_FAILURE(StartDailyGame());
         // The pause menu: the window steps its last frame, sleeps, and wakes for Continue.
         world->logic->gameUIPause = true;
         world->Step();
         clock += pausedMinutes * 60.0;
         world->Step();
         world->logic->gameUIPause = false;
-        engine::Log::Capture log;
-        stats.GameEnd(false);
-        Settle();
-        EXPECT_EQ(log.Contains("Successfully submitted daily high score"), !refused);
-        EXPECT_EQ(MessageShown(), refused ? "抱歉，挑战时间已过分数无法上传" : "");
-        EXPECT_EQ(OwnDailyEntries(), refused ? 0 : 1);
+        EndDailyGame(refused);
         world.reset();
         std::filesystem::remove(data.File(store::StoreSdk::kFileName));
     }
