@@ -4,7 +4,8 @@
 # the rebirth (复活, the video watched, 关闭, 收下). Then, with no input at all, the game must
 # go on: the picture keeps changing while the upper sand bursts, the wait runs out and the next
 # groups fall. The loop once slept there, with the rebirth's wait pending, until the next key.
-# No step is timed: each waits, generously, for the log line or the picture that shows it.
+# Nothing is asserted about time: each step waits, generously, for the log line or picture that
+# shows it, and each click gives its screen seconds to slide in.
 set -euo pipefail
 bin=$(realpath "$1")
 for tool in xvfb-run xdotool xwd; do
