@@ -128,12 +128,21 @@ bool AccountSDK::PressDialogCancel() {
 
 // --- session and login -------------------------------------------------------------------------
 
+void AccountSDK::Awake() { lastUpdateRealtime_ = engine::Time::realtimeSinceStartup; }
+
 void AccountSDK::Update() {
-    countSec += engine::Time::deltaTime;
+    const double now = engine::Time::realtimeSinceStartup;
+    countSec += static_cast<float>(now - lastUpdateRealtime_);
+    lastUpdateRealtime_ = now;
     // The backend refuses calls without a session: the refresh waits for the login.
     if (!loggedIn_ || countSec <= kTimeRefreshSeconds) return;
     countSec = 0;
     GetServerTime([this](Code) { Log::Info("=====update " + DateTimeText::Format(curDataTime, "MM-dd HH:mm:ss")); });
+}
+
+std::optional<double> AccountSDK::TimeRefreshDue() const {
+    if (!loggedIn_) return std::nullopt;
+    return lastUpdateRealtime_ + static_cast<double>(kTimeRefreshSeconds - countSec);
 }
 
 void AccountSDK::initSDK(InitCallback cb) {

@@ -65,7 +65,7 @@ public:
     // Unlocks retried after "Missing container" (each after reloading the inventory) before
     // the backend's error is shown.
     static constexpr int kMissingContainerRetries = 1;
-    // Seconds of frame time between two refreshes of the server time.
+    // Seconds of real time between two refreshes of the server time.
     static constexpr float kTimeRefreshSeconds = 60;
 
     // Set by whoever builds the scene; any may stay null in a scene built for a test.
@@ -120,8 +120,13 @@ public:
     void SetLoading(bool loading);
 
     AccountSDK();
-    // The periodic refresh of the server time.
+    void Awake() override;
+    // The periodic refresh of the server time, on real time: it goes on through pauses and
+    // time scaling, and counts the time a window spent at rest between two frames.
     void Update() override;
+    // The real time (engine::Time::realtimeSinceStartup) at which the next refresh is due;
+    // none before the login, which the refresh waits for.
+    std::optional<double> TimeRefreshDue() const;
 
     // --- session and login ---------------------------------------------------------------
     void initSDK(InitCallback cb);
@@ -288,6 +293,7 @@ private:
     }
 
     int claimPending_ = 0;
+    double lastUpdateRealtime_ = 0;  // real time of the last Update, for countSec
     bool loggedIn_ = false;
     int pending_ = 0;
     bool reLoginWaiting_ = false;
