@@ -55,6 +55,8 @@ struct DailyCase {
     int image;                // the built-in image the date uses (day of the year mod 3)
 };
 
+void PrintTo(const DailyCase& c, std::ostream* out) { *out << c.name; }
+
 class DailySave : public ::testing::TestWithParam<DailyCase> {
 protected:
     void SetUp() override {
