@@ -11,6 +11,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "app/PlayUiCommands.h"
 #include "app/PlayOnlineCommands.h"
 #include "app/Screenshot.h"
+#include "app/ScriptClock.h"
 #include "app/ToolArgs.h"
 #include "game/BockGroupJson.h"
 #include "game/GameInputDeal.h"
@@ -40,10 +42,12 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
-    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--script FILE|-]";
+    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--clock TIME] [--script FILE|-]";
 constexpr const char* kHelp =
     "Runs a game headless from a script, one command a line (# starts a comment), and prints\n"
     "every event and log line as JSON. Without --script it plays the demo game.\n"
+    "--clock TIME (UTC, as 2027-01-02T15:59:30Z): the run's wall clock, the embedded backend's\n"
+    "time and network time's, starts at TIME and moves only by the frames the script steps.\n"
     "\n"
     "  start normal|zen|daily|guide   frames N (0 to 100000)   move DX (-80 to 80)\n"
     "  rotate  hold  drop  fast  normal  rebirth  abandon (these two through their dialogs)\n"
@@ -93,8 +97,10 @@ public:
 class PlaySession {
 public:
     // `outDir`: where relative dump and screenshot paths go; empty: the current folder.
-    PlaySession(const GameWorldOptions& options, std::string outDir, const OnlineOptions& online = {})
-        : world_(options),
+    PlaySession(const GameWorldOptions& options, std::string outDir, const OnlineOptions& online = {},
+                ScriptClock* clock = nullptr)
+        : clock_(clock),
+          world_(options),
           online_(world_, [this] { Frames(1); }, frame_, online),
           ui_(world_, [this](long long n) { Frames(n); }, [this](const std::string& p) { return OutPath(p); }),
           boot_(world_, [this](long long n) { Frames(n); }, frame_, online),
@@ -132,6 +138,7 @@ private:
         for (long long k = 0; k < n; ++k) {
             online_.BeforeFrame();
             ++frame_;
+            if (clock_) clock_->Advance(kFrame);
             world_.Step(kFrame);
         }
     }
@@ -141,6 +148,7 @@ private:
     }
 
     long long frame_ = 0;
+    ScriptClock* clock_;  // the run's wall clock, moved by every frame; null: the machine's
     JsonLogSink sink_{frame_};
     GameWorld world_;
     PlayOnlineCommands online_;
@@ -417,7 +425,7 @@ std::string DemoFolder(const std::string& dataDir) {
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
-    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend"});
+    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend", "--clock"});
     if (opts.help) {
         std::printf("%s\n\n%s%s%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp, PlayUiCommands::kHelp,
                     PlayBoot::kHelp);
@@ -436,6 +444,16 @@ int RunPlay(const std::vector<std::string>& args) {
             return 2;
         }
         options.seed = static_cast<uint64_t>(*v);
+    }
+    std::shared_ptr<ScriptClock> clock;
+    if (auto time = opts.Get("--clock")) {
+        const auto start = ScriptClock::Parse(*time);
+        if (!start) {
+            std::fprintf(stderr, "play: --clock needs a UTC time like 2027-01-02T15:59:30Z, not %s\n%s\n",
+                         Quoted(*time).c_str(), kUsage);
+            return 2;
+        }
+        clock = std::make_shared<ScriptClock>(*start);
     }
 
     std::string scriptName = opts.Get("--script").value_or("");
@@ -482,7 +500,8 @@ int RunPlay(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    PlaySession session(options, outDir, online);
+    if (clock) online.wallClock = [clock] { return clock->Now(); };
+    PlaySession session(options, outDir, online, clock.get());
     if (!session.ok()) {
         std::fprintf(stderr, "play: %s\n", session.error().c_str());
         return 1;

@@ -308,7 +308,7 @@ TEST_F(RewardedAds, InitFailureEndsEveryFlowAtOnce) {
     engine::Log::Capture log;
     world = std::make_unique<GameWorld>(GameWorldOptions{1, data.path(), ""});
     world->prepareAds = [](ads::AdSdk& sdk) { sdk.ScriptInitFailure("no network"); };
-    world->ConnectOnline({service.path(), data.path()});
+    world->ConnectOnline({service.path(), data.path(), FixedClock()});
     for (int i = 0; i < 120; ++i) world->Step();
     EXPECT_TRUE(log.Contains("TopOn初始化失败===========initFail===========no network"));
     EXPECT_FALSE(AnyThingSDK::instance);

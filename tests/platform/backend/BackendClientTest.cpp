@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         engine::MainThread::Drain();
         client = std::make_unique<BackendClient>(
-            backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, {}});
+            backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, [] { return kFeb25Utc; }});
         client->SetTitleId(build_settings::kBackendTitleId);
     }
     void Login() {
@@ -139,7 +139,7 @@ TEST_F(Client, TheGameHearsOnceThatADamagedFileWasReplaced) {
     std::ofstream(dir.File(backend::Service::kFileName), std::ios::trunc) << "not a database";
     engine::Log::Capture quiet;
     client = std::make_unique<BackendClient>(
-        backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, {}});
+        backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, [] { return kFeb25Utc; }});
     const auto notice = client->TakeDamagedDatabaseNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find(".damaged-"), std::string::npos);
