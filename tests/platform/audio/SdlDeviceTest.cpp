@@ -59,7 +59,9 @@ TEST_F(DummyOutput, TheDeviceThreadPlaysSoundsWhileTheGameChangesThem) {
         hum.SetParameter("level", static_cast<float>(frames % 10) / 10);
         hum.SetVolume(frames % 2 ? 0.5f : 1.0f);
         hum.SetPaused(frames % 7 == 0);
-        if (frames % 25 == 0) ASSERT_TRUE(system.LoadBank(files.path()));
+        if (frames % 25 == 0) {
+            ASSERT_TRUE(system.LoadBank(files.path()));
+        }
         system.Update(0);  // frees the one-shots the device has finished
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
