@@ -41,7 +41,7 @@ std::string BackendClient::Ticket() const {
     return session_->ticket;
 }
 
-// The service is the worker's: the clock changes there, after the calls already sent.
+// The service belongs to the worker: the clock changes there, in turn with the calls.
 void BackendClient::SetServiceClock(std::function<int64_t()> clock) {
     if (!service_) return;
     worker_.Post(Worker::Clock::now(),
