@@ -41,8 +41,11 @@ std::string BackendClient::Ticket() const {
     return session_->ticket;
 }
 
+// The service belongs to the worker: the clock changes there, in turn with the calls.
 void BackendClient::SetServiceClock(std::function<int64_t()> clock) {
-    if (service_) service_->SetClock(std::move(clock));
+    if (!service_) return;
+    worker_.Post(Worker::Clock::now(),
+                 [service = service_.get(), clock = std::move(clock)] { service->SetClock(clock); });
 }
 
 template <class Result, class Call>

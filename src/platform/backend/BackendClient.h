@@ -51,7 +51,7 @@ public:
     // headless tool that waits for none before each frame sees every answer at the same frame
     // in every run.
     int AnswersAwaited() const { return *awaited_; }
-    // The service's clock, for tests (set it before calls are under way).
+    // The service's clock, for tests. It changes on the worker, behind the calls already due.
     void SetServiceClock(std::function<int64_t()> clock);
 
     void LoginWithCustomID(LoginWithCustomIDRequest request, ResultCallback<LoginResult> onResult,

@@ -110,6 +110,24 @@ TEST_F(Client, ADelayedOperationAnswersLaterWithoutHoldingUpTheOthers) {
     EXPECT_EQ(order, (std::vector<std::string>{"data", "time"}));
 }
 
+// Tests set the service's clock after the client has started: calls still on the worker then
+// read the old clock or the new one, never half of it.
+TEST_F(Client, TheServiceClockCanBeSetWhileCallsAreUnderWay) {
+    Login();
+    constexpr int64_t kSet = 1706731200000;  // 2024-01-31 20:00 UTC
+    int answered = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 5; ++i)
+            client->GetTime({}, [&](const backend::GetTimeResult&) { ++answered; }, nullptr);
+        client->SetServiceClock([round] { return kSet + round; });
+    }
+    ASSERT_TRUE(PumpUntil([&] { return answered == 100; }));
+    int64_t time = 0;
+    client->GetTime({}, [&](const backend::GetTimeResult& r) { time = r.Time; }, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return time != 0; }));
+    EXPECT_EQ(time, kSet + 19);
+}
+
 TEST_F(Client, SecretsNeverReachTheLogOrTheReports) {
     engine::Log::Capture log;
     std::string ticket;
