@@ -14,18 +14,18 @@ trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 
 python3 - "$bin" "${BACKEND_KILLS:-18}" "${BACKEND_KILL_SEED:-1}" <<'PY'
-import base64, datetime, gzip, json, os, random, select, shutil, signal, sqlite3, subprocess, sys, time
+import base64, gzip, json, os, random, select, shutil, signal, sqlite3, subprocess, sys, time
 
 bin, kills, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 random.seed(seed)
 
+# Every run plays at one fixed moment of the service's clock, so the day is always the same.
+CLOCK = "2027-06-15T04:00:00Z"
 # The day's level (two full rows of one colour, cleared at the first sand tick, so the game
-# has a score), given for today and tomorrow in UTC+8 so that a run may cross midnight.
+# has a score).
 level = json.dumps({"levelData": base64.b64encode(gzip.compress(bytes(80))).decode()})
-today = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(hours=8)
 with open("writes.play", "w") as f:
-    for day in (0, 1):
-        f.write("title-data %s %s\n" % ((today + datetime.timedelta(days=day)).strftime("%Y-%m-%d"), level))
+    f.write("title-data 2027-06-15 %s\n" % level)
     f.write("login\nunlock 20001\nconsume 10000\ndaily\nframes 120\n")
     f.write("drop\nframes 40\n" * 30)
     f.write("click ConformRebornView/ButtonAbandon\nwait\n")
@@ -43,7 +43,7 @@ ENDS = {"seed": lambda l: "log" in l and l.get("frame") == 0,
 
 
 def start(folder, script):
-    return subprocess.Popen([bin, "play", "--seed", "1", "--data-dir", folder, "--script", script],
+    return subprocess.Popen([bin, "play", "--seed", "1", "--clock", CLOCK, "--data-dir", folder, "--script", script],
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 
 
@@ -141,10 +141,8 @@ def state(folder):
 
 
 ends = reference()
-# The score is refused when the game's clock passes midnight in UTC+8 during the game (as it
-# should be); then the last step leaves nothing to check.
 final = state("ref")
-if final["done"][-1] not in ("daily", "score"):
+if final["done"][-1] != "score":
     sys.exit("the unkilled run left %s" % final["done"])
 print("backend_kill: an unkilled run takes %.0f ms; %s" %
       (1000 * ends["score"], ", ".join("%s by %.1f" % (s, 1000 * ends[s]) for s in STEPS)))
@@ -172,7 +170,7 @@ for k in range(1, kills + 1):
     where = "kill %d (seed %d: in %s, %.1f ms after it began)" % (k, seed, step, 1000 * delay)
     try:
         before = state("run/data")
-        after = subprocess.run([bin, "play", "--data-dir", "data", "--script", "../after.play"], cwd="run",
+        after = subprocess.run([bin, "play", "--clock", CLOCK, "--data-dir", "data", "--script", "../after.play"], cwd="run",
                                capture_output=True, text=True)
         ended = [json.loads(l) for l in after.stdout.splitlines()]
         login = [l for l in ended if "login" in l]
