@@ -129,6 +129,25 @@ void ConsumeItem(benchmark::State& state) {
 }
 BENCHMARK(ConsumeItem)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A confirmed choice of four items: one transaction for the four instances.
+void ConsumeItems(benchmark::State& state) {
+    World& w = TheWorld();
+    const int64_t account = w.service->accounts().FindByCustomId("bench-middle")->id;
+    backend::ConsumeItemsRequest request;
+    backend::Database::Transaction tx(w.service->database());
+    for (const char* item : {"10000", "10001", "10002", "10004"}) {
+        const auto stack = w.service->inventory().Grant(account, item, 1'000'000, w.service->Now());
+        request.Items.push_back({stack.ItemInstanceId, 1});
+    }
+    w.service->database().ResetStatements();
+    tx.Commit();
+    for (auto _ : state) {
+        auto outcome = w.service->ConsumeItems(w.ticket, request);
+        if (!outcome.ok()) state.SkipWithError(outcome.error->GenerateErrorReport().c_str());
+    }
+}
+BENCHMARK(ConsumeItems)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void UnlockContainerItem(benchmark::State& state) {
     World& w = TheWorld();
     backend::Database::Transaction tx(w.service->database());

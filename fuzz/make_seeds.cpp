@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
         Seed("daily_value", "guide-rows", "L" + Text(level));
         Seed("daily_value", "guide-value", "V" + DailyLevelValue::Encode(level));
 
-        // A daily game a few seconds in, with a skill in its bag, saved.
+        // A daily game a few seconds in, with a skill in its bag, saved (its built-in level
+        // gives the record Static cells beside the snapshot).
         w.account.curDataTime = {2026, 3, 3};
         w.logic->GameStart(Config::GameType::Daily, false);
         w.logic->AddSkill(10001);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/MainThread.h"
 #include "platform/audio/System.h"
 #include "platform/engine/Renderer.h"
 #include "platform/haptics/Haptics.h"
@@ -31,18 +34,44 @@ constexpr float kMaxStep = 0.1f;       // a stall never becomes one huge game st
 constexpr float kRepeatDelay = 0.18f;  // held Left/Right: first repeat, then every kRepeatGap
 constexpr float kRepeatGap = 0.05f;
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Work posted from another thread wakes the loop from its sleep (SDL_PushEvent may be
+// called from any thread).
+void WakeLoop() {
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
+}
+
+// A sleep of `seconds` in whole milliseconds, rounded up so that the loop does not wake
+// just before a timer and spin, and never longer than FrameGate::kIdleWaitMs.
+int SleepMs(double seconds) {
+    if (seconds * 1000 >= FrameGate::kIdleWaitMs) return FrameGate::kIdleWaitMs;
+    return std::max(1, static_cast<int>(std::ceil(seconds * 1000)));
+}
+
 }  // namespace
 
 DesktopApp::DesktopApp(GameWorld& world, engine::Renderer& renderer)
-    : world_(world), renderer_(renderer), view_(world) {}
+    : world_(world), renderer_(renderer), view_(world) {
+    world_.scene.SetRealtimeClock(SteadySeconds);
+    engine::MainThread::SetWakeHook(WakeLoop);
+}
 
-DesktopApp::~DesktopApp() = default;
+DesktopApp::~DesktopApp() {
+    engine::MainThread::SetWakeHook({});
+    world_.scene.SetRealtimeClock({});
+}
 
 bool DesktopApp::Playing() const { return world_.logic->IsGameRun() && !world_.ui.focusedInput(); }
 
-bool DesktopApp::Resting() const {
-    // A screen holds the game (the pause menu, a dialog, the end of a game, the menu).
-    return world_.logic->gameUIPause && !fingerDown_ && heldDir_ == 0;
+double DesktopApp::WaitBeforeFrame() {
+    // A finger down or a key held needs frames whatever the game does.
+    const bool held = fingerDown_ || heldDir_ != 0;
+    return gate_.WaitBeforeFrame(held ? 0 : FrameGate::DueIn(world_), changed_);
 }
 
 engine::Rect DesktopApp::AdArea() const {
@@ -52,13 +81,6 @@ engine::Rect DesktopApp::AdArea() const {
 void DesktopApp::Touch(const engine::Touch& touch) {
     if (world_.adSdk && world_.adSdk->HandleTouch(touch, AdArea())) return;
     world_.scene.input().Inject(touch);
-}
-
-bool DesktopApp::AdsBusy() const {
-    if (!world_.adSdk) return false;
-    const ads::AdSdk& sdk = *world_.adSdk;
-    return sdk.video().showing() || sdk.video().loading() || sdk.banner().state() == ads::Banner::State::Loading ||
-           world_.account.loadingShown;
 }
 
 void DesktopApp::SyncScreenSize() {
@@ -231,11 +253,10 @@ int DesktopApp::Loop() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (HandleEvents()) {
-        // A paused or finished game that has come to rest waits for input instead of being
-        // drawn 60 times a second; time spent waiting is no game time.
-        const bool busy = !Resting() || world_.scene.tweens().ActiveCount() > 0 || AdsBusy();
-        if (!gate_.ShouldDraw(busy, changed_)) {
-            SDL_WaitEventTimeout(nullptr, FrameGate::kIdleWaitMs);
+        // A game at rest sleeps until input or its next timer instead of being drawn 60
+        // times a second; time asleep is real time but no game time.
+        if (const double wait = WaitBeforeFrame(); wait > 0) {
+            SDL_WaitEventTimeout(nullptr, SleepMs(wait));
             last = SDL_GetPerformanceCounter();
             continue;
         }
@@ -270,7 +291,17 @@ int RunDesktop(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sandwell: %s\nusage: sandwell [--data-dir DIR]\n", opts.error.c_str());
         return 2;
     }
-    const std::string dataDir = opts.Get("--data-dir").value_or("");
+    // The data folder first: a second window on it (or a play tool holding it) is named, and
+    // no window opens.
+    engine::DataFolderLock lock;
+    GameWorldOptions worldOptions;
+    std::string lockError;
+    worldOptions.dataDir =
+        engine::Application::ClaimDataDir(opts.Get("--data-dir").value_or(""), "sandwell", lock, lockError);
+    if (worldOptions.dataDir.empty()) {
+        std::fprintf(stderr, "sandwell: %s\n", lockError.c_str());
+        return 1;
+    }
     engine::RendererOptions options;
     options.backend = engine::RenderBackend::Window;
     options.aspect = 1080.0f / 2340.0f;  // the phone's shape, whatever the window's
@@ -281,12 +312,6 @@ int RunDesktop(const std::vector<std::string>& args) {
                      "sandwell: no display could be opened (%s); `sandwell play` runs the game "
                      "headless\n",
                      error.c_str());
-        return 1;
-    }
-    GameWorldOptions worldOptions;
-    worldOptions.dataDir = engine::Application::ResolveDataDir(dataDir);
-    if (worldOptions.dataDir.empty()) {
-        std::fprintf(stderr, "sandwell: no data folder, the game cannot be saved\n");
         return 1;
     }
     GameWorld world(worldOptions, OnlineOptions{worldOptions.dataDir, worldOptions.dataDir});

@@ -21,7 +21,8 @@ class GameWorld;
 int RunDesktop(const std::vector<std::string>& args);
 
 // The frame loop of the window: SDL events to game commands and touches, one game step and
-// one drawing a frame, and a wait for input while the game rests.
+// one drawing a frame, and a sleep while nothing is under way (FrameGate). Real time runs on
+// the machine's monotonic clock, also while the loop sleeps.
 class DesktopApp {
 public:
     DesktopApp(GameWorld& world, engine::Renderer& renderer);
@@ -51,11 +52,8 @@ private:
     engine::Rect AdArea() const;
     // A touch for the game, unless the ad network takes it (its video, its banner).
     void Touch(const engine::Touch& touch);
-    // The ad network has something on screen or under way that needs frames.
-    bool AdsBusy() const;
-    // Held by a screen, with no finger down and no key held: nothing to do until the next
-    // input (or the end of an animation).
-    bool Resting() const;
+    // Seconds to sleep before the next frame; 0: step one now.
+    double WaitBeforeFrame();
 
     GameWorld& world_;
     engine::Renderer& renderer_;

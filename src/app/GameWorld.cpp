@@ -14,6 +14,7 @@
 #include "game/SandPoolControl.h"
 #include "online/AnyThingSDK.h"
 #include "online/AnyThingSDKBanner.h"
+#include "online/NetworkTime.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Log.h"
@@ -112,14 +113,19 @@ GameWorld::~GameWorld() {
     if (MainUI::UIManager::context() == &ui) MainUI::UIManager::Shutdown();
     scene.SetUiDispatch({});
     SaveData::ClearContext(logic);
+    if (setNetworkClock_) NetworkTime::GetInstance()->deviceClock = {};
 }
 
 // The embedded backend service and the store account of this machine, when there is a
 // folder for them.
 void GameWorld::ConnectOnline(const OnlineOptions& online) {
     if (online.backendDir.empty() || backendClient) return;
-    backendClient = std::make_unique<backend::BackendClient>(
-        backend::ServiceOptions{online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, {}});
+    backendClient = std::make_unique<backend::BackendClient>(backend::ServiceOptions{
+        online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, online.wallClock});
+    if (online.wallClock) {
+        NetworkTime::GetInstance()->deviceClock = online.wallClock;
+        setNetworkClock_ = true;
+    }
     storeSdk = std::make_unique<store::StoreSdk>(online.storeDir.empty() ? online.backendDir : online.storeDir);
     // The store's sign-in step signs in as the store's nickname at once, unless the player is
     // asked (AskStoreSignIn).

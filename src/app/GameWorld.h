@@ -50,6 +50,10 @@ struct GameWorldOptions {
 struct OnlineOptions {
     std::string backendDir;  // the embedded backend service's folder
     std::string storeDir;    // the store account of this machine; empty: backendDir
+    // The wall clock of the online services, in milliseconds since 1970 UTC: the embedded
+    // service's time and the device clock behind network time. Empty: the machine's clock.
+    // It may be read from the service's worker thread.
+    std::function<int64_t()> wallClock = {};
 };
 
 class GameWorld {
@@ -131,4 +135,5 @@ private:
     std::optional<engine::Image> LoadImage(const std::string& relPath, engine::ImageLimits limits);
     std::string dataDir_;
     std::string error_;
+    bool setNetworkClock_ = false;  // network time reads this world's wall clock
 };

@@ -1,8 +1,6 @@
 #include "app/LevelTool.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <optional>
 
@@ -75,8 +73,9 @@ struct LevelWorld {
 
 int WriteSnapshot(const GameLogicMain& logic, const std::string& path) {
     const std::vector<uint8_t> bytes = logic.GetCurLevelData();
-    if (!engine::WriteFileAtomic(path, bytes.data(), bytes.size(), engine::kSharedFile))
-        return Fail(path + ": cannot write the file: " + std::strerror(errno));
+    std::string why;
+    if (!engine::WriteOutputFile(path, bytes.data(), bytes.size(), why))
+        return Fail(path + ": cannot write the file: " + why);
     return 0;
 }
 
@@ -141,8 +140,8 @@ int Encode(const ToolArgs& opts) {
     }
     const std::string text = DailyLevelValue::Encode(level);
     if (text.empty()) return Fail("gzip compression failed");
-    if (!engine::WriteFileAtomic(out, text.data(), text.size(), engine::kSharedFile))
-        return Fail(out + ": cannot write the file: " + std::strerror(errno));
+    if (!engine::WriteOutputFile(out, text.data(), text.size(), why))
+        return Fail(out + ": cannot write the file: " + why);
     return 0;
 }
 

@@ -227,7 +227,8 @@ bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const 
     // The maker's hand on the service: a connection of its own, one transaction.
     std::string why;
     auto maker = backend::Service::Open(
-        {online_.backendDir, world_.resources.FullPath("backend"), build_settings::kBackendTitleId, {}}, why);
+        {online_.backendDir, world_.resources.FullPath("backend"), build_settings::kBackendTitleId, online_.wallClock},
+        why);
     if (!maker) {
         error = "cannot open the backend service in " + online_.backendDir + ": " + why;
         return false;

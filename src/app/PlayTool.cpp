@@ -3,16 +3,15 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +22,7 @@
 #include "app/PlayUiCommands.h"
 #include "app/PlayOnlineCommands.h"
 #include "app/Screenshot.h"
+#include "app/ScriptClock.h"
 #include "app/ToolArgs.h"
 #include "game/BockGroupJson.h"
 #include "game/GameInputDeal.h"
@@ -32,6 +32,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Utf8.h"
 #include "game/ItemSkillCtrl.h"
 #include "services/GameRoot.h"
 #include "services/SaveData.h"
@@ -41,10 +42,12 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
-    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--script FILE|-]";
+    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--clock TIME] [--script FILE|-]";
 constexpr const char* kHelp =
     "Runs a game headless from a script, one command a line (# starts a comment), and prints\n"
     "every event and log line as JSON. Without --script it plays the demo game.\n"
+    "--clock TIME (UTC, as 2027-01-02T15:59:30Z): the run's wall clock, the embedded backend's\n"
+    "time and network time's, starts at TIME and moves only by the frames the script steps.\n"
     "\n"
     "  start normal|zen|daily|guide   frames N (0 to 100000)   move DX (-80 to 80)\n"
     "  rotate  hold  drop  fast  normal  rebirth  abandon (these two through their dialogs)\n"
@@ -94,8 +97,10 @@ public:
 class PlaySession {
 public:
     // `outDir`: where relative dump and screenshot paths go; empty: the current folder.
-    PlaySession(const GameWorldOptions& options, std::string outDir, const OnlineOptions& online = {})
-        : world_(options),
+    PlaySession(const GameWorldOptions& options, std::string outDir, const OnlineOptions& online = {},
+                ScriptClock* clock = nullptr)
+        : clock_(clock),
+          world_(options),
           online_(world_, [this] { Frames(1); }, frame_, online),
           ui_(world_, [this](long long n) { Frames(n); }, [this](const std::string& p) { return OutPath(p); }),
           boot_(world_, [this](long long n) { Frames(n); }, frame_, online),
@@ -133,6 +138,7 @@ private:
         for (long long k = 0; k < n; ++k) {
             online_.BeforeFrame();
             ++frame_;
+            if (clock_) clock_->Advance(kFrame);
             world_.Step(kFrame);
         }
     }
@@ -142,6 +148,7 @@ private:
     }
 
     long long frame_ = 0;
+    ScriptClock* clock_;  // the run's wall clock, moved by every frame; null: the machine's
     JsonLogSink sink_{frame_};
     GameWorld world_;
     PlayOnlineCommands online_;
@@ -364,12 +371,7 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
     online_.AddToDump(j);
     j["rows"] = json::array();
     for (int32_t y = 0; y < Config::height; ++y) j["rows"].push_back(Row(y));
-    const std::string text = j.dump(1) + "\n";
-    if (!engine::WriteFileAtomic(path, text.data(), text.size(), engine::kSharedFile)) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteJsonFile(path, j, error);
 }
 
 
@@ -423,7 +425,7 @@ std::string DemoFolder(const std::string& dataDir) {
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
-    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend"});
+    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend", "--clock"});
     if (opts.help) {
         std::printf("%s\n\n%s%s%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp, PlayUiCommands::kHelp,
                     PlayBoot::kHelp);
@@ -443,6 +445,16 @@ int RunPlay(const std::vector<std::string>& args) {
         }
         options.seed = static_cast<uint64_t>(*v);
     }
+    std::shared_ptr<ScriptClock> clock;
+    if (auto time = opts.Get("--clock")) {
+        const auto start = ScriptClock::Parse(*time);
+        if (!start) {
+            std::fprintf(stderr, "play: --clock needs a UTC time like 2027-01-02T15:59:30Z, not %s\n%s\n",
+                         Quoted(*time).c_str(), kUsage);
+            return 2;
+        }
+        clock = std::make_shared<ScriptClock>(*start);
+    }
 
     std::string scriptName = opts.Get("--script").value_or("");
     const bool demo = scriptName.empty();
@@ -456,14 +468,16 @@ int RunPlay(const std::vector<std::string>& args) {
 
     long long noFrame = 0;
     std::string outDir;
+    // The data folder is this run's alone until it ends; another program that holds it is
+    // named, and nothing in the folder is touched.
+    engine::DataFolderLock lock;
     {
         const JsonLogSink sink(noFrame);  // what the data folder's start-up logs is printed
         if (auto dir = opts.Get("--data-dir")) {
-            const engine::Log::Capture log;
-            options.dataDir = engine::Application::ResolveDataDir(*dir);
+            std::string error;
+            options.dataDir = engine::Application::ClaimDataDir(*dir, "sandwell play", lock, error);
             if (options.dataDir.empty()) {
-                std::fprintf(stderr, "play: cannot use %s as the data folder%s\n", dir->c_str(),
-                             log.lines().empty() ? "" : (" (" + log.lines().back().text + ")").c_str());
+                std::fprintf(stderr, "play: %s\n", error.c_str());
                 return 1;
             }
         }
@@ -486,7 +500,8 @@ int RunPlay(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    PlaySession session(options, outDir, online);
+    if (clock) online.wallClock = [clock] { return clock->Now(); };
+    PlaySession session(options, outDir, online, clock.get());
     if (!session.ok()) {
         std::fprintf(stderr, "play: %s\n", session.error().c_str());
         return 1;
@@ -504,6 +519,8 @@ int RunPlay(const std::vector<std::string>& args) {
         ++lineNo;
         std::string error;
         if (tooLong) error = "the line is longer than " + std::to_string(kMaxLine) + " bytes";
+        // Text typed into the game, names and file paths all come from the line.
+        else if (!engine::IsUtf8(line)) error = "the line is not UTF-8 text";
         if (!error.empty() || !session.Run(line, error)) {
             std::fflush(stdout);
             std::fprintf(stderr, "play: %s line %d: %s\n", scriptName.c_str(), lineNo, error.c_str());

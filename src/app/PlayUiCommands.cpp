@@ -1,8 +1,6 @@
 #include "app/PlayUiCommands.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 #include "app/ToolArgs.h"
@@ -232,12 +230,7 @@ bool PlayUiCommands::Slide(const std::vector<std::string>& words, std::string& e
 }
 
 bool PlayUiCommands::WriteState(const std::string& path, std::string& error) const {
-    const std::string text = snapshot_.State().dump(1) + "\n";
-    if (!engine::WriteFileAtomic(path, text.data(), text.size(), engine::kSharedFile)) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    return WriteJsonFile(path, snapshot_.State(), error);
 }
 
 bool PlayUiCommands::Start(const std::vector<std::string>& words, std::string& error) {

@@ -1,8 +1,6 @@
 #include "app/SimTool.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -156,8 +154,8 @@ int RunSim(const std::vector<std::string>& args) {
     bus.RemoveEventListener(ENotificationMsgType::EScoreAdd, listener);
 
     const std::vector<uint8_t> result = logic.GetCurLevelData();
-    if (!engine::WriteFileAtomic(*out, result.data(), result.size(), engine::kSharedFile))
-        return Fail(*out + ": cannot write the file: " + std::strerror(errno));
+    if (!engine::WriteOutputFile(*out, result.data(), result.size(), why))
+        return Fail(*out + ": cannot write the file: " + why);
 
     nlohmann::ordered_json last;
     last["ticks"] = *ticks;

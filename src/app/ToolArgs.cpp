@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/engine/Resources.h"
+
 ToolArgs ToolArgs::Parse(const std::vector<std::string>& args,
                          const std::vector<std::string>& known) {
     ToolArgs out;
@@ -86,6 +88,14 @@ double ShortestDouble(float value) {
     if (ec != std::errc()) return value;
     *ptr = '\0';
     return std::strtod(buf, nullptr);
+}
+
+bool WriteJsonFile(const std::string& path, const nlohmann::ordered_json& doc, std::string& error) {
+    const std::string text = doc.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::string why;
+    if (engine::WriteOutputFile(path, text.data(), text.size(), why)) return true;
+    error = "cannot write " + path + ": " + why;
+    return false;
 }
 
 void PrintJsonLine(const nlohmann::ordered_json& line) {

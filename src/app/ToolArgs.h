@@ -32,6 +32,10 @@ std::optional<float> ParseCoordinate(const std::string& text);
 std::string Quoted(const std::string& word);
 // Shortest decimal text of a float that reads back as the same float, as a JSON-ready double.
 double ShortestDouble(float value);
+// Writes a JSON file for the user (WriteOutputFile: only over a regular file or a new path),
+// one member a line; text that is not UTF-8 is written with replacement characters. False with
+// `error` naming the path and why.
+bool WriteJsonFile(const std::string& path, const nlohmann::ordered_json& doc, std::string& error);
 // Prints one JSON line on stdout and flushes it: a run that is stopped keeps what it printed.
 // Text that is not UTF-8 is printed with replacement characters, never thrown on.
 void PrintJsonLine(const nlohmann::ordered_json& line);

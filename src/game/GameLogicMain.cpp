@@ -31,6 +31,12 @@ namespace {
 
 constexpr size_t kCells = static_cast<size_t>(Config::width) * Config::height;
 
+// Settled sand as a saved game keeps it. Bursting sand is already scored or bombed: a
+// resumed game must not have it again.
+bool IsSettled(const SandBlock* grain) {
+    return grain && !grain->inGroup() && !grain->isBursting();
+}
+
 }  // namespace
 
 void GameLogicMain::Awake() {
@@ -269,8 +275,7 @@ std::vector<uint8_t> GameLogicMain::GetCurLevelData() const {
         for (int32_t y = 0; y < Config::height; ++y) {
             const SandBlock* grain = sandGrid.at(x, y);
             uint8_t code = 16;
-            // Bursting sand is already scored or bombed: a resumed game must not have it again.
-            if (grain && !grain->inGroup() && !grain->isBursting()) {
+            if (IsSettled(grain) && grain->colorType() != Config::ColorTYPE::Static) {
                 if (auto pos = PaletteSearch(sandGroupCtrl->pixelPalette, grain->color))
                     code = static_cast<uint8_t>(pos->code());
             }
@@ -278,6 +283,16 @@ std::vector<uint8_t> GameLogicMain::GetCurLevelData() const {
         }
     }
     return bytes;
+}
+
+std::vector<StaticCell> GameLogicMain::GetStaticCells() const {
+    std::vector<StaticCell> cells;
+    for (size_t i = 0; i < SandGrid::cellCount; ++i) {
+        const SandBlock* grain = sandGrid.cell(i);
+        if (IsSettled(grain) && grain->colorType() == Config::ColorTYPE::Static)
+            cells.push_back({static_cast<int32_t>(i), grain->color});
+    }
+    return cells;
 }
 
 // ---- spawning ----
@@ -337,6 +352,7 @@ void GameLogicMain::AfterGameStart(const SaveData* saveData) {
     if (saveData) {
         // A record without sand (no levelData) resumes over an empty well.
         if (!saveData->levelData.empty()) sandLevelCtrl->CreateLevelFromSave(saveData->levelData);
+        sandLevelCtrl->CreateStaticFromSave(saveData->staticCells);
     } else if (gameType == Config::GameType::Daily) {
         // A backend level that is refused counts as none: the built-in level stands in.
         if (!levelData || !sandLevelCtrl->CreateLevelFromServer(*levelData))

@@ -10,6 +10,7 @@
 #include "game/ClearSearch.h"
 #include "game/Config.h"
 #include "game/SandGrid.h"
+#include "game/StaticCell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
@@ -109,8 +110,11 @@ public:
     void CheckToCreate();
     // Level snapshot of the settled sand: one byte per cell, column by column from the left,
     // each column bottom up; a palette code 0 to 15, or 16 for no settled palette grain (the
-    // falling group's grains and bursting grains are not settled sand).
+    // falling group's grains and bursting grains are not settled sand, and Static grains
+    // are kept by GetStaticCells).
     std::vector<uint8_t> GetCurLevelData() const;
+    // The settled Static grains, in the snapshot's cell order, with their own colours.
+    std::vector<StaticCell> GetStaticCells() const;
     void AddSkill(int32_t itemId) { skillBag.push_back(itemId); }
     // The items picked before a game, in the order picked.
     void SetSkillBag(const std::vector<GoodsInfo>& goodsList);

@@ -117,6 +117,20 @@ std::string SandLevelCtrl::SnapshotFault(const std::vector<uint8_t>& levelData) 
     return {};
 }
 
+std::string SandLevelCtrl::StaticCellsFault(const std::vector<StaticCell>& cells) const {
+    int64_t previous = -1;
+    for (const StaticCell& c : cells) {
+        if (c.cell <= previous || c.cell >= static_cast<int64_t>(kSnapshotSize))
+            return "static cell " + std::to_string(c.cell) + " is out of order or outside the well";
+        previous = c.cell;
+        const auto x = static_cast<int32_t>(c.cell / Config::height);
+        const auto y = static_cast<int32_t>(c.cell % Config::height);
+        if (logic->sandGrid.at(x, y))
+            return "static cell " + std::to_string(c.cell) + " already holds a grain";
+    }
+    return {};
+}
+
 const std::vector<std::vector<engine::Color>>* SandLevelCtrl::Palette(const char* caller) const {
     const auto* palette =
         logic && logic->sandGroupCtrl ? &logic->sandGroupCtrl->pixelPalette : nullptr;
@@ -207,6 +221,16 @@ bool SandLevelCtrl::CreateLevelFromSave(const std::vector<uint8_t>& levelData) {
         if (const auto pos = PaletteSearch(*palette, c))
             AddGrain(static_cast<int32_t>(i / h), static_cast<int32_t>(i % h), pos->color, c);
     }
+    return true;
+}
+
+bool SandLevelCtrl::CreateStaticFromSave(const std::vector<StaticCell>& cells) {
+    if (const std::string fault = StaticCellsFault(cells); !fault.empty()) {
+        Refuse("CreateStaticFromSave", fault);
+        return false;
+    }
+    for (const StaticCell& c : cells)
+        AddGrain(c.cell / Config::height, c.cell % Config::height, kStaticType, c.color);
     return true;
 }
 

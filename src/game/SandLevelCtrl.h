@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/StaticCell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Math.h"
@@ -47,10 +48,15 @@ public:
     bool CreateNewLevel();
     bool CreateLevelFromServer(const std::vector<uint8_t>& levelData);
     bool CreateLevelFromSave(const std::vector<uint8_t>& levelData);
+    // The Static grains a saved game kept beside its snapshot, each with its own colour, into
+    // cells the snapshot left empty.
+    bool CreateStaticFromSave(const std::vector<StaticCell>& cells);
 
     // What is wrong with daily level data or a level snapshot; empty when it is sound.
     static std::string ServerDataFault(const std::vector<uint8_t>& levelData);
     static std::string SnapshotFault(const std::vector<uint8_t>& levelData);
+    // What is wrong with a saved game's Static cells over the current well; empty when sound.
+    std::string StaticCellsFault(const std::vector<StaticCell>& cells) const;
 
     // The built-in daily image of a day of the year (1 to 366).
     static size_t LevelImageIndex(int dayOfYear) { return static_cast<size_t>(dayOfYear % 3); }

@@ -138,12 +138,21 @@ bool AccountSDK::PressDialogCancel() {
 
 // --- session and login -------------------------------------------------------------------------
 
+void AccountSDK::Awake() { lastUpdateRealtime_ = engine::Time::realtimeSinceStartup; }
+
 void AccountSDK::Update() {
-    countSec += engine::Time::deltaTime;
+    const double now = engine::Time::realtimeSinceStartup;
+    countSec += static_cast<float>(now - lastUpdateRealtime_);
+    lastUpdateRealtime_ = now;
     // The backend refuses calls without a session: the refresh waits for the login.
     if (!loggedIn_ || countSec <= kTimeRefreshSeconds) return;
     countSec = 0;
     GetServerTime([this](Code) { Log::Info("=====update " + DateTimeText::Format(curDataTime, "MM-dd HH:mm:ss")); });
+}
+
+std::optional<double> AccountSDK::TimeRefreshDue() const {
+    if (!loggedIn_) return std::nullopt;
+    return lastUpdateRealtime_ + static_cast<double>(kTimeRefreshSeconds - countSec);
 }
 
 void AccountSDK::initSDK(InitCallback cb) {
@@ -678,9 +687,12 @@ bool AccountSDK::TakeRecord(const backend::GetUserDataResult& result) {
     return true;
 }
 
+std::string AccountSDK::RecordText() const {
+    return player.playerDataJson->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void AccountSDK::WriteRecord(SdkCallback done) {
-    const std::string text = player.playerDataJson->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    UpdatePlayerData(std::move(done), DailyRecord::kUserDataKey, text);
+    UpdatePlayerData(std::move(done), DailyRecord::kUserDataKey, RecordText());
 }
 
 void AccountSDK::GetPlayerDataJson(SdkCallback callback) {
@@ -712,34 +724,65 @@ void AccountSDK::LoadPlayerDataJson(const backend::GetUserDataResult& result) {
     WriteRecord([this, generation](Code) { FinishOf(generation); });
 }
 
+bool AccountSDK::UseDailyTry(const backend::GetUserDataResult& result) {
+    const std::string today = TodayKey();
+    std::optional<int32_t> left;
+    if (TakeRecord(result)) left = DailyRecord::Today(*player.playerDataJson, DailyRecord::kLeft, today);
+    if (left) player.leftCount = *left;
+    if (left && *left == 0) return false;
+    if (left) {
+        --player.leftCount;
+        DailyRecord::Replace(*player.playerDataJson, DailyRecord::kLeft, today, player.leftCount);
+    } else {
+        if (!player.playerDataJson) player.playerDataJson = DailyRecord::Json::object();
+        DailyRecord::Replace(*player.playerDataJson, DailyRecord::kLeft, today, Config::DailyCount - 1);
+        DailyRecord::Replace(*player.playerDataJson, DailyRecord::kAdd, today, 0);
+        player.addCount = 0;
+        player.leftCount = Config::DailyCount - 1;
+    }
+    return true;
+}
+
 void AccountSDK::StartDailyCount(SdkCallback callBack) {
     BeginCompound(2, callBack);
     const int generation = waitGeneration_;
     GetPlayerData(
         [this, callBack, generation](Code code, const backend::GetUserDataResult* result) {
             if (code != Code::Success || !result) return;  // ends at the error dialog
-            const std::string today = TodayKey();
-            std::optional<int32_t> left;
-            if (TakeRecord(*result)) left = DailyRecord::Today(*player.playerDataJson, DailyRecord::kLeft, today);
-            if (left) player.leftCount = *left;
-            if (left && *left == 0) {
+            if (!UseDailyTry(*result)) {
                 // No try left: nothing is written, and the compound operation is over.
                 if (generation == waitGeneration_) waitCallBack = nullptr;
                 if (callBack) callBack(Code::ConutNot);
                 return;
             }
-            if (left) {
-                --player.leftCount;
-                DailyRecord::Replace(*player.playerDataJson, DailyRecord::kLeft, today, player.leftCount);
-            } else {
-                if (!player.playerDataJson) player.playerDataJson = DailyRecord::Json::object();
-                DailyRecord::Replace(*player.playerDataJson, DailyRecord::kLeft, today, Config::DailyCount - 1);
-                DailyRecord::Replace(*player.playerDataJson, DailyRecord::kAdd, today, 0);
-                player.addCount = 0;
-                player.leftCount = Config::DailyCount - 1;
-            }
             WriteRecord([this, generation](Code) { FinishOf(generation); });
             FinishOf(generation);
+        },
+        DailyRecord::kUserDataKey);
+}
+
+void AccountSDK::StartDailyCountWithItems(const std::vector<GoodsInfo>& goodsList, SdkCallback callBack) {
+    if (goodsList.empty()) {
+        StartDailyCount(std::move(callBack));
+        return;
+    }
+    std::optional<backend::ConsumeItemsRequest> request = ConsumeRequestOf(goodsList);
+    if (!request) return;
+    GetPlayerData(
+        [this, request = std::move(*request), callBack](Code code, const backend::GetUserDataResult* result) mutable {
+            if (code != Code::Success || !result) return;  // ends at the error dialog
+            // The counters as they were, for a write that does not go through.
+            auto restore = [this, record = player.playerDataJson, left = player.leftCount, add = player.addCount] {
+                player.playerDataJson = record;
+                player.leftCount = left;
+                player.addCount = add;
+            };
+            if (!UseDailyTry(*result)) {
+                if (callBack) callBack(Code::ConutNot);
+                return;
+            }
+            request.Data[DailyRecord::kUserDataKey] = RecordText();
+            SendConsumeItems(std::move(request), callBack, restore);
         },
         DailyRecord::kUserDataKey);
 }
@@ -806,9 +849,14 @@ void AccountSDK::ConsumeItemList(const std::vector<GoodsInfo>& goodsList, SdkCal
         if (callBack) callBack(Code::Success);
         return;
     }
-    // One consumption per instance, of as many uses as the list names it, in the order of
-    // first appearance.
-    std::vector<std::pair<std::string, int>> uses;
+    if (std::optional<backend::ConsumeItemsRequest> request = ConsumeRequestOf(goodsList))
+        SendConsumeItems(std::move(*request), std::move(callBack), {});
+}
+
+std::optional<backend::ConsumeItemsRequest> AccountSDK::ConsumeRequestOf(const std::vector<GoodsInfo>& goodsList) {
+    // One entry per instance, of as many uses as the list names it, in the order of first
+    // appearance.
+    backend::ConsumeItemsRequest request;
     for (const GoodsInfo& goods : goodsList) {
         const auto held = player.packageMap ? player.packageMap->find(goods.goodsId) : decltype(player.packageMap->end()){};
         if (!player.packageMap || held == player.packageMap->end() || !held->second->ItemInstanceId) {
@@ -817,23 +865,34 @@ void AccountSDK::ConsumeItemList(const std::vector<GoodsInfo>& goodsList, SdkCal
             Log::Error("ConsumeItemList: " + why);
             SetLoading(false);
             ShowMessage(Config::playfabError + why, {}, false);
-            return;
+            return std::nullopt;
         }
         const std::string& instance = *held->second->ItemInstanceId;
-        auto it = std::find_if(uses.begin(), uses.end(), [&](const auto& u) { return u.first == instance; });
-        if (it == uses.end())
-            uses.emplace_back(instance, 1);
+        auto it = std::find_if(request.Items.begin(), request.Items.end(),
+                               [&](const backend::ConsumeItemRequest& i) { return i.ItemInstanceId == instance; });
+        if (it == request.Items.end())
+            request.Items.push_back({instance, 1});
         else
-            ++it->second;
+            ++it->ConsumeCount;
     }
-    BeginCompound(static_cast<int32_t>(uses.size()), std::move(callBack));
-    const int generation = waitGeneration_;
-    for (const auto& [instance, n] : uses) {
-        ConsumeItem(instance, n, [this, generation, instance = instance, n = n](Code) {
-            Log::Info(instance + " == " + std::to_string(n));
-            FinishOf(generation);
-        });
-    }
+    return request;
+}
+
+void AccountSDK::SendConsumeItems(backend::ConsumeItemsRequest request, SdkCallback callBack,
+                                  std::function<void()> failed) {
+    std::vector<backend::ConsumeItemRequest> asked = request.Items;
+    Send(&BackendClient::ConsumeItems, std::move(request),
+         [this, callBack, asked = std::move(asked)](const backend::ConsumeItemsResult& r) {
+             for (const backend::ConsumeItemResult& item : r.Items)
+                 player.RemoveItemByInstanceId(item.ItemInstanceId, item.RemainingUses);
+             for (const backend::ConsumeItemRequest& item : asked)
+                 Log::Info(item.ItemInstanceId + " == " + std::to_string(item.ConsumeCount));
+             if (callBack) callBack(Code::Success);
+         },
+         [this, failed](const BackendError& e) {
+             if (failed) failed();
+             PlayFabErrorCommon(e, true, true);
+         });
 }
 
 void AccountSDK::UnlockContainer(const std::string& ItemId, SdkCallback callBack) {

@@ -65,7 +65,7 @@ public:
     // Unlocks retried after "Missing container" (each after reloading the inventory) before
     // the backend's error is shown.
     static constexpr int kMissingContainerRetries = 1;
-    // Seconds of frame time between two refreshes of the server time.
+    // Seconds of real time between two refreshes of the server time.
     static constexpr float kTimeRefreshSeconds = 60;
 
     // Set by whoever builds the scene; any may stay null in a scene built for a test.
@@ -120,8 +120,13 @@ public:
     void SetLoading(bool loading);
 
     AccountSDK();
-    // The periodic refresh of the server time.
+    void Awake() override;
+    // The periodic refresh of the server time, on real time: it goes on through pauses and
+    // time scaling, and counts the time a window spent at rest between two frames.
     void Update() override;
+    // The real time (engine::Time::realtimeSinceStartup) at which the next refresh is due;
+    // none before the login, which the refresh waits for.
+    std::optional<double> TimeRefreshDue() const;
 
     // --- session and login ---------------------------------------------------------------
     void initSDK(InitCallback cb);
@@ -167,11 +172,17 @@ public:
     void GetPlayerDataJson(SdkCallback callback);
     void LoadPlayerDataJson(const backend::GetUserDataResult& result);
     void StartDailyCount(SdkCallback callBack);
+    // Uses up one of today's tries and consumes the chosen items (a use per entry) in one
+    // backend write, so that no failure pays for one without the other: ConutNot when no try
+    // is left (nothing paid), Success once both are paid; after a failure the error dialog
+    // and no completion. Without items it is StartDailyCount.
+    void StartDailyCountWithItems(const std::vector<GoodsInfo>& goodsList, SdkCallback callBack);
     void AddDailyCount(SdkCallback callBack);
 
     // --- inventory ------------------------------------------------------------------------
     void GetCharacterInventory(SdkCallback callBack);
     void ConsumeItem(const std::string& instanceId, int count, SdkCallback callBack);
+    // Consumes the chosen items (a use per entry) in one backend call: all of them, or none.
     void ConsumeItemList(const std::vector<GoodsInfo>& goodsList, SdkCallback callBack);
     void UnlockContainer(const std::string& ItemId, SdkCallback callBack);
 
@@ -249,7 +260,15 @@ private:
     // The record of the daily counters from a read, or the one already held.
     bool TakeRecord(const backend::GetUserDataResult& result);
     std::string TodayKey() const;
+    std::string RecordText() const;
     void WriteRecord(SdkCallback done);
+    // Uses one of today's tries on the record just read; false when none is left.
+    bool UseDailyTry(const backend::GetUserDataResult& result);
+    // The one request that consumes `goodsList`, its uses summed by instance; none (and the
+    // error shown) when an entry is not held.
+    std::optional<backend::ConsumeItemsRequest> ConsumeRequestOf(const std::vector<GoodsInfo>& goodsList);
+    // Sends it; `failed` runs before the error is shown.
+    void SendConsumeItems(backend::ConsumeItemsRequest request, SdkCallback callBack, std::function<void()> failed);
     void UnlockContainerAttempt(const std::string& ItemId, SdkCallback callBack, int retriesLeft);
 
     // A compound operation begins: `count` sub-requests to wait for. Sub-requests finish
@@ -274,6 +293,7 @@ private:
     }
 
     int claimPending_ = 0;
+    double lastUpdateRealtime_ = 0;  // real time of the last Update, for countSec
     bool loggedIn_ = false;
     int pending_ = 0;
     bool reLoginWaiting_ = false;

@@ -25,13 +25,20 @@ DateTime FromTm(const std::tm& tm, int millisecond) {
     return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, millisecond};
 }
 
-// The device's clock now, broken down by `breakDown` (localtime_r or gmtime_r).
-DateTime DeviceNow(std::tm* (*breakDown)(const std::time_t*, std::tm*)) {
+int64_t MachineNowMs() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+// A moment of the device's clock (ms since 1970 UTC) in the device's time zone.
+DateTime LocalTimeOf(int64_t unixMs) {
+    int64_t seconds = unixMs / 1000, ms = unixMs % 1000;
+    if (ms < 0) ms += 1000, --seconds;
+    const auto t = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    breakDown(&now.tv_sec, &tm);
-    return FromTm(tm, static_cast<int>(now.tv_nsec / 1'000'000));
+    localtime_r(&t, &tm);
+    return FromTm(tm, static_cast<int>(ms));
 }
 
 uint32_t BigEndian32(const unsigned char* p) {
@@ -122,6 +129,8 @@ DateTime NetworkTime::GetCurrentTime() {
 
 DateTime NetworkTime::GetDay(int day) { return GetCurrentTime().AddMilliseconds(day * DateTime::kDayMs).Date(); }
 
-DateTime NetworkTime::LocalNow() { return DeviceNow(localtime_r); }
+DateTime NetworkTime::LocalNow() const { return LocalTimeOf(DeviceNowMs()); }
 
-DateTime NetworkTime::UtcNow() { return DeviceNow(gmtime_r); }
+DateTime NetworkTime::UtcNow() const { return DateTime::FromUnixMilliseconds(DeviceNowMs()); }
+
+int64_t NetworkTime::DeviceNowMs() const { return deviceClock ? deviceClock() : MachineNowMs(); }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -28,12 +30,16 @@ public:
     // Midnight at the start of the day `day` days after the current network date.
     DateTime GetDay(int day);
 
-    // The device's clocks.
-    static DateTime LocalNow();
-    static DateTime UtcNow();
+    // The device's wall clock in milliseconds since 1970 UTC; empty: the machine's own. Tests
+    // and scripted runs set it, so that what they see does not depend on the day they run.
+    std::function<int64_t()> deviceClock;
+    // The device's clock, in its local time zone and in UTC.
+    DateTime LocalNow() const;
+    DateTime UtcNow() const;
 
 private:
     NetworkTime();
+    int64_t DeviceNowMs() const;
     static std::atomic<NetworkTime*> instance;
     static std::mutex locker;
 };

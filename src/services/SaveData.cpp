@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -162,6 +164,36 @@ std::optional<Bytes> RunCipher(bool encrypt, const uint8_t* in, size_t size, std
 
 // ---- record to JSON ----
 
+// The Static cells, compactly, since a daily well holds hundreds of them and a crafted one
+// thousands: each distinct colour once as [r, g, b, a], then the runs of consecutive cells
+// of one colour as flat triples: first cell, number of cells, index of the colour.
+OrderedJson StaticCellsToJson(const std::vector<StaticCell>& cells) {
+    OrderedJson colors = OrderedJson::array();
+    OrderedJson runs = OrderedJson::array();
+    std::map<std::array<uint32_t, 4>, size_t> colorIndex;  // by the floats' bits: exact
+    int32_t runEnd = -1;
+    size_t runColor = 0;
+    for (const StaticCell& c : cells) {
+        const std::array<uint32_t, 4> bits = {std::bit_cast<uint32_t>(c.color.r), std::bit_cast<uint32_t>(c.color.g),
+                                              std::bit_cast<uint32_t>(c.color.b), std::bit_cast<uint32_t>(c.color.a)};
+        const auto [it, added] = colorIndex.try_emplace(bits, colorIndex.size());
+        if (added) colors.push_back({c.color.r, c.color.g, c.color.b, c.color.a});
+        if (c.cell == runEnd && it->second == runColor) {
+            runs[runs.size() - 2] = runs[runs.size() - 2].get<int32_t>() + 1;
+        } else {
+            runs.push_back(c.cell);
+            runs.push_back(1);
+            runs.push_back(it->second);
+            runColor = it->second;
+        }
+        runEnd = c.cell + 1;
+    }
+    OrderedJson j;
+    j["colors"] = std::move(colors);
+    j["runs"] = std::move(runs);
+    return j;
+}
+
 // ---- JSON to record ----
 
 // Reads the members of one JSON object into record fields. A member that is absent keeps
@@ -248,6 +280,31 @@ public:
         else
             Fail(name, std::to_string(kCells) + " values from 0 to 16, or none");
     }
+    // The Static cells as StaticCellsToJson writes them: runs in cell order that do not
+    // overlap, each of a listed colour with components from 0 to 1.
+    void StaticCells(const char* name, std::vector<StaticCell>& out) {
+        const Json* v = Find(name);
+        if (!v) return;
+        const std::string expected = "an object of colors and runs of cells from 0 to " + std::to_string(kCellCount - 1);
+        const Json* colors = v->is_object() ? Member(*v, "colors") : nullptr;
+        const Json* runs = v->is_object() ? Member(*v, "runs") : nullptr;
+        std::vector<engine::Color> palette;
+        if (!colors || !colors->is_array() || colors->size() > kCellCount || !runs || !runs->is_array() ||
+            runs->size() % 3 != 0 || runs->size() > 3 * kCellCount || !ReadColors(*colors, palette))
+            return Fail(name, expected);
+        std::vector<StaticCell> cells;
+        int32_t next = 0;  // the first cell the next run may start at
+        for (size_t k = 0; k < runs->size(); k += 3) {
+            int32_t first = 0, count = 0, color = 0;
+            if (!ReadInt((*runs)[k], first, next, kCellCount - 1) || !ReadInt((*runs)[k + 1], count, 1, kCellCount - first) ||
+                !ReadInt((*runs)[k + 2], color, 0, static_cast<int64_t>(palette.size()) - 1))
+                return Fail(name, expected);
+            for (int32_t cell = first; cell < first + count; ++cell)
+                cells.push_back({cell, palette[static_cast<size_t>(color)]});
+            next = first + count;
+        }
+        out = std::move(cells);
+    }
     void Counts(const char* name, std::map<std::string, int32_t>& out) {
         const Json* v = Find(name);
         if (!v) return;
@@ -291,6 +348,25 @@ public:
     }
 
 private:
+    static constexpr int32_t kCellCount = Config::width * Config::height;
+
+    static const Json* Member(const Json& object, const char* name) {
+        const auto it = object.find(name);
+        return it == object.end() ? nullptr : &*it;
+    }
+    static bool ReadColors(const Json& list, std::vector<engine::Color>& out) {
+        for (const Json& c : list) {
+            if (!c.is_array() || c.size() != 4) return false;
+            std::array<float, 4> rgba{};
+            for (size_t k = 0; k < 4; ++k) {
+                const double d = c[k].is_number() ? c[k].get<double>() : -1;
+                if (!(d >= 0 && d <= 1)) return false;
+                rgba[k] = static_cast<float>(d);
+            }
+            out.push_back({rgba[0], rgba[1], rgba[2], rgba[3]});
+        }
+        return true;
+    }
     static bool ReadInt(const Json& v, int32_t& out, int64_t lo, int64_t hi) {
         if (v.is_number_unsigned()) {
             const auto n = v.get<uint64_t>();
@@ -367,6 +443,7 @@ SaveData RecordOfGame(const GameLogicMain& logic) {
     r.newHold = group.newHold;
     r.curGroup = group.curGroup.value_or(BockGroupType{});
     r.holdGroup = group.holdGroup;
+    r.staticCells = logic.GetStaticCells();
     return r;
 }
 
@@ -559,6 +636,7 @@ std::string SaveData::ToJson(const SaveData& r) {
     j["newHold"] = r.newHold;
     j["curGroup"] = BockGroupToJson(r.curGroup);
     j["holdGroup"] = r.holdGroup ? BockGroupToJson(*r.holdGroup) : OrderedJson(nullptr);
+    if (!r.staticCells.empty()) j["staticCells"] = StaticCellsToJson(r.staticCells);
     // Text that is not UTF-8 (never written by the game) is replaced rather than thrown on.
     return j.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
@@ -593,9 +671,17 @@ std::optional<SaveData> SaveData::FromJson(std::string_view text, std::string& w
     in.Bool("newHold", r.newHold);
     in.Group("curGroup", r.curGroup);
     in.OptionalGroup("holdGroup", r.holdGroup);
+    in.StaticCells("staticCells", r.staticCells);
     if (!in.ok()) {
         why = in.why();
         return std::nullopt;
+    }
+    // A cell holds one grain: a Static cell is one the snapshot left empty.
+    for (const StaticCell& c : r.staticCells) {
+        if (!r.levelData.empty() && r.levelData[static_cast<size_t>(c.cell)] != kEmptyCell) {
+            why = "staticCells: cell " + std::to_string(c.cell) + " also holds a grain in levelData";
+            return std::nullopt;
+        }
     }
     return r;
 }

@@ -13,6 +13,7 @@
 
 #include "game/BockGroupType.h"
 #include "game/Config.h"
+#include "game/StaticCell.h"
 
 namespace engine {
 class PlayerPrefs;
@@ -42,6 +43,9 @@ struct SaveData {
     bool newHold = false;
     BockGroupType curGroup;
     std::optional<BockGroupType> holdGroup;
+    // The settled Static grains, which levelData cannot hold (daily levels have them), in
+    // cell order. Written only when there are some; a save without it has none.
+    std::vector<StaticCell> staticCells;
 
     // A save file larger than this is damaged (a full well saves in about 80 KB).
     static constexpr size_t kMaxFileBytes = size_t{1} << 20;

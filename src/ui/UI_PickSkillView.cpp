@@ -4,7 +4,6 @@
 
 #include "game/GameLogicMain.h"
 #include "online/AccountSDK.h"
-#include "online/DailyRecord.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
 #include "ui/UI_ConformView.h"
@@ -16,17 +15,6 @@ namespace MainUI {
 
 using Code = Config::ErrorCode;
 using uikit::EventCallback;
-
-namespace {
-
-// Units of item `id` the player holds.
-int32_t Held(const PlayerData& player, int32_t id) {
-    if (!player.packageMap) return 0;
-    const auto it = player.packageMap->find(id);
-    return it == player.packageMap->end() ? 0 : it->second->count;
-}
-
-}  // namespace
 
 UI_PickSkillView::UI_PickSkillView() {
     // The slots point into `pick`: it never moves.
@@ -74,7 +62,6 @@ void UI_PickSkillView::LoadPackage() {
     packageMap = account ? account->player.GetClonePackage() : std::map<int32_t, GoodsInfo>{};
     RebuildKeys();
     pick.clear();
-    heldBefore_.clear();
 }
 
 void UI_PickSkillView::RebuildKeys() {
@@ -168,56 +155,26 @@ void UI_PickSkillView::ButtonOk_CallBack() {
     if (!account) return;
     UIHelper::PlayAudio("event:/gameStart");
     UIManager::SetLoading(true);
-    const std::string today = DailyRecord::DateKey(account->curDataTime);
-    // A try used today by a confirmation whose game did not start serves the next one.
-    if (!isDaily || dailyTryDay_ == today) {
-        Consume();
-        return;
-    }
     const std::weak_ptr<uikit::Object> life = weak_from_this();
-    account->StartDailyCount([this, life, today](Code code) {
+    // The day's try and the items are paid in one backend write: a failure pays neither, and
+    // the error dialog leaves the choice here for another confirmation.
+    auto paid = [this, life](Code code) {
         if (life.expired()) return;
-        if (code != Code::Success) {
-            UIManager::SetLoading(false);
-            if (auto* message = UIManager::PushUI<UI_ConformView>(true)) message->SetInfo("Are you cheat?", {}, false);
+        if (code == Code::Success) {
+            Started();
             return;
         }
-        dailyTryDay_ = today;
-        Consume();
-    });
-}
-
-std::vector<GoodsInfo> UI_PickSkillView::StillToConsume() const {
-    const PlayerData& player = UIHelper::Account()->player;
-    // What went since the confirmation began was consumed for this choice.
-    std::map<int32_t, int32_t> paid;
-    for (const auto& [id, before] : heldBefore_) paid[id] = std::max(0, before - Held(player, id));
-    std::vector<GoodsInfo> owed;
-    for (const GoodsInfo& g : pick) {
-        int32_t& done = paid[g.goodsId];
-        if (done > 0)
-            --done;
-        else
-            owed.push_back(g);
-    }
-    return owed;
-}
-
-void UI_PickSkillView::Consume() {
-    AccountSDK* account = UIHelper::Account();
-    const std::vector<GoodsInfo> owed = StillToConsume();
-    for (const GoodsInfo& g : owed) heldBefore_.try_emplace(g.goodsId, Held(account->player, g.goodsId));
-    const std::weak_ptr<uikit::Object> life = weak_from_this();
-    // A failed consumption never completes: the error dialog is up and the choice stays.
-    account->ConsumeItemList(owed, [this, life](Code code) {
-        if (!life.expired() && code == Code::Success) Started();
-    });
+        UIManager::SetLoading(false);
+        if (auto* message = UIManager::PushUI<UI_ConformView>(true)) message->SetInfo("Are you cheat?", {}, false);
+    };
+    if (isDaily)
+        account->StartDailyCountWithItems(pick, paid);
+    else
+        account->ConsumeItemList(pick, paid);
 }
 
 void UI_PickSkillView::Started() {
     AccountSDK* account = UIHelper::Account();
-    heldBefore_.clear();
-    dailyTryDay_.clear();
     if (GameLogicMain* logic = UIHelper::Logic()) logic->SetSkillBag(pick);
     account->GameStartEvent(pick, isDaily, isZen);
     account->CountPlayTimesStart();

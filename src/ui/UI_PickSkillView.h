@@ -1,7 +1,7 @@
 // Choosing up to four item skills before a game. The screen works on a copy of the player's
-// skill items; confirming uses up the day's try (daily challenge), consumes the chosen items
-// on the backend, fills the game's skill bag and hands over to the opener, which starts the
-// game. A rewarded video offers more items.
+// skill items; confirming pays the chosen items (and a daily game's try) in one backend write,
+// fills the game's skill bag and hands over to the opener, which starts the game. A rewarded
+// video offers more items.
 #pragma once
 
 #include <map>
@@ -66,17 +66,7 @@ private:
     void RebuildKeys();
     void RefreshPack();
     void RefreshPick();
-    void Consume();
     void Started();
-    // The chosen entries not yet consumed on the backend: after a confirmation that failed
-    // halfway, the items whose consumption went through are not consumed again.
-    std::vector<GoodsInfo> StillToConsume() const;
-
-    // Counts the player held of the chosen ids when the unfinished confirmation began (none:
-    // no confirmation under way or failed).
-    std::map<int32_t, int32_t> heldBefore_;
-    // The daily try used by a confirmation whose game has not started yet, by date ("").
-    std::string dailyTryDay_;
 };
 
 }  // namespace MainUI

@@ -3,13 +3,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/DesktopApp.h"
 #include "app/FrameGate.h"
 #include "app/GameWorld.h"
 #include "game/GameLogicMain.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/Renderer.h"
 #include "ui/UIManager.h"
 #include "ui/UI_GameView.h"
@@ -17,21 +22,25 @@
 
 namespace {
 
-TEST(FrameGateTest, RestingGameIsDrawnOnceThenOnlyOnChange) {
+TEST(FrameGateTest, RestingGameIsDrawnOnceThenOnlyOnChangeOrAtItsTimer) {
     FrameGate gate;
+    constexpr double kNever = FrameGate::kNever;
     const struct {
-        bool busy, changed, draw;
+        double dueIn;
+        bool changed;
+        double wait;
     } turns[] = {
-        {true, false, true},   {true, false, true},    // playing: every turn
-        {false, false, true},                          // come to rest: drawn as it stands
-        {false, false, false}, {false, false, false},  // then it waits
-        {false, true, true},                           // an event: drawn again
-        {false, false, false},                         // the same picture stays
-        {true, false, true},   {false, false, true},   // playing again, resting again
-        {false, false, false},
+        {0, false, 0},      {0, false, 0},          // playing: every turn
+        {kNever, false, 0},                         // come to rest: drawn as it stands
+        {kNever, false, kNever}, {kNever, false, kNever},  // then it waits
+        {kNever, true, 0},                          // an event: drawn again
+        {kNever, false, kNever},                    // the same picture stays
+        {0, false, 0},      {kNever, false, 0},     // playing again, resting again
+        {kNever, false, kNever},
+        {42, false, 42},    {0, false, 0},          // a timer: asleep until it is due
     };
     for (size_t k = 0; k < std::size(turns); ++k)
-        EXPECT_EQ(gate.ShouldDraw(turns[k].busy, turns[k].changed), turns[k].draw) << "turn " << k;
+        EXPECT_EQ(gate.WaitBeforeFrame(turns[k].dueIn, turns[k].changed), turns[k].wait) << "turn " << k;
 }
 
 Uint32 QuitLater(Uint32, void*) {
@@ -50,62 +59,94 @@ void PushKey(SDL_Keycode key) {
     }
 }
 
-// The window's start-up, then a game as the menu starts one.
-bool StartAGame(DesktopApp& app, GameWorld& world) {
-    if (!app.StartUp()) return false;
-    MainUI::UIManager::CloseAllWindows();
-    MainUI::UIManager::PushUI<MainUI::UI_GameView>(false);
-    world.logic->GameStart(Config::GameType::Normal, false);
-    return true;
-}
+// The window's loop on a world without a display: SDL's events and timers only.
+class DesktopAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+        ASSERT_TRUE(world.ok()) << world.error();
+        ASSERT_TRUE(renderer);
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER); }
+    static std::unique_ptr<engine::Renderer> NoDisplay() {
+        engine::RendererOptions options;
+        options.backend = engine::RenderBackend::None;
+        return engine::Renderer::Create(options);
+    }
+    // The window's start-up, then a game as the menu starts one.
+    bool StartAGame(DesktopApp& app) {
+        if (!app.StartUp()) return false;
+        MainUI::UIManager::CloseAllWindows();
+        MainUI::UIManager::PushUI<MainUI::UI_GameView>(false);
+        world.logic->GameStart(Config::GameType::Normal, false);
+        return true;
+    }
+    // The loop until the window is closed `ms` later (or earlier by the game).
+    static int LoopFor(DesktopApp& app, Uint32 ms) {
+        const SDL_TimerID timer = SDL_AddTimer(ms, QuitLater, nullptr);
+        const int rc = app.Loop();
+        SDL_RemoveTimer(timer);
+        return rc;
+    }
+
+    engine::Log::Capture quiet;
+    GameWorld world;
+    const std::unique_ptr<engine::Renderer> renderer = NoDisplay();
+};
 
 // Paused at once and closed 0.6 s later: the loop, which used to draw 60 frames a second
 // whatever the game did, draws the paused picture and then waits.
-TEST(DesktopAppTest, PausedGameWaitsForInputInsteadOfDrawing) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
-    engine::Log::Capture quiet;
-    GameWorld world;
-    ASSERT_TRUE(world.ok()) << world.error();
-    engine::RendererOptions options;
-    options.backend = engine::RenderBackend::None;
-    const std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(options);
-    ASSERT_TRUE(renderer);
+TEST_F(DesktopAppTest, PausedGameWaitsForInputInsteadOfDrawing) {
     long frames = 0;
+    double slept = 0;
     {
         DesktopApp app(world, *renderer);
-        ASSERT_TRUE(StartAGame(app, world));
+        ASSERT_TRUE(StartAGame(app));
         PushKey(SDLK_ESCAPE);
-        const SDL_TimerID timer = SDL_AddTimer(600, QuitLater, nullptr);
-        EXPECT_EQ(app.Loop(), 0);
-        SDL_RemoveTimer(timer);
+        const double before = world.scene.RealtimeNow();
+        EXPECT_EQ(LoopFor(app, 600), 0);
         frames = app.framesDrawn();
+        slept = world.scene.RealtimeNow() - before;
     }
     EXPECT_GE(frames, 1);
     EXPECT_LE(frames, 3);
+    EXPECT_GE(slept, 0.5);  // real time ran on while the loop slept
     EXPECT_TRUE(MainUI::UIManager::IsShowing<MainUI::UI_PauseView>());  // Escape: the pause menu
-    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
 // Escape opens the pause menu and a second Escape continues the game.
-TEST(DesktopAppTest, EscapeWorksThePauseMenu) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
-    engine::Log::Capture quiet;
-    GameWorld world;
-    engine::RendererOptions options;
-    options.backend = engine::RenderBackend::None;
-    const std::unique_ptr<engine::Renderer> renderer = engine::Renderer::Create(options);
+TEST_F(DesktopAppTest, EscapeWorksThePauseMenu) {
     {
         DesktopApp app(world, *renderer);
-        ASSERT_TRUE(StartAGame(app, world));
+        ASSERT_TRUE(StartAGame(app));
         PushKey(SDLK_ESCAPE);
         PushKey(SDLK_ESCAPE);
-        const SDL_TimerID timer = SDL_AddTimer(300, QuitLater, nullptr);
-        EXPECT_EQ(app.Loop(), 0);
-        SDL_RemoveTimer(timer);
+        EXPECT_EQ(LoopFor(app, 300), 0);
     }
     EXPECT_FALSE(MainUI::UIManager::IsShowing<MainUI::UI_PauseView>());
     EXPECT_FALSE(world.logic->gameUIPause);
-    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+// Work that another thread posts while the loop sleeps (a backend answer) runs at once: the
+// post wakes the loop. The timer only ends a loop that never woke.
+TEST_F(DesktopAppTest, WorkPostedWhileTheLoopSleepsWakesIt) {
+    std::atomic<bool> ran = false;
+    {
+        DesktopApp app(world, *renderer);
+        ASSERT_TRUE(StartAGame(app));
+        PushKey(SDLK_ESCAPE);
+        std::thread worker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            engine::MainThread::Post([&] {
+                ran = true;
+                engine::Application::Quit();
+            });
+        });
+        EXPECT_EQ(LoopFor(app, 20000), 0);
+        worker.join();
+    }
+    EXPECT_TRUE(ran);
+    engine::Application::ClearQuitRequest();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ bin=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
+# Every run's wall clock (noon of 15 June 2027 in UTC+8): it shows the same dates on any day.
+clock=2027-06-15T04:00:00Z
 
 # A finger swiped down the well, and one dragged to the right wall.
 swipe() { printf 'touch begin 540 1400\n'; for y in 1360 1320 1280 1240 1200; do echo "touch move 540 $y"; done; printf 'touch end 540 1200\n'; }
@@ -44,8 +46,8 @@ state() { echo "ui step$1.json"; echo "dump step$1_d.json"; }
     echo "frames 60"; swipe; echo "frames 60"
     echo "dump played_d.json"
 } > first.play
-"$bin" play --data-dir data --script first.play > first.out
-printf 'boot\nui menu.json\n' | "$bin" play --data-dir data --script - > second.out
+"$bin" play --clock $clock --data-dir data --script first.play > first.out
+printf 'boot\nui menu.json\n' | "$bin" play --clock $clock --data-dir data --script - > second.out
 
 python3 - <<'PY'
 import json
@@ -124,10 +126,10 @@ grep -q '"log":"####GuideStep.Next"' first.out || { echo "no guide step"; exit 1
 [ "$(grep -c '"log":"####GuideStep.Next"' first.out)" -eq 14 ] || { echo "not 14 advances of the guide"; exit 1; }
 
 # Without a data folder there is nothing to log into: start-up goes on as for a returning player.
-printf 'boot\n' | "$bin" play --script - | grep -q '"boot":"done","screen":"MainMenuView"' || { echo "no offline boot"; exit 1; }
+printf 'boot\n' | "$bin" play --clock $clock --script - | grep -q '"boot":"done","screen":"MainMenuView"' || { echo "no offline boot"; exit 1; }
 check() {
     local text=$1 script=$2
-    printf "$script" | "$bin" play --script - > /dev/null 2> err && { echo "no error for: $script"; exit 1; }
+    printf "$script" | "$bin" play --clock $clock --script - > /dev/null 2> err && { echo "no error for: $script"; exit 1; }
     grep -qF -- "$text" err || { echo "expected '$text', got: $(cat err)"; exit 1; }
 }
 check "line 1: 'boot' takes no arguments" 'boot now\n'

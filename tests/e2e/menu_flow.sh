@@ -10,6 +10,8 @@ bin=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
+# 10:00 on 2 January 2027 in UTC+8: the day's built-in level (the third image) holds Static sand.
+clock=2027-01-02T02:00:00Z
 
 # A finger swiped down the well: the group drops at once.
 swipe() { printf 'touch begin 540 1400\n'; for y in 1360 1320 1280 1240 1200; do echo "touch move 540 $y"; done; printf 'touch end 540 1200\n'; }
@@ -17,7 +19,7 @@ drops() { for _ in $(seq 1 "$1"); do swipe; echo "frames 40"; done; }
 # The menu a game left for, and the state behind it.
 left() { echo "ui $1.json"; echo "dump $1_d.json"; }
 
-printf 'login\n' | "$bin" play --data-dir data --script - > setup.out  # a player with a name
+printf 'login\n' | "$bin" play --clock $clock --data-dir data --script - > setup.out  # a player with a name
 {
     echo "boot"
     echo "ui menu1.json"; echo "dump menu1_d.json"
@@ -63,9 +65,9 @@ printf 'login\n' | "$bin" play --data-dir data --script - > setup.out  # a playe
     drops 80
     echo "click ConformRebornView/ButtonAbandon"; echo "click GameOverView/ButtonBack"; left over_zen
 } > menu.play
-"$bin" play --data-dir data --script menu.play > menu.out
+"$bin" play --clock $clock --data-dir data --script menu.play > menu.out
 ls data > files.txt
-printf 'login\ninventory\ndump inventory_d.json\n' | "$bin" play --data-dir data --script - > inventory.out
+printf 'login\ninventory\ndump inventory_d.json\n' | "$bin" play --clock $clock --data-dir data --script - > inventory.out
 
 python3 - <<'PY'
 import json
@@ -97,7 +99,8 @@ start = dump("menu1")
 assert menu["controllers"]["zenUnlock"] == 0 and "ButtonZen" not in menu["buttons"], menu["buttons"]
 assert menu["texts"]["ButtonUnlock/LabelNumber"] == "0/3"
 assert menu["texts"]["ButtonDaily/title"] == "每日挑战(2/2)", menu["texts"]
-assert menu["texts"]["ButtonDaily/LabelDay"] == str(int(start["curDataTime"][8:10]))
+assert start["curDataTime"].startswith("2027-01-02 10:00"), start["curDataTime"]
+assert menu["texts"]["ButtonDaily/LabelDay"] == "2", menu["texts"]
 
 # The bag, the leaderboards and the settings, each closed again.
 assert items("bag.json") == ["MainMenuView", "PackBagView"], items("bag.json")
@@ -155,6 +158,7 @@ for question, saved, resumed in [("question.json", "normal_saved", "resumed"),
     assert sand(dump(resumed)) == sand(dump(saved)) and sum(sand(dump(saved))) > 0, resumed
     assert dump(resumed)["score"] == dump(saved)["score"] and dump(resumed)["gameInProgress"] is True
 assert items("resumed.json") == ["GameView"]
+assert sand(dump("daily_saved"))[4] > 0  # the level's Static sand came back too
 assert dump("resumed")["skillBag"] == bag
 files = open("files.txt").read().split()
 assert not [f for f in files if f.startswith("sd")], files  # each save was used up

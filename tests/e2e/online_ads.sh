@@ -8,8 +8,10 @@ bin=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
+# Every run's wall clock (noon of 15 June 2027 in UTC+8): it shows the same dates on any day.
+clock=2027-06-15T04:00:00Z
 
-play() { "$bin" play --data-dir data --script - "$@"; }
+play() { "$bin" play --clock $clock --data-dir data --script - "$@"; }
 
 printf 'login\n' | play > /dev/null
 printf 'login\nframes 90\ndump ready.json\nad watch\nreward 10002\nad close\nframes 60\nreward 10002\nad fail 5001\nreward 10007\nad noload\nreward 10007\nreward 10006 now\ndump end.json\n' \

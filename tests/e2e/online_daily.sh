@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
 # sandwell play on the embedded backend: a daily game on the day's level from the title data,
 # its score submitted at the final game over and read back in the player's own row; the daily
-# tries counted down to none; items consumed and the gift opened.
+# tries counted down to none; items consumed and the gift opened. Then the turn of the day in
+# UTC+8 (16:00 UTC) on a leap day: the date, the tries and the level of the day before and after.
 set -euo pipefail
 bin=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 
-# The day's level: two full rows of one colour, which clear at the first sand tick. Given for
-# today and tomorrow (UTC+8) under both key forms, so the run may cross midnight.
-level=$(python3 -c "import base64,gzip,json; print(json.dumps({'levelData': base64.b64encode(gzip.compress(bytes(80))).decode()}))")
+# A day's level of rows of one colour, which clear at the first sand tick.
+level() { python3 -c "import base64,gzip,json; print(json.dumps({'levelData': base64.b64encode(gzip.compress(bytes(40 * $1))).decode()}))"; }
+level=$(level 2)
 {
-  for day in 0 1; do
-    echo "title-data $(date -u -d "+8 hours +$day day" +%Y-%m-%d) $level"
-    echo "title-data $(date -u -d "+8 hours +$day day" +%m-%d) $level"
-  done
+  echo "title-data 2027-06-15 $level"  # noon in UTC+8, far from the day's turn
   echo login
   echo daily
   echo "frames 120"
@@ -36,14 +34,7 @@ level=$(python3 -c "import base64,gzip,json; print(json.dumps({'levelData': base
   echo "unlock 20001"
   echo "dump bag.json"
 } > daily.play
-# A daily score is refused when the game ends on a later day than it started, as it should be; a
-# run that crosses midnight in UTC+8 is run once more on a fresh account.
-for try in 1 2; do
-  day=$(date -u -d "+8 hours" +%F)
-  rm -rf data
-  "$bin" play --data-dir data --script daily.play > daily.jsonl
-  [ "$(date -u -d "+8 hours" +%F)" = "$day" ] && break
-done
+"$bin" play --clock 2027-06-15T04:00:00Z --data-dir data --script daily.play > daily.jsonl
 python3 - <<'PY'
 import json
 lines = [json.loads(l) for l in open("daily.jsonl")]
@@ -81,5 +72,29 @@ assert unlocks[1]["unlock"] == "stopped" and "Missing container" in unlocks[1]["
 held = {g["id"]: g["count"] for g in bag["package"]}
 assert held == {10000: 1, 10001: 1, 10002: 2, 10004: 2, 10003: 1}, held
 assert all(g["instance"] for g in bag["package"])
+PY
+
+# The day turns at 16:00 UTC. A player named at 15:59 on 29 February 2028 (a leap day), back
+# half a minute before the turn and half a minute after it: the menu's day and tries, and the
+# daily game's date, try and level, are the day's before and after.
+turn() {  # TIME NAME: boot to the menu, then a daily game
+  printf 'boot\nui %s_menu.json\ndaily\nframes 120\ndump %s.json\n' "$2" "$2" \
+    | "$bin" play --clock "$1" --data-dir turn --script - > "$2.jsonl"
+}
+printf 'title-data 2028-02-29 %s\ntitle-data 2028-03-01 %s\nlogin\n' "$(level 2)" "$(level 1)" \
+  | "$bin" play --clock 2028-02-29T15:59:00Z --data-dir turn --script - > named.jsonl
+turn 2028-02-29T15:59:30Z before
+turn 2028-02-29T16:00:30Z after
+python3 - <<'PY'
+import json
+for name, date, day, score in [("before", "2028-02-29 23:59:3", "29", 160), ("after", "2028-03-01 00:00:3", "1", 80)]:
+    menu = next(w for w in json.load(open(name + "_menu.json"))["windows"] if w["item"] == "MainMenuView")
+    assert menu["texts"]["ButtonDaily/LabelDay"] == day, (name, menu["texts"])
+    assert menu["texts"]["ButtonDaily/title"] == "每日挑战(2/2)", (name, menu["texts"])
+    started = [json.loads(l) for l in open(name + ".jsonl") if '"daily"' in l]
+    assert len(started) == 1 and started[0]["daily"] == "done" and started[0]["level"] == "backend", started
+    state = json.load(open(name + ".json"))
+    assert state["curDataTime"].startswith(date), (name, state["curDataTime"])
+    assert state["leftCount"] == 1 and state["score"] == score, (name, state["leftCount"], state["score"])
 PY
 echo "online_daily ok"

@@ -6,8 +6,10 @@ bin=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
+# Every run's wall clock (noon of 15 June 2027 in UTC+8): it shows the same dates on any day.
+clock=2027-06-15T04:00:00Z
 
-play() { "$bin" play --data-dir data --script - "$@"; }
+play() { "$bin" play --clock $clock --data-dir data --script - "$@"; }
 
 printf 'login\ndump new.json\n' | play > new.jsonl
 printf 'login\ndump back.json\n' | play > back.jsonl
@@ -24,7 +26,7 @@ d, b = json.load(open("new.json")), json.load(open("back.json"))
 assert d["roleId"] and d["roleId"] == b["roleId"] and len(d["roleName"]) >= 3
 assert b["versionCode"] == 1000 and b["versionConfig"] == "seed-1" and b["openBanner"] is True
 assert b["enableWritePlayerEvent"] is True and b["beginSpeed"] == 58
-assert re.match(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}$", b["curDataTime"]), b["curDataTime"]
+assert re.match(r"2027-06-15 12:00:\d\d\.\d{3}$", b["curDataTime"]), b["curDataTime"]
 assert b["leftCount"] == 2 and b["addCount"] == 0 and b["haveNewGift"] is True
 assert [(g["id"], g["count"]) for g in b["package"]][:2] == [(10000, 2), (10001, 2)], b["package"]
 # No session ticket (64 hex digits) anywhere in what was printed or dumped.
@@ -33,8 +35,8 @@ for f in ("new.jsonl", "back.jsonl", "new.json", "back.json"):
 PY
 
 # A cancelled store sign-in comes back two seconds later; a failure and a refusal quit.
-printf 'store cancel\nlogin\n' | "$bin" play --data-dir fresh --script - > cancel.jsonl
-printf 'store fail\nlogin\n' | "$bin" play --data-dir fresh2 --script - > fail.jsonl
+printf 'store cancel\nlogin\n' | "$bin" play --clock $clock --data-dir fresh --script - > cancel.jsonl
+printf 'store fail\nlogin\n' | "$bin" play --clock $clock --data-dir fresh2 --script - > fail.jsonl
 printf 'store refuse\nlogin\n' | play > refuse.jsonl
 python3 - <<'PY'
 import json
@@ -77,14 +79,14 @@ for bad in 'backend fail NoSuchCall' 'backend delay GetTime forever' 'store mayb
   printf '%s\n' "$bad" | play > /dev/null 2> err; rc=$?
   [ $rc -eq 1 ] && grep -q "line 1: " err || { echo "$bad: $rc $(cat err)"; exit 1; }
 done
-printf 'login\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
+printf 'login\n' | "$bin" play --clock $clock --script - > /dev/null 2> err; rc=$?
 [ $rc -eq 1 ] && grep -q "needs the embedded backend service" err || { echo "no service: $rc $(cat err)"; exit 1; }
 set -e
 
 # Start-up's splash for a new player: the naming screen offers the store nickname; the name
 # cleared and typed there is the one the backend keeps, and the tutorial starts.
 printf 'wait\nopen SplashView\nframes 150\nui naming.json\nclear NewPlayerView/GroupForm/LabelName\ntype NewPlayerView/GroupForm/LabelName 沙粒新人\nclick NewPlayerView/GroupForm/ButtonStart\ndump named.json\nui guide.json\n' \
-    | "$bin" play --data-dir splash --script - > /dev/null
+    | "$bin" play --clock $clock --data-dir splash --script - > /dev/null
 python3 - <<'PY'
 import json
 windows = lambda f: json.load(open(f))["windows"]

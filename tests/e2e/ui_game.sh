@@ -8,6 +8,8 @@ bin=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
+# Every run's wall clock (noon of 15 June 2027 in UTC+8): it shows the same dates on any day.
+clock=2027-06-15T04:00:00Z
 
 # Groups dropped one after the other until the pile overflows (and some more, which a lost
 # game ignores).
@@ -47,7 +49,7 @@ drops() { for _ in $(seq 1 "$1"); do echo drop; echo frames 40; done; }
     echo "click GameOverView/ButtonBack"
     echo "ui back.json"
 } > game.play
-"$bin" play --data-dir data --script game.play > game.out
+"$bin" play --clock $clock --data-dir data --script game.play > game.out
 
 python3 - <<'PY'
 import json
@@ -90,7 +92,7 @@ grep -q '"event":"ERebirth"' game.out || { echo "no rebirth"; exit 1; }
 
 # Abandoned after the question, once cancelled.
 printf 'start normal\nframes 60\nclick GameView/ButtonPause\nclick PauseView/ButtonBack\nclick ConformCancelView/ButtonCancel\nui cancelled.json\nclick PauseView/ButtonBack\nclick ConformCancelView/ButtonOk\nui abandoned.json\n' \
-    | "$bin" play --script - > abandon.out
+    | "$bin" play --clock $clock --script - > abandon.out
 python3 - <<'PY'
 import json
 items = lambda n: [w["item"] for w in json.load(open(n))["windows"]]
@@ -100,7 +102,7 @@ PY
 
 # The tuning screen: a slider dragged, a number typed; a long press still clicks.
 printf 'start normal\nframes 10\nclick GameView/ButtonTest\nslide DebugView/ListMain/1/SliderBar 150\ntype DebugView/ListMain/3/LabelEditNum 5\nui tuning.json\ndump tuned.json\nclick DebugView/ButtonContinue\nlongpress GameView/ButtonPause\nui long.json\n' \
-    | "$bin" play --script - > tuning.out
+    | "$bin" play --clock $clock --script - > tuning.out
 python3 - <<'PY'
 import json
 tuning = json.load(open("tuning.json"))["windows"][-1]
@@ -113,7 +115,7 @@ PY
 # What a finger cannot use is an error naming it.
 check() {
     local text=$1 script=$2
-    printf "$script" | "$bin" play --script - > /dev/null 2> err && { echo "no error for: $script"; exit 1; }
+    printf "$script" | "$bin" play --clock $clock --script - > /dev/null 2> err && { echo "no error for: $script"; exit 1; }
     grep -qF -- "$text" err || { echo "expected '$text', got: $(cat err)"; exit 1; }
 }
 check "line 2: no element GameView/ButtonNope" 'start normal\nclick GameView/ButtonNope\n'

@@ -111,6 +111,25 @@ TEST_F(Levels, SnapshotReloadsToTheSameSand) {
     EXPECT_EQ(logic.GetCurLevelData(), data);
 }
 
+TEST_F(Levels, StaticCellsComeBackWithTheirOwnColoursIntoEmptyCells) {
+    const Color blue{0.25f, 0.5f, 1, 1};
+    ASSERT_TRUE(levels.CreateStaticFromSave({{250, kGrey}, {251, blue}}));
+    ASSERT_EQ(GrainCount(), 2);
+    for (const auto& [y, color] : {std::pair{0, kGrey}, std::pair{1, blue}}) {
+        const SandBlock* g = At(1, y);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->colorType(), C::Static);
+        EXPECT_EQ(g->color, color);
+        EXPECT_FALSE(g->inGroup());
+    }
+    EXPECT_EQ(logic.GetStaticCells(), (std::vector<StaticCell>{{250, kGrey}, {251, blue}}));
+    // A cell holds one grain: cells already filled refuse the whole list.
+    const engine::Log::Capture log;
+    EXPECT_FALSE(levels.CreateStaticFromSave({{9, kGrey}, {251, kGrey}}));
+    EXPECT_EQ(GrainCount(), 2);
+    EXPECT_TRUE(log.Contains("CreateStaticFromSave: static cell 251 already holds a grain; no level built"));
+}
+
 // ---- daily level data ----
 
 TEST_F(Levels, DailyDataFillsRowsOneToHFromTheTop) {
@@ -248,6 +267,14 @@ INSTANTIATE_TEST_SUITE_P(
                     return l.CreateLevelFromSave(WithByte(kCells, kCells - 1, 17));
                 },
                 "byte 19999 is 17"},
+        Refusal{"StaticCellsOutOfOrder",
+                [](SandLevelCtrl& l, AccountSDK&) {
+                    return l.CreateStaticFromSave({{7, kGrey}, {9, kGrey}, {9, kGrey}});
+                },
+                "static cell 9 is out of order"},
+        Refusal{"StaticCellOutsideTheWell",
+                [](SandLevelCtrl& l, AccountSDK&) { return l.CreateStaticFromSave({{20000, kGrey}}); },
+                "outside the well"},
         Refusal{"DailyDataWithoutRows",
                 [](SandLevelCtrl& l, AccountSDK&) { return l.CreateLevelFromServer(Bytes{}); },
                 "holds no rows"},

@@ -76,7 +76,7 @@ TEST_F(Banners, FailedLoadMeansNoBannerThisRun) {
     engine::Log::Capture log;
     world = std::make_unique<GameWorld>(GameWorldOptions{1, data.path(), ""});
     world->prepareAds = [](ads::AdSdk& sdk) { sdk.ScriptBannerFill(false); };
-    world->ConnectOnline({service.path(), data.path()});
+    world->ConnectOnline({service.path(), data.path(), FixedClock()});
     for (int i = 0; i < 180; ++i) world->Step();
     EXPECT_TRUE(Logged(log, "=======AnyThingSDKBanner==Developer callback onAdLoadFail : : " +
                                 AnyThingSDKBanner::mPlacementId_banner_all + "--code:"));

@@ -131,6 +131,49 @@ TEST_F(DailyTries, WithoutAnEntryForTodayBothStartFromTheBaseTries) {
     }
 }
 
+TEST_F(DailyTries, ATryAndTheChosenItemsArePaidInOneWriteOrNotAtAll) {
+    LoginWith(R"({"daily_left_count":{"20240201":1},"daily_add_count":{"20240201":0}})");
+    const auto held = [&] {
+        std::vector<std::string> rows;
+        auto maker = Maker();
+        const auto inventory = maker->GetUserInventory(MakerLogin(*maker, TapId()), {});
+        for (const auto& item : inventory.result->Inventory)
+            rows.push_back(item.ItemId + " x" + std::to_string(*item.RemainingUses));
+        return rows;
+    };
+    const auto start = [&] {
+        std::optional<Code> code;
+        account().StartDailyCountWithItems({{10000, 1, std::nullopt}, {10001, 1, std::nullopt}},
+                                           [&](Code c) { code = c; });
+        Settle();
+        return code;
+    };
+    const auto before = Stored();
+    const auto items = held();
+
+    // The write fails: neither is paid, and the local counters are as they were.
+    client().hooks().FailNext(backend::Operation::ConsumeItems);
+    EXPECT_EQ(start(), std::nullopt);
+    EXPECT_TRUE(account().dialog);
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(held(), items);
+    EXPECT_EQ(account().player.leftCount, 1);
+    EXPECT_EQ(account().player.packageMap->at(10000)->count, 2);
+
+    // Both, in one write.
+    EXPECT_EQ(start(), Code::Success);
+    EXPECT_EQ(account().player.leftCount, 0);
+    const std::string used = R"({"daily_add_count":{"20240201":0},"daily_left_count":{"20240201":0}})";
+    EXPECT_EQ(Stored(), std::pair(used, before.second + 1));
+    EXPECT_EQ(held(), (std::vector<std::string>{"10000 x1", "10001 x1", "10002 x2", "10004 x1", "20001 x1"}));
+    EXPECT_EQ(account().player.packageMap->at(10000)->count, 1);
+
+    // No try left: nothing is paid or written.
+    EXPECT_EQ(start(), Code::ConutNot);
+    EXPECT_EQ(Stored().second, before.second + 1);
+    EXPECT_EQ(held(), (std::vector<std::string>{"10000 x1", "10001 x1", "10002 x2", "10004 x1", "20001 x1"}));
+}
+
 TEST_F(DailyTries, FailedReadsAndWrites) {
     LoginWith(R"({"daily_left_count":{"20240201":2},"daily_add_count":{"20240201":0}})");
     // A failed read: the counters stay; the read's code is passed on, the two updates stop.

@@ -87,17 +87,33 @@ TEST_F(InventoryFlow, ChosenItemsAreConsumedOncePerInstance) {
     }
 }
 
-TEST_F(InventoryFlow, AConsumptionFailingHalfwayLeavesTheGameUnstarted) {
-    account().SetLoading(true);
-    client().hooks().FailNext(backend::Operation::ConsumeItem);  // the first of the two
-    EXPECT_EQ(ConsumeList({10000, 10001}), std::nullopt);
-    ASSERT_TRUE(account().dialog);
-    EXPECT_NE(account().dialog->text.find("/Client/ConsumeItem"), std::string::npos);
-    EXPECT_FALSE(account().loadingShown);
-    const std::vector<std::string> left = {"10000 x2", "10001 x1", "10002 x2", "10004 x1", "20001 x1"};
-    EXPECT_EQ(Local(), left);  // the consumption that went through is applied
-    EXPECT_EQ(Remote(), left);
-    // The next compound operation is not disturbed by the one that never finished.
+TEST_F(InventoryFlow, AChoiceThatCannotBePaidWholePaysNothing) {
+    const struct {
+        const char* name;
+        bool usedUpElsewhere;  // else the call fails
+        std::vector<std::string> remote;
+    } cases[] = {
+        {"the call fails", false, kStart},
+        {"the second item was used up elsewhere", true, {"10000 x2", "10002 x2", "10004 x1", "20001 x1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.usedUpElsewhere) {  // the local copy still offers 10001
+            auto maker = Maker();
+            ASSERT_TRUE(maker->ConsumeItem(MakerLogin(*maker, TapId()), {InstanceOf(10001), 2}).ok());
+        } else {
+            client().hooks().FailNext(backend::Operation::ConsumeItems);
+        }
+        account().SetLoading(true);
+        EXPECT_EQ(ConsumeList({10000, 10001}), std::nullopt);
+        ASSERT_TRUE(account().dialog);
+        EXPECT_NE(account().dialog->text.find("/Client/ConsumeItems"), std::string::npos) << account().dialog->text;
+        EXPECT_FALSE(account().loadingShown);
+        EXPECT_EQ(Remote(), c.remote);
+        EXPECT_EQ(Local(), kStart);
+        account().dialog.reset();
+    }
+    // The next consumption is not disturbed by the one that never finished.
     EXPECT_EQ(ConsumeList({10002}), Code::Success);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "OnlineWorld.h"
+#include "game/GameLogicMain.h"
 #include "online/DailyRecord.h"
 #include "platform/engine/Log.h"
 #include "services/ConfigCtrl.h"
@@ -13,7 +16,38 @@ namespace onlinetest {
 namespace {
 
 using Code = Config::ErrorCode;
-using Ranks = OnlineWorld;
+
+class Ranks : public OnlineWorld {
+protected:
+    // Logs in and starts a daily game of 100 points, on the server's day as the menu does.
+    void StartDailyGame() {
+        ASSERT_EQ(Login(), 0);
+        MainUI::UIManager::CloseAllWindows();
+        StatisticsCtrl& stats = *world->statistics;
+        stats.dailyStartDay = account().curDataTime.day;
+        stats.GameStart(true, false, false);
+        stats.MatchStat(0, 100);
+        stats.score = 100;
+    }
+    // Ends it: its score reaches the daily board, or it is refused with the dialog.
+    void EndDailyGame(bool refused) {
+        engine::Log::Capture log;
+        world->statistics->GameEnd(false);
+        Settle();
+        EXPECT_EQ(log.Contains("Successfully submitted daily high score"), !refused);
+        EXPECT_EQ(MessageShown(), refused ? "抱歉，挑战时间已过分数无法上传" : "");
+        EXPECT_TRUE(world->config->reloadRankDaily);
+        EXPECT_EQ(OwnDailyEntries(), refused ? 0 : 1);
+    }
+    // This player's entries on the daily board.
+    long OwnDailyEntries() {
+        std::optional<backend::GetLeaderboardResult> board;
+        account().GetDailyRank([&](Code, const backend::GetLeaderboardResult* r) { board = *r; });
+        if (!Pump([&] { return board.has_value(); })) return -1;
+        return std::count_if(board->Leaderboard.begin(), board->Leaderboard.end(),
+                             [&](const auto& e) { return e.PlayFabId == account().roleId; });
+    }
+};
 
 // 2024-02-01 08:00 in UTC+8.
 constexpr int64_t kFeb1Utc = 1706745600000;
@@ -220,27 +254,33 @@ TEST_F(Ranks, DailyScoreOnlyOnTheDayItBegan) {
         Register();
         // 23:58 on 31 January in UTC+8.
         client().SetServiceClock([] { return kFeb1Utc - 8 * 3'600'000LL - 2 * 60'000; });
-        ASSERT_EQ(Login(), 0);
-        MainUI::UIManager::CloseAllWindows();
-        StatisticsCtrl& stats = *world->statistics;
-        stats.dailyStartDay = account().curDataTime.day;
-        stats.GameStart(true, false, false);
-        stats.MatchStat(0, 100);
-        stats.score = 100;
+        ASSERT_NO_FATAL_FAILURE(StartDailyGame());
         for (int i = 0; i < (crossesMidnight ? 180 : 60) * 60; ++i) world->Step();
-        engine::Log::Capture log;
-        stats.GameEnd(false);
-        Settle();
-        const bool submitted = log.Contains("Successfully submitted daily high score");
-        EXPECT_EQ(submitted, !crossesMidnight);
-        EXPECT_EQ(MessageShown(), crossesMidnight ? "抱歉，挑战时间已过分数无法上传" : "");
-        EXPECT_TRUE(world->config->reloadRankDaily);
-        std::optional<backend::GetLeaderboardResult> board;
-        account().GetDailyRank([&](Code, const backend::GetLeaderboardResult* r) { board = *r; });
-        ASSERT_TRUE(Pump([&] { return board.has_value(); }));
-        const auto own = std::count_if(board->Leaderboard.begin(), board->Leaderboard.end(),
-                                       [&](const auto& e) { return e.PlayFabId == account().roleId; });
-        EXPECT_EQ(own, crossesMidnight ? 0 : 1);
+        EndDailyGame(crossesMidnight);
+        world.reset();
+        std::filesystem::remove(data.File(store::StoreSdk::kFileName));
+    }
+}
+
+// A daily game paused at 23:55 (UTC+8) and finished after the pause: the server time runs
+// on real time, which goes on while the window sleeps in the pause menu and steps no frame.
+TEST_F(Ranks, DailyScoreAfterAPauseAcrossMidnightIsRefused) {
+    for (const auto& [pausedMinutes, refused] : {std::pair{3, false}, std::pair{10, true}}) {
+        SCOPED_TRACE(std::to_string(pausedMinutes) + " minutes paused");
+        Build();
+        Register();
+        double clock = 0;
+        const int64_t at2355 = kFeb1Utc - 8 * 3'600'000LL - 5 * 60'000;
+        client().SetServiceClock([&] { return at2355 + static_cast<int64_t>(clock * 1000); });
+        world->scene.SetRealtimeClock([&] { return clock; });
+        ASSERT_NO_FATAL_FAILURE(StartDailyGame());
+        // The pause menu: the window steps its last frame, sleeps, and wakes for Continue.
+        world->logic->gameUIPause = true;
+        world->Step();
+        clock += pausedMinutes * 60.0;
+        world->Step();
+        world->logic->gameUIPause = false;
+        EndDailyGame(refused);
         world.reset();
         std::filesystem::remove(data.File(store::StoreSdk::kFileName));
     }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "FixedClock.h"
 #include "NtpServer.h"
 #include "app/GameWorld.h"
 #include "build_settings.h"
@@ -55,7 +58,7 @@ protected:
         world.reset();
         engine::MainThread::Drain();
         world = std::make_unique<GameWorld>(GameWorldOptions{1, data.path(), ""},
-                                            OnlineOptions{service.path(), data.path()});
+                                            OnlineOptions{service.path(), data.path(), Clock()});
         ASSERT_TRUE(world->ok()) << world->error();
         GameRoot& root = *world->root;
         std::string error;
@@ -134,7 +137,7 @@ protected:
     // A connection of the maker's own to the service, and a session in it for a custom id.
     std::unique_ptr<backend::Service> Maker() {
         std::string error;
-        auto maker = backend::Service::Open({service.path(), SeedDir(), build_settings::kBackendTitleId, {}}, error);
+        auto maker = backend::Service::Open({service.path(), SeedDir(), build_settings::kBackendTitleId, Clock()}, error);
         EXPECT_TRUE(maker) << error;
         return maker;
     }
@@ -163,6 +166,13 @@ protected:
         Make([&](backend::Service& s) {
             s.database().Prepare("DELETE FROM title_data WHERE key = ?").BindAll(key).Run();
         });
+    }
+
+    // The wall clock of the service, the maker's connection and network time (ms since 1970
+    // UTC); a test may move it.
+    std::atomic<int64_t> now{kTestNowUtc};
+    std::function<int64_t()> Clock() {
+        return [this] { return now.load(); };
     }
 
     NtpServer ntp;

@@ -156,6 +156,25 @@ TEST_F(RewardedAds, EachRewardFlowEndToEnd) {
     EXPECT_EQ(Events("VORNE_AD"), 7u);
 }
 
+// The window never waits for the ad network: its events come in the middle of frames, on
+// the delivery thread, and still reach the game through the main thread.
+TEST_F(RewardedAds, AWindowThatNeverWaitsForTheNetworkGetsTheRewardAllTheSame) {
+    world->waitForAdEvents = false;
+    const int before = Held(10005);
+    sdk().ScriptNextVideo(ads::VideoScript::WatchToEnd());
+    account().GetAdPlacements(Config::rewardAdId, [this](Code c) { done = c; });
+    // Frames a little apart, as a window's are: without a wait a frame budget runs out before
+    // the delivery thread is scheduled on a busy machine.
+    const auto paced = [&] {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return done.has_value();
+    };
+    ASSERT_TRUE(Until(paced, 60 * 60));
+    EXPECT_EQ(done, Code::Success);
+    EXPECT_EQ(Held(10005), before + 1);
+    ASSERT_TRUE(Loaded());  // the next video, loaded ahead
+}
+
 // The main menu's completion runs on the flow's success: three more daily tries.
 TEST_F(RewardedAds, CompletionsOfTheMenu) {
     const int32_t tries = account().player.leftCount;
@@ -308,7 +327,7 @@ TEST_F(RewardedAds, InitFailureEndsEveryFlowAtOnce) {
     engine::Log::Capture log;
     world = std::make_unique<GameWorld>(GameWorldOptions{1, data.path(), ""});
     world->prepareAds = [](ads::AdSdk& sdk) { sdk.ScriptInitFailure("no network"); };
-    world->ConnectOnline({service.path(), data.path()});
+    world->ConnectOnline({service.path(), data.path(), FixedClock()});
     for (int i = 0; i < 120; ++i) world->Step();
     EXPECT_TRUE(log.Contains("TopOn初始化失败===========initFail===========no network"));
     EXPECT_FALSE(AnyThingSDK::instance);

@@ -16,6 +16,7 @@
 
 #include "build_settings.h"
 #include "online/AccountSDK.h"
+#include "online/FixedClock.h"
 #include "platform/backend/BackendClient.h"
 #include "platform/backend/Service.h"
 #include "platform/engine/MainThread.h"
@@ -33,7 +34,7 @@ public:
     explicit TelemetryService(AccountSDK& account, bool switchesOn = true) : account_(account) {
         const std::string seed = std::string(build_settings::kAssetDir) + "/backend";
         client_ = std::make_unique<backend::BackendClient>(
-            backend::ServiceOptions{dir_.path(), seed, build_settings::kBackendTitleId, {}});
+            backend::ServiceOptions{dir_.path(), seed, build_settings::kBackendTitleId, FixedClock()});
         client_->SetTitleId(build_settings::kBackendTitleId);
         bool in = false;
         client_->LoginWithCustomID({"", "telemetry-player", true, false},

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/GameWorld.h"
@@ -202,6 +203,26 @@ TEST_F(SaveDataTest, AbsentMembersKeepTheirDefaults) {
     EXPECT_EQ(save->gameGuid, "");
     EXPECT_TRUE(save->levelData.empty());
     EXPECT_FALSE(save->holdGroup.has_value());
+    EXPECT_TRUE(save->staticCells.empty());
+}
+
+// Static grains are kept beside the snapshot: each colour once, then runs of consecutive
+// cells of one colour (first cell, count, colour), read back to the same cells and colours.
+TEST_F(SaveDataTest, StaticCellsAreWrittenAsColoursAndRuns) {
+    logic.GameStart(G::Normal, false);
+    const engine::Color grey{0.5019608f, 0.5019608f, 0.53333336f, 1}, ink{0.1f, 0.2f, 0.3f, 0.4f};
+    for (const auto& [x, y, c] : {std::tuple{0, 3, grey}, {0, 4, grey}, {0, 5, ink}, {2, 0, grey}})
+        logic.CreateNewSandBlock(x, y, C::Static, c.r, c.g, c.b, c.a).SetInGroup(false);
+    Put(0, 0, C::Red, 1);
+    ASSERT_TRUE(SaveData::SaveDataCreate(G::Normal));
+    const Json cells = SavedJson(G::Normal)["staticCells"];
+    EXPECT_EQ(cells["runs"], Json::parse("[3, 2, 0, 5, 1, 1, 500, 1, 0]"));
+    ASSERT_EQ(cells["colors"].size(), 2u);
+    EXPECT_EQ(cells["colors"][1].get<std::vector<float>>(), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(SavedJson(G::Normal)["levelData"][0], 2 * 4 + 1);
+    const std::optional<SaveData> save = SaveData::LoadSaveData(G::Normal);
+    ASSERT_TRUE(save.has_value());
+    EXPECT_EQ(save->staticCells, (std::vector<StaticCell>{{3, grey}, {4, grey}, {5, ink}, {500, grey}}));
 }
 
 TEST_F(SaveDataTest, FingerprintIsSaltedMd5OfTheFileText) {
@@ -278,6 +299,11 @@ std::string Sealed(const Json& doc) {
     return *SaveData::Encrypt(doc.dump(), SaveKey(), SaveIv());
 }
 
+// A staticCells member of one colour (grey unless given) and these runs.
+Json StaticCells(std::vector<int> runs, Json color = Json::array({0.5, 0.5, 0.5, 1})) {
+    return Json{{"colors", Json::array({std::move(color)})}, {"runs", std::move(runs)}};
+}
+
 const std::vector<Damage>& Damages() {
     using J = const Json&;
     using S = const std::string&;
@@ -333,6 +359,20 @@ const std::vector<Damage>& Damages() {
         {"gameGuid as a number", true, json([](Json& d) { d["gameGuid"] = 5; })},
         {"combo map value not whole", true, json([](Json& d) { d["matchComboTimes"]["0"] = 1.5; })},
         {"skill id as text", true, json([](Json& d) { d["skillList"] = Json::array({"10001"}); })},
+        {"staticCells not an object", true, json([](Json& d) { d["staticCells"] = Json::array(); })},
+        {"static runs not in triples", true, json([](Json& d) { d["staticCells"] = StaticCells({10, 1}); })},
+        {"static run past the well", true, json([](Json& d) { d["staticCells"] = StaticCells({19999, 2, 0}); })},
+        {"static run of no cells", true, json([](Json& d) { d["staticCells"] = StaticCells({10, 0, 0}); })},
+        {"static runs overlapping", true,
+         json([](Json& d) { d["staticCells"] = StaticCells({10, 5, 0, 12, 1, 0}); })},
+        {"static colour not listed", true, json([](Json& d) { d["staticCells"] = StaticCells({10, 1, 1}); })},
+        {"static colour above 1", true,
+         json([](Json& d) { d["staticCells"] = StaticCells({10, 1, 0}, Json::array({1.5, 0, 0, 1})); })},
+        {"static cell over a snapshot grain", true,
+         json([](Json& d) {
+             d["levelData"][10] = 4;
+             d["staticCells"] = StaticCells({10, 1, 0});
+         })},
     };
     return damages;
 }

@@ -260,7 +260,7 @@ TEST_F(MainMenuTest, TheTopFiveRowsShowPlaceMedalAndTheNameWithoutItsNumber) {
 TEST_F(MainMenuTest, WithNoTriesLeftTheDailyButtonOffersAVideoAndStartsNoGame) {
     UI_MainMenuView& menu = OpenMenu();
     EXPECT_EQ(menu.m_ButtonDaily_title->text(), "每日挑战(2/2)");
-    EXPECT_EQ(menu.m_ButtonDaily_LabelDay->text(), std::to_string(world.account.curDataTime.day));
+    EXPECT_EQ(menu.m_ButtonDaily_LabelDay->text(), "15");  // the fixture's server date, 15 June
     // Both of today's tries are used up.
     for (int k = 0; k < 2; ++k) {
         std::optional<Config::ErrorCode> used;

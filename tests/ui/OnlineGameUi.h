@@ -13,6 +13,7 @@
 
 #include "build_settings.h"
 #include "online/AnyThingSDK.h"
+#include "online/FixedClock.h"
 #include "online/NetworkTime.h"
 #include "online/NtpServer.h"
 #include "platform/backend/BackendClient.h"
@@ -40,7 +41,7 @@ protected:
     // The program's first run on this machine, up to the naming screen.
     void ToNaming() {
         NetworkTime::GetInstance()->TIME_SERVER_URL = ntp.Address();
-        world.ConnectOnline({data.path(), data.path()});
+        world.ConnectOnline({data.path(), data.path(), onlinetest::FixedClock()});
         ASSERT_TRUE(world.ok()) << world.error();
         ASSERT_TRUE(world.StartUp()) << world.startupError();
         ASSERT_TRUE(Until([&] { return Shown("NewPlayerView"); }));
@@ -84,7 +85,8 @@ protected:
         while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
         std::string error;
         auto maker = backend::Service::Open(
-            {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId, {}},
+            {data.path(), std::string(build_settings::kAssetDir) + "/backend", build_settings::kBackendTitleId,
+             onlinetest::FixedClock()},
             error);
         EXPECT_TRUE(maker) << error;
         return maker;

@@ -1,6 +1,6 @@
 // The item-picking screen on the embedded backend: choosing and giving back, descriptions on
-// a long press, the confirmation with the daily try and the consumption (failing halfway
-// too), and the video's extra items.
+// a long press, the confirmation with the daily try and the consumption (failing too), and
+// the video's extra items.
 #include <gtest/gtest.h>
 
 #include "ScreenWorld.h"
@@ -80,6 +80,13 @@ protected:
         const std::string record = R"({"daily_left_count":{")" + day + R"(":)" + std::to_string(left) +
                                    R"(},"daily_add_count":{")" + day + R"(":0}})";
         ASSERT_TRUE(maker->UpdateUserData(MakerLogin(*maker, TapId()), {{{"PlayerData", record}}, {}}).ok());
+    }
+    // The daily tries record on the backend.
+    std::string StoredRecord() {
+        auto maker = Maker();
+        const auto read = maker->GetUserData(MakerLogin(*maker, TapId()), {{"PlayerData"}});
+        const auto it = read.result->Data.find("PlayerData");
+        return it == read.result->Data.end() ? "" : it->second.Value;
     }
     GameLogicMain& logic() { return *world->logic; }
     int started = 0;
@@ -213,28 +220,52 @@ TEST_F(PickSkillViewTest, ADailyGameUsesATryAndNoneLeftIsRefused) {
     EXPECT_EQ(Slots(), (Rows{"10000", "-", "-", "-"}));
 }
 
-TEST_F(PickSkillViewTest, AConsumptionFailingHalfwayKeepsTheChoiceAndIsNotPaidTwice) {
+TEST_F(PickSkillViewTest, AFailedConsumptionKeepsTheChoiceAndTheNextPaysOnce) {
     Open(true);
     Choose(0);
     Choose(1);
-    client().hooks().FailNext(backend::Operation::ConsumeItem);  // 10000's; 10001's goes through
+    client().hooks().FailNext(backend::Operation::ConsumeItems);
     Click("PickSkillView/ButtonOk");
     EXPECT_EQ(started, 0);
-    EXPECT_NE(MessageShown().find("/Client/ConsumeItem"), std::string::npos) << MessageShown();
+    EXPECT_NE(MessageShown().find("/Client/ConsumeItems"), std::string::npos) << MessageShown();
     EXPECT_FALSE(account().loadingShown);
     EXPECT_EQ(Slots(), (Rows{"10000", "10001", "-", "-"}));
     EXPECT_EQ(Owned(), (Rows{"10000 x1", "10001 x1", "10002 x2", "10004 x1"}));
-    EXPECT_EQ(Remote(), (Rows{"10000 x2", "10001 x1", "10002 x2", "10004 x1", "20001 x1"}));
-    EXPECT_EQ(account().player.leftCount, 1);
+    EXPECT_EQ(Remote(), (Rows{"10000 x2", "10001 x2", "10002 x2", "10004 x1", "20001 x1"}));
+    EXPECT_EQ(account().player.leftCount, 2);
     Click("ConformView/ButtonOk");
 
-    // Again: only what is still owed is consumed, and the day's try is not used again.
+    // Again: the whole choice and one try are paid.
     Click("PickSkillView/ButtonOk");
     EXPECT_EQ(started, 1);
     EXPECT_EQ(logic().skillBag, (std::vector<int32_t>{10000, 10001}));
     EXPECT_EQ(Remote(), (Rows{"10000 x1", "10001 x1", "10002 x2", "10004 x1", "20001 x1"}));
     EXPECT_EQ(account().player.leftCount, 1);
     EXPECT_EQ(GameStarts(), (std::vector<std::string>{"10000=1,10001=1,"}));
+}
+
+TEST_F(PickSkillViewTest, AChoiceThatCannotBePaidWholePaysNothingAndUsesNoTry) {
+    Open(true);
+    Choose(0);
+    Choose(1);
+    {  // 10001 was used up on another device: this screen's copy still offers it
+        auto maker = Maker();
+        const std::string ticket = MakerLogin(*maker, TapId());
+        const auto held = maker->GetUserInventory(ticket, {});
+        for (const auto& item : held.result->Inventory)
+            if (item.ItemId == "10001") {
+                ASSERT_TRUE(maker->ConsumeItem(ticket, {item.ItemInstanceId, 2}).ok());
+            }
+    }
+    const std::string record = StoredRecord();
+    Click("PickSkillView/ButtonOk");
+    EXPECT_EQ(started, 0);
+    EXPECT_NE(MessageShown().find("/Client/ConsumeItem"), std::string::npos) << MessageShown();
+    EXPECT_FALSE(account().loadingShown);
+    EXPECT_EQ(Slots(), (Rows{"10000", "10001", "-", "-"}));
+    EXPECT_EQ(Remote(), (Rows{"10000 x2", "10002 x2", "10004 x1", "20001 x1"}));  // nothing paid
+    EXPECT_EQ(StoredRecord(), record);  // and the day's try not used
+    EXPECT_EQ(account().player.leftCount, 2);
 }
 
 TEST_F(PickSkillViewTest, TheVideosItemsReloadTheScreen) {

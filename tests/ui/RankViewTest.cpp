@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "ScreenWorld.h"
-#include "online/DateTimeText.h"
 #include "services/ConfigCtrl.h"
 #include "ui/UI_RankItem.h"
 #include "ui/UI_RankView.h"
@@ -81,7 +80,7 @@ TEST_F(RankViewTest, TheThreeTabsShowTheirBoardsAndTheOwnRow) {
         EXPECT_EQ(Text(mine + "/LabelName"), "Retur#ning");
         EXPECT_EQ(Text(mine + "/LabelNum"), t.ownScore);
     }
-    EXPECT_EQ(Text("RankView/LabelDate"), DateTimeText::Format(account().curDataTime, "yyyy年MM月dd日"));
+    EXPECT_EQ(Text("RankView/LabelDate"), "2027年06月15日");  // the fixture's server date
     EXPECT_FALSE(config().reloadRankNormal || config().reloadRankDaily || config().reloadRankZen);
 
     Click("RankView/ButtonBack");

@@ -33,7 +33,10 @@ std::string BackendClient::Ticket() const {
     return session_->ticket;
 }
 
-void BackendClient::SetServiceClock(std::function<int64_t()> clock) { host_.SetClock(std::move(clock)); }
+// The service belongs to the worker: the clock changes there, in turn with the calls.
+void BackendClient::SetServiceClock(std::function<int64_t()> clock) {
+    worker_.Post(Worker::Clock::now(), [host = &host_, clock = std::move(clock)] { host->SetClock(clock); });
+}
 
 template <class Result, class Call>
 void BackendClient::Send(Operation op, Call call, ResultCallback<Result> onResult, ErrorCallback onError) {
@@ -103,6 +106,7 @@ SANDWELL_BACKEND_CALL(GetLeaderboard, GetLeaderboardRequest, GetLeaderboardResul
 SANDWELL_BACKEND_CALL(GetLeaderboardAroundPlayer, GetLeaderboardAroundPlayerRequest, GetLeaderboardAroundPlayerResult)
 SANDWELL_BACKEND_CALL(GetUserInventory, GetUserInventoryRequest, GetUserInventoryResult)
 SANDWELL_BACKEND_CALL(ConsumeItem, ConsumeItemRequest, ConsumeItemResult)
+SANDWELL_BACKEND_CALL(ConsumeItems, ConsumeItemsRequest, ConsumeItemsResult)
 SANDWELL_BACKEND_CALL(UnlockContainerItem, UnlockContainerItemRequest, UnlockContainerItemResult)
 SANDWELL_BACKEND_CALL(UnlockContainerInstance, UnlockContainerInstanceRequest, UnlockContainerItemResult)
 SANDWELL_BACKEND_CALL(GetAdPlacements, GetAdPlacementsRequest, GetAdPlacementsResult)

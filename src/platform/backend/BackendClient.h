@@ -53,7 +53,7 @@ public:
     // headless tool that waits for none before each frame sees every answer at the same frame
     // in every run.
     int AnswersAwaited() const { return *awaited_; }
-    // The service's clock, for tests (set it before calls are under way).
+    // The service's clock, for tests. It changes on the worker, behind the calls already due.
     void SetServiceClock(std::function<int64_t()> clock);
 
     void LoginWithCustomID(LoginWithCustomIDRequest request, ResultCallback<LoginResult> onResult,
@@ -76,6 +76,7 @@ public:
     void GetUserInventory(GetUserInventoryRequest request, ResultCallback<GetUserInventoryResult> onResult,
                           ErrorCallback onError);
     void ConsumeItem(ConsumeItemRequest request, ResultCallback<ConsumeItemResult> onResult, ErrorCallback onError);
+    void ConsumeItems(ConsumeItemsRequest request, ResultCallback<ConsumeItemsResult> onResult, ErrorCallback onError);
     void UnlockContainerItem(UnlockContainerItemRequest request, ResultCallback<UnlockContainerItemResult> onResult,
                              ErrorCallback onError);
     void UnlockContainerInstance(UnlockContainerInstanceRequest request,

@@ -1,6 +1,7 @@
 #include "platform/backend/Inventory.h"
 
 #include <limits>
+#include <set>
 
 #include "platform/backend/RandomId.h"
 #include "platform/backend/Refusal.h"
@@ -104,6 +105,21 @@ ConsumeItemResult Inventory::Consume(int64_t account, const ConsumeItemRequest& 
             .BindAll(left, request.ItemInstanceId)
             .Run();
     return {request.ItemInstanceId, static_cast<int32_t>(left)};
+}
+
+std::vector<ConsumeItemResult> Inventory::ConsumeAll(int64_t account, const std::vector<ConsumeItemRequest>& items) {
+    if (items.empty() || items.size() > kMaxConsumeItems)
+        throw Refusal(ErrorCode::InvalidParams, "a request consumes 1 to " + std::to_string(kMaxConsumeItems) +
+                                                    " item instances")
+            .Detail("Items", std::to_string(items.size()));
+    std::set<std::string> named;
+    for (const ConsumeItemRequest& item : items)
+        if (!named.insert(item.ItemInstanceId).second)
+            throw Refusal(ErrorCode::InvalidParams, "item instance " + item.ItemInstanceId + " is named twice");
+    std::vector<ConsumeItemResult> results;
+    results.reserve(items.size());
+    for (const ConsumeItemRequest& item : items) results.push_back(Consume(account, item));
+    return results;
 }
 
 UnlockContainerItemResult Inventory::Unlock(int64_t account, const ItemInstance& container, int64_t now) {

@@ -22,6 +22,10 @@ public:
     void GrantStartingItems(int64_t account, int64_t now);
     std::vector<ItemInstance> List(int64_t account);
     ConsumeItemResult Consume(int64_t account, const ConsumeItemRequest& request);
+    // Consumes every entry or, when any is refused, none (the caller's transaction rolls back):
+    // refused are an empty or oversized list and an instance named twice, then each entry as
+    // Consume refuses it.
+    std::vector<ConsumeItemResult> ConsumeAll(int64_t account, const std::vector<ConsumeItemRequest>& items);
     UnlockContainerItemResult UnlockByItem(int64_t account, const std::string& containerItemId, int64_t now);
     UnlockContainerItemResult UnlockByInstance(int64_t account, const std::string& instanceId, int64_t now);
     bool InCatalog(const std::string& itemId);

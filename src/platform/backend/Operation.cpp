@@ -11,6 +11,7 @@ constexpr const char* kNames[kOperationCount] = {
     "GetLeaderboardAroundPlayer", "GetUserInventory",   "ConsumeItem",
     "UnlockContainerItem", "UnlockContainerInstance",   "GetAdPlacements",
     "ReportAdActivity",   "RewardAdActivity",           "WritePlayerEvent",
+    "ConsumeItems",
 };
 
 }  // namespace

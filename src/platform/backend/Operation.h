@@ -25,8 +25,9 @@ enum class Operation {
     ReportAdActivity,
     RewardAdActivity,
     WritePlayerEvent,
+    ConsumeItems,
 };
-inline constexpr int kOperationCount = 18;
+inline constexpr int kOperationCount = 19;
 
 const char* OperationName(Operation op);
 std::optional<Operation> ParseOperation(std::string_view name);

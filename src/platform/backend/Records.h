@@ -2,6 +2,7 @@
 // 1970-01-01 00:00 UTC. Optional request fields left empty take the service's default.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -167,6 +168,19 @@ struct ConsumeItemResult {
     std::string ItemInstanceId;
     int32_t RemainingUses = 0;  // 0: the instance is gone
 };
+
+// Several instances consumed in one transaction: every entry is paid, or none is. `Data` is
+// user data written in the same transaction (the daily tries record of the game the items
+// start), under the rules of UpdateUserData.
+struct ConsumeItemsRequest {
+    std::vector<ConsumeItemRequest> Items;  // 1 to kMaxConsumeItems entries, each instance once
+    std::map<std::string, std::string> Data;
+};
+struct ConsumeItemsResult {
+    std::vector<ConsumeItemResult> Items;  // in the order of the request
+    std::optional<int64_t> DataVersion;    // set when Data was written
+};
+inline constexpr size_t kMaxConsumeItems = 25;
 
 struct UnlockContainerItemRequest {
     std::string ContainerItemId;

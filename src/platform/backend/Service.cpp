@@ -300,6 +300,15 @@ Outcome<ConsumeItemResult> Service::ConsumeItem(const std::string& ticket, const
                                   [&](int64_t account) { return inventory_.Consume(account, request); });
 }
 
+Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request) {
+    return Run<ConsumeItemsResult>(Operation::ConsumeItems, &ticket, true, [&](int64_t account) {
+        ConsumeItemsResult result{inventory_.ConsumeAll(account, request.Items), std::nullopt};
+        if (!request.Data.empty())
+            result.DataVersion = userData_.Update(account, {request.Data, {}}, Now()).DataVersion;
+        return result;
+    });
+}
+
 Outcome<UnlockContainerItemResult> Service::UnlockContainerItem(const std::string& ticket,
                                                                 const UnlockContainerItemRequest& request) {
     return Run<UnlockContainerItemResult>(Operation::UnlockContainerItem, &ticket, true, [&](int64_t account) {

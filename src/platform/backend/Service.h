@@ -97,6 +97,8 @@ public:
         const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request);
     Outcome<GetUserInventoryResult> GetUserInventory(const std::string& ticket, const GetUserInventoryRequest& request);
     Outcome<ConsumeItemResult> ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request);
+    // All of the request's items and its user data in one transaction, or nothing.
+    Outcome<ConsumeItemsResult> ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request);
     Outcome<UnlockContainerItemResult> UnlockContainerItem(const std::string& ticket,
                                                            const UnlockContainerItemRequest& request);
     Outcome<UnlockContainerItemResult> UnlockContainerInstance(const std::string& ticket,

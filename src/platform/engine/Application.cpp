@@ -29,26 +29,46 @@ std::string CreatePrivateFolders(const std::string& dir) {
     return {};
 }
 
-}  // namespace
-
-std::string Application::DataDirPath(const std::string& explicitDir) {
-    if (!explicitDir.empty()) return explicitDir;
+// $SANDWELL_DATA_DIR, else $XDG_DATA_HOME/sandwell, else ~/.local/share/sandwell.
+std::string DefaultDataDir() {
     if (const char* env = std::getenv("SANDWELL_DATA_DIR"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sandwell";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sandwell";
     return "sandwell-data";
 }
 
+// A write that a kill interrupted leaves its temporary file behind.
+void RemoveUnfinishedWrites(const std::string& dir) {
+    if (const int n = RemoveStaleTempFiles(dir); n > 0)
+        Log::Info("removed " + std::to_string(n) + " unfinished temporary file" + (n == 1 ? "" : "s") +
+                  " from " + dir);
+}
+
+}  // namespace
+
+std::string Application::DataDirPath(const std::string& explicitDir) {
+    return explicitDir.empty() ? DefaultDataDir() : explicitDir;
+}
+
 std::string Application::ResolveDataDir(const std::string& explicitDir) {
-    const std::string dir = DataDirPath(explicitDir);
+    const std::string dir = explicitDir.empty() ? DefaultDataDir() : explicitDir;
     if (const std::string why = CreatePrivateFolders(dir); !why.empty()) {
         Log::Error("cannot create the data folder " + dir + ": " + why);
         return {};
     }
-    // A write that a kill interrupted leaves its temporary file behind.
-    if (const int n = RemoveStaleTempFiles(dir); n > 0)
-        Log::Info("removed " + std::to_string(n) + " unfinished temporary file" +
-                  (n == 1 ? "" : "s") + " from " + dir);
+    RemoveUnfinishedWrites(dir);
+    return dir;
+}
+
+std::string Application::ClaimDataDir(const std::string& explicitDir, const std::string& holder,
+                                      DataFolderLock& lock, std::string& error) {
+    const std::string dir = explicitDir.empty() ? DefaultDataDir() : explicitDir;
+    if (const std::string why = CreatePrivateFolders(dir); !why.empty()) {
+        error = "cannot create the data folder " + dir + ": " + why;
+        return {};
+    }
+    if (!lock.Take(dir, holder, error)) return {};
+    RemoveUnfinishedWrites(dir);
     return dir;
 }
 

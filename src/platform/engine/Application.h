@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/DataFolderLock.h"
 #include "platform/engine/UrlOpener.h"
 
 namespace engine {
@@ -16,6 +17,12 @@ public:
     // for the player alone (0700); temporary files that an interrupted write left there are
     // removed. Empty (and logged) when it cannot be created.
     static std::string ResolveDataDir(const std::string& explicitDir = {});
+    // The same folder for the program `holder` ("sandwell play") that keeps a player's data
+    // there: `lock` is taken before anything in the folder is touched. Empty with `error` set
+    // when the folder cannot be made or another program holds it; nothing in it has then
+    // changed.
+    static std::string ClaimDataDir(const std::string& explicitDir, const std::string& holder,
+                                    DataFolderLock& lock, std::string& error);
     // The same folder's path, without creating or cleaning anything.
     static std::string DataDirPath(const std::string& explicitDir = {});
 

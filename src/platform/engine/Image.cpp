@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -228,8 +227,8 @@ bool Image::SavePng(const std::string& path) const {
     if (!WritePng(h.png, h.info, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_),
                   rows.data(), &encoded))
         return fail(err.message);
-    if (!WriteFileAtomic(path, encoded.data(), encoded.size(), kSharedFile))
-        return fail(std::strerror(errno));
+    std::string why;
+    if (!WriteOutputFile(path, encoded.data(), encoded.size(), why)) return fail(why.c_str());
     return true;
 }
 

@@ -12,9 +12,20 @@ std::vector<std::function<void()>>& MainThread::Queue() {
     return q;
 }
 
+std::function<void()>& MainThread::Wake() {
+    static std::function<void()> wake;
+    return wake;
+}
+
 void MainThread::Post(std::function<void()> work) {
     std::lock_guard lock(Mutex());
     Queue().push_back(std::move(work));
+    if (Wake()) Wake()();
+}
+
+void MainThread::SetWakeHook(std::function<void()> wake) {
+    std::lock_guard lock(Mutex());
+    Wake() = std::move(wake);
 }
 
 void MainThread::Drain() {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <stdio.h>  // renameat2
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,24 +158,111 @@ bool WriteFileSynced(const std::string& path, const void* data, size_t size, mod
     return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, mode_t mode) {
+namespace {
+
+void UnlinkKeepingErrno(const std::string& path) {
+    const int why = errno;  // the reason callers report, not the clean-up's
+    ::unlink(path.c_str());
+    errno = why;
+}
+
+// Writes `data` to a new file next to `path`, flushed; its name goes to `temp`. False (errno
+// says why, and no file is left) when any step failed.
+bool WriteTempFile(const std::string& path, const void* data, size_t size, mode_t mode, std::string& temp) {
     // A name of our own next to the target, so the rename stays on one file system.
     static std::atomic<unsigned> counter{0};
-    const std::string temp =
-        path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+    temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        const int why = errno;  // the reason callers report, not the clean-up's
-        ::unlink(temp.c_str());
-        errno = why;
+    if (!ok) UnlinkKeepingErrno(temp);
+    return ok;
+}
+
+enum class Entry { None, Regular, Other };
+
+// What is at `path`, its link not followed; for anything but a regular file or nothing, the
+// reason it cannot be written over goes to `why`.
+Entry Look(const std::string& path, std::string& why) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return Entry::None;
+        why = std::strerror(errno);
+        return Entry::Other;
+    }
+    if (S_ISREG(st.st_mode)) return Entry::Regular;
+    const char* what = S_ISLNK(st.st_mode)                         ? "a symbolic link"
+                       : S_ISDIR(st.st_mode)                       ? "a folder"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISFIFO(st.st_mode)                      ? "a FIFO"
+                       : S_ISSOCK(st.st_mode)                      ? "a socket"
+                                                                   : "something else";
+    why = std::string("is ") + what + ", not a regular file";
+    return Entry::Other;
+}
+
+enum class Placed { Done, PathChanged, Failed };
+
+// Renames our file `temp` to `path`, which held `was` when looked at, replacing nothing that
+// came there since: a new path only while it is still free; a regular file by an exchange,
+// undone when what came back from the path is not a regular file. Failed: errno or `why` says
+// why. `temp` is cleared once it no longer names our file.
+Placed Place(std::string& temp, const std::string& path, Entry was, std::string& why) {
+    const unsigned flags = was == Entry::None ? RENAME_NOREPLACE : RENAME_EXCHANGE;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), flags) != 0) {
+        if (errno == (was == Entry::None ? EEXIST : ENOENT)) return Placed::PathChanged;
+        if (errno != EINVAL) return Placed::Failed;
+        // A file system without these renames: the plain one, after the look above.
+        if (::rename(temp.c_str(), path.c_str()) != 0) return Placed::Failed;
+        temp.clear();
+        return Placed::Done;
+    }
+    const bool replaced = was == Entry::None || Look(temp, why) == Entry::Regular;
+    // Our file back under its own name, and what the path held back in its place.
+    if (!replaced && ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
+        temp.clear();  // what the path held stays under the temporary name, not removed
+        return Placed::Failed;
+    }
+    if (was != Entry::None) ::unlink(temp.c_str());  // the old file, or ours when refused
+    temp.clear();
+    return replaced ? Placed::Done : Placed::Failed;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, mode_t mode) {
+    std::string temp;
+    if (!WriteTempFile(path, data, size, mode, temp)) return false;
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        UnlinkKeepingErrno(temp);
         return false;
     }
     SyncFolder(std::filesystem::path(path).parent_path());
     return true;
+}
+
+bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& why) {
+    why.clear();
+    std::string temp;
+    // A path that changes between the look and the rename is looked at again, a few times.
+    for (int tries = 0; tries < 3 && why.empty(); ++tries) {
+        const Entry was = Look(path, why);
+        if (was == Entry::Other) break;
+        if (temp.empty() && !WriteTempFile(path, data, size, kSharedFile, temp)) {
+            why = std::strerror(errno);
+            return false;
+        }
+        const Placed placed = Place(temp, path, was, why);
+        if (placed == Placed::Done) {
+            SyncFolder(std::filesystem::path(path).parent_path());
+            return true;
+        }
+        if (placed == Placed::Failed && why.empty()) why = std::strerror(errno);
+    }
+    if (why.empty()) why = "it keeps changing while it is written";
+    if (!temp.empty()) ::unlink(temp.c_str());
+    return false;
 }
 
 int RemoveStaleTempFiles(const std::string& folder) {

@@ -52,6 +52,12 @@ inline constexpr mode_t kSharedFile = 0666;
 // RemoveStaleTempFiles).
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size,
                      mode_t mode = kPrivateFile);
+// Writes a file a tool makes for the user (a dump, a picture, a level): a new path, or a
+// regular file replaced as WriteFileAtomic does (mode kSharedFile). Anything else at the path
+// (a device, a FIFO, a socket, a folder, a symbolic link, which is not followed) is left as it
+// is and refused; so is one that takes the path's place while the file is written. False with
+// the reason in `why` ("is a device, not a regular file", "Permission denied", ...).
+bool WriteOutputFile(const std::string& path, const void* data, size_t size, std::string& why);
 // Writes `path` in place and flushes it to the disk before returning; false (errno says why)
 // when it failed. An interrupted write
 // leaves a partial file: callers must be able to tell (the save files carry a fingerprint).

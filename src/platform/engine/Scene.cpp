@@ -1,5 +1,7 @@
 #include "platform/engine/Scene.h"
 
+#include <algorithm>
+
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Time.h"
 
@@ -24,12 +26,22 @@ Scene::~Scene() {
     routines_.Clear();
 }
 
+void Scene::SetRealtimeClock(std::function<double()> clock) {
+    realClock_ = std::move(clock);
+    if (realClock_) realOrigin_ = realClock_() - Time::realtimeSinceStartup;
+}
+
+double Scene::RealtimeNow() const {
+    if (!realClock_) return Time::realtimeSinceStartup;
+    return std::max(Time::realtimeSinceStartup, realClock_() - realOrigin_);
+}
+
 void Scene::Step(float dt) {
     // 1. time
     Time::unscaledDeltaTime = dt;
     Time::deltaTime = dt * Time::timeScale;
     Time::time += Time::deltaTime;
-    Time::realtimeSinceStartup += dt;
+    Time::realtimeSinceStartup = realClock_ ? RealtimeNow() : Time::realtimeSinceStartup + dt;
     ++Time::frameCount;
 
     // 2. completions of worker threads

@@ -40,6 +40,14 @@ public:
     // Runs one whole frame of `dt` seconds (scaled by Time::timeScale).
     void Step(float dt);
 
+    // The clock behind Time::realtimeSinceStartup: seconds from any fixed origin, read at
+    // every frame (the window's monotonic clock, a test's own). Real time goes on from where
+    // it is and never goes back. Without a clock real time is the sum of the stepped frames,
+    // so headless runs repeat exactly.
+    void SetRealtimeClock(std::function<double()> clock);
+    // Real seconds since the scene began, read now (also between two frames).
+    double RealtimeNow() const;
+
     // Hooks of the outer layers: the UI toolkit's touch dispatch and the renderer.
     void SetUiDispatch(std::function<void()> dispatch) { uiDispatch_ = std::move(dispatch); }
     void SetRenderer(std::function<void()> render) { render_ = std::move(render); }
@@ -62,6 +70,8 @@ private:
     std::function<void()> uiDispatch_;
     std::function<void()> render_;
     double fixedAccumulator_ = 0;
+    std::function<double()> realClock_;
+    double realOrigin_ = 0;  // the clock's reading at real time 0
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@ struct Time {
     static inline float timeScale = 1;
     static inline float fixedDeltaTime = 0.02f;
     static inline double time = 0;                  // scaled seconds since the scene began
-    static inline double realtimeSinceStartup = 0;  // unscaled seconds since the scene began
+    // Real seconds since the scene began, as the scene's real-time clock read at the start
+    // of this frame: it runs on through pauses, time scaling and frames not stepped.
+    static inline double realtimeSinceStartup = 0;
     static inline int64_t frameCount = 0;
 
     static void Reset() {

@@ -97,6 +97,8 @@ public:
 
     // `object` gets Tick(dt) every frame until it returns false.
     void AddTicker(Object& object);
+    // Some object still ticks (a list coasting after a flick).
+    bool Ticking() const { return !tickers_.empty(); }
     void CancelClick(int finger) { dispatcher_.CancelClick(finger); }
     Object* ObjectUnderFinger(int finger = 0) const { return dispatcher_.ObjectUnderFinger(finger); }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/GlyphCache.h"
 #include "platform/engine/TextAnimator.h"
+#include "platform/engine/Utf8.h"
 #include "platform/uikit/Context.h"
 #include "platform/uikit/Painter.h"
 
@@ -47,7 +47,8 @@ void TextInput::InsertText(std::string_view utf8) {
     int letters = engine::TextAnimator::CountLetters(text_);
     for (size_t i = 0; i < utf8.size();) {
         const size_t start = i;
-        const uint32_t cp = engine::NextCodepoint(utf8.data(), utf8.size(), i);
+        const long cp = engine::NextUtf8(utf8, i);
+        if (cp < 0) continue;  // a malformed byte is not a letter: dropped
         if (cp < 0x20 && !(cp == '\n' && !style_.singleLine)) continue;  // control keys
         if (maxLength > 0 && letters >= maxLength) break;
         add.append(utf8.substr(start, i - start));

@@ -23,7 +23,8 @@ public:
     void Focus();
     void Blur();
 
-    // Typing: appended up to maxLength; line breaks only in a multi-line input.
+    // Typing: appended up to maxLength; line breaks only in a multi-line input. Bytes that are
+    // not well-formed UTF-8 are dropped, so the text stays valid for the JSON it goes into.
     void InsertText(std::string_view utf8);
     void DeleteBackward();
 

@@ -4,6 +4,7 @@
 
 #include "platform/ads/AdFixture.h"
 #include "platform/ads/VideoPanel.h"
+#include "platform/engine/MainThread.h"
 
 namespace ads {
 namespace {
@@ -219,6 +220,37 @@ TEST_F(RewardedVideoTest, EventsArriveOnTheDeliveryThreadNeverInsideACall) {
         EXPECT_NE(e.thread, std::this_thread::get_id()) << e.name;
         EXPECT_EQ(e.placementId, settings.videoPlacementId);
     }
+}
+
+// As in the window: frames never wait for the delivery thread, handlers hand their events to
+// the main thread, and the game swaps its listeners while events are on their way.
+TEST_F(RewardedVideoTest, AFrameThatNeverWaitsStillGetsEveryEventOnTheMainThread) {
+    engine::MainThread::Drain();
+    const uint64_t before = sdk->deliveredCount();
+    int handed = 0;
+    const auto toMain = [&handed](const std::string&) { engine::MainThread::Post([&handed] { ++handed; }); };
+    const auto failToMain = [toMain](const std::string& p, const AdError&) { toMain(p); };
+    const VideoListener video{toMain, failToMain, toMain, toMain, failToMain, toMain, toMain, toMain};
+    const BannerListener banner{toMain, failToMain, toMain, failToMain, toMain, toMain, toMain,
+                                toMain, toMain,     toMain,     failToMain, toMain, toMain, failToMain};
+    sdk->SetVideoListener(video);
+    sdk->SetBannerListener(banner);
+    sdk->LoadBanner(settings.bannerPlacementId);
+    sdk->ShowBanner(settings.bannerPlacementId, BannerPosition::Bottom);
+    for (int frame = 0; frame < 60 * 40; ++frame) {
+        if (frame % 90 == 0) sdk->LoadVideo(settings.videoPlacementId);
+        if (frame % 90 == 75) {
+            sdk->ScriptNextVideo(frame % 180 == 75 ? VideoScript::CloseAfter(0.5f) : VideoScript::FailToPlay("-1", "x"));
+            sdk->ShowVideo(settings.videoPlacementId);
+        }
+        if (frame % 7 == 0) sdk->SetVideoListener(video);  // waits for a handler that is running
+        sdk->Tick(1.0f / 60);
+        engine::MainThread::Drain();
+    }
+    sdk->WaitForDelivery();
+    engine::MainThread::Drain();
+    EXPECT_GT(handed, 50);
+    EXPECT_EQ(before + static_cast<uint64_t>(handed), sdk->deliveredCount());
 }
 
 TEST_F(RewardedVideoTest, TouchesWhileAVideoShowsNeverReachTheGame) {

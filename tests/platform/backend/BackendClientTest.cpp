@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         engine::MainThread::Drain();
         client = std::make_unique<BackendClient>(
-            backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, {}});
+            backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, [] { return kFeb25Utc; }});
         client->SetTitleId(build_settings::kBackendTitleId);
     }
     void Login() {
@@ -112,6 +112,24 @@ TEST_F(Client, ADelayedOperationAnswersLaterWithoutHoldingUpTheOthers) {
     EXPECT_EQ(order, (std::vector<std::string>{"data", "time"}));
 }
 
+// Tests set the service's clock after the client has started: calls still on the worker then
+// read the old clock or the new one, never half of it.
+TEST_F(Client, TheServiceClockCanBeSetWhileCallsAreUnderWay) {
+    Login();
+    constexpr int64_t kSet = 1706731200000;  // 2024-01-31 20:00 UTC
+    int answered = 0;
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 5; ++i)
+            client->GetTime({}, [&](const backend::GetTimeResult&) { ++answered; }, nullptr);
+        client->SetServiceClock([round] { return kSet + round; });
+    }
+    ASSERT_TRUE(PumpUntil([&] { return answered == 100; }));
+    int64_t time = 0;
+    client->GetTime({}, [&](const backend::GetTimeResult& r) { time = r.Time; }, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return time != 0; }));
+    EXPECT_EQ(time, kSet + 19);
+}
+
 TEST_F(Client, SecretsNeverReachTheLogOrTheReports) {
     engine::Log::Capture log;
     std::string ticket;
@@ -141,7 +159,7 @@ TEST_F(Client, TheGameHearsOnceThatADamagedFileWasReplaced) {
     std::ofstream(dir.File(backend::Service::kFileName), std::ios::trunc) << "not a database";
     engine::Log::Capture quiet;
     client = std::make_unique<BackendClient>(
-        backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, {}});
+        backend::ServiceOptions{dir.path(), SeedDir(), build_settings::kBackendTitleId, [] { return kFeb25Utc; }});
     const auto notice = client->TakeDamagedDatabaseNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find(".damaged-"), std::string::npos);
@@ -164,6 +182,7 @@ std::optional<BackendError> Await(Send send) {
 
 class ClientOnADay : public Client {
 protected:
+    void SetUp() override { engine::MainThread::Drain(); }  // each test starts its own client
     void TearDown() override { client.reset(); }  // its clean close reads the clock below
     void Start() {
         client = std::make_unique<BackendClient>(
@@ -193,7 +212,6 @@ protected:
 };
 
 TEST_F(ClientOnADay, AFullDiskAtStartIsWaitedOutWithTheSameAccount) {
-    client.reset();
     Start();
     const std::string id = LoginId();
     client.reset();
@@ -216,7 +234,6 @@ TEST_F(ClientOnADay, AFullDiskAtStartIsWaitedOutWithTheSameAccount) {
 // Damage that a statement meets is answered as a failure that may pass; the next call finds
 // the last good copy in place, with the player still logged in, and the player is told.
 TEST_F(ClientOnADay, DamageFoundInUseIsRepairedAtTheNextCall) {
-    client.reset();
     Start();
     LoginId();
     client.reset();  // a clean close: the day's copy
@@ -228,7 +245,8 @@ TEST_F(ClientOnADay, DamageFoundInUseIsRepairedAtTheNextCall) {
     const auto first = InventoryCall();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->Error, ErrorCode::ServiceUnavailable);
-    EXPECT_FALSE(InventoryCall());
+    const auto second = InventoryCall();  // the same session, on the copy
+    EXPECT_FALSE(second) << second->GenerateErrorReport();
     const auto notice = client->TakeDamagedDatabaseNotice();
     ASSERT_TRUE(notice);
     EXPECT_NE(notice->find("restored to its copy of 2024-02-25; what changed after that copy is lost"),

@@ -65,6 +65,58 @@ TEST_F(Inventory, ConsumeTakesUsesAndRefusesMoreThanTheInstanceHas) {
     EXPECT_EQ(InstanceOf(t, "10000"), "");  // an instance with no uses left is gone
 }
 
+TEST_F(Inventory, ConsumeItemsPaysTheWholeListOrNothing) {
+    const std::string t = Login("tap-1"), other = Login("tap-2");
+    const std::string bombs = InstanceOf(t, "10000"), bands = InstanceOf(t, "10001");
+    const std::string theirs = InstanceOf(other, "10000");
+    const auto start = Held(t);
+    using Items = std::vector<backend::ConsumeItemRequest>;
+    Items oversized;
+    for (size_t i = 0; i <= backend::kMaxConsumeItems; ++i) oversized.push_back({"instance" + std::to_string(i), 1});
+
+    const struct {
+        const char* name;
+        std::string ticket;
+        Items items;
+        std::map<std::string, std::string> data;
+        ErrorCode code;
+    } refused[] = {
+        {"no session", "", {{bands, 1}}, {}, ErrorCode::NotAuthenticated},
+        {"an empty list", t, {}, {}, ErrorCode::InvalidParams},
+        {"an oversized list", t, oversized, {}, ErrorCode::InvalidParams},
+        {"a count of 0", t, {{bands, 1}, {bombs, 0}}, {}, ErrorCode::InvalidParams},
+        {"a negative count", t, {{bands, 1}, {bombs, -1}}, {}, ErrorCode::InvalidParams},
+        {"more than the instance holds", t, {{bands, 1}, {bombs, 3}}, {}, ErrorCode::NoRemainingUses},
+        {"an unknown instance", t, {{bands, 1}, {"NOSUCHINSTANCE", 1}}, {}, ErrorCode::ItemNotFound},
+        {"another player's instance", t, {{bands, 1}, {theirs, 1}}, {}, ErrorCode::ItemNotFound},
+        {"one instance twice", t, {{bombs, 1}, {bombs, 1}}, {}, ErrorCode::InvalidParams},
+        {"user data refused", t, {{bands, 1}}, {{"PlayerData", std::string(30001, 'x')}}, ErrorCode::InvalidParams},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        auto outcome = service->ConsumeItems(c.ticket, {c.items, c.data});
+        ASSERT_FALSE(outcome.ok());
+        EXPECT_EQ(outcome.error->Error, c.code) << outcome.error->GenerateErrorReport();
+        EXPECT_EQ(outcome.error->ApiEndpoint, "/Client/ConsumeItems");
+        EXPECT_EQ(Held(t), start);  // not even the entries before the refused one
+    }
+    EXPECT_EQ(Held(other)[0], "10000 x2");
+    EXPECT_TRUE(service->GetUserData(t, {}).result->Data.empty());
+
+    // Each instance's remaining uses in the order asked, and the data in the same write.
+    auto paid = service->ConsumeItems(t, {{{bands, 2}, {bombs, 1}}, {{"PlayerData", "{}"}}});
+    ASSERT_TRUE(paid.ok()) << paid.error->GenerateErrorReport();
+    ASSERT_EQ(paid.result->Items.size(), 2u);
+    EXPECT_EQ(paid.result->Items[0].ItemInstanceId, bands);
+    EXPECT_EQ(paid.result->Items[0].RemainingUses, 0);
+    EXPECT_EQ(paid.result->Items[1].ItemInstanceId, bombs);
+    EXPECT_EQ(paid.result->Items[1].RemainingUses, 1);
+    EXPECT_EQ(paid.result->DataVersion, service->GetUserData(t, {}).result->DataVersion);
+    EXPECT_EQ(service->GetUserData(t, {}).result->Data.at("PlayerData").Value, "{}");
+    EXPECT_EQ(Held(t), (std::vector<std::string>{"10000 x1", "10002 x2", "10004 x1", "20001 x1"}));
+    EXPECT_FALSE(service->ConsumeItems(t, {{{bombs, 1}}, {}}).result->DataVersion);  // no data: none written
+}
+
 TEST_F(Inventory, UnlockingAContainerTakesOneAndGrantsItsContents) {
     const std::string t = Login("tap-1");
     service->inventory().Grant(1, "20001", 2, now);  // the account's row id is 1: three gifts now

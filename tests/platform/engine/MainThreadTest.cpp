@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,23 @@ TEST(MainThread, WorkPostedWhileDrainingWaitsForTheNextDrain) {
     EXPECT_EQ(runs, 1);
     MainThread::Drain();
     EXPECT_EQ(runs, 2);
+}
+
+// A loop asleep between frames is woken by every post, on the posting thread.
+TEST(MainThread, EveryPostCallsTheWakeHook) {
+    MainThread::Drain();
+    std::atomic<int> wakes = 0;
+    MainThread::SetWakeHook([&] { ++wakes; });
+    std::thread worker([] {
+        MainThread::Post([] {});
+        MainThread::Post([] {});
+    });
+    worker.join();
+    EXPECT_EQ(wakes, 2);
+    MainThread::SetWakeHook({});
+    MainThread::Post([] {});
+    EXPECT_EQ(wakes, 2);
+    MainThread::Drain();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +127,50 @@ TEST(WriteFileAtomic, DataFilesArePrivateToolOutputFollowsTheUmask) {
     EXPECT_EQ(mode("prefs.json"), 0600u);
     EXPECT_EQ(mode("sdNormal.new"), 0600u);
     EXPECT_EQ(mode("dump.json"), 0644u);
+}
+
+// A tool's output path may hold anything: only a regular file or nothing is written, and
+// whatever else stands there is left as it is (a link is not followed).
+TEST(WriteOutputFile, WritesOnlyOverARegularFileOrANewPath) {
+    enginetest::TempDir dir;
+    std::ofstream(dir.File("old.json")) << "old";
+    std::ofstream(dir.File("target")) << "target";
+    std::filesystem::create_symlink(dir.File("target"), dir.File("link"));
+    std::filesystem::create_symlink(dir.File("nowhere"), dir.File("dangling"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.File("folder"));
+    const bool device = ::mknod(dir.File("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    const struct {
+        const char* name;
+        const char* why;  // nullptr: written
+    } cases[] = {
+        {"new.json", nullptr},
+        {"old.json", nullptr},
+        {"link", "is a symbolic link, not a regular file"},
+        {"dangling", "is a symbolic link, not a regular file"},
+        {"fifo", "is a FIFO, not a regular file"},
+        {"folder", "is a folder, not a regular file"},
+        {"device", "is a device, not a regular file"},
+        {"missing/out.json", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "device" && !device) continue;  // mknod needs root
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(WriteOutputFile(dir.File(c.name), "new", 3, why), c.why == nullptr);
+        EXPECT_EQ(why, c.why ? c.why : "");
+    }
+    EXPECT_EQ(ReadFileBytes(dir.File("new.json")), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(ReadFileBytes(dir.File("old.json")), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(ReadFileBytes(dir.File("target")), (std::vector<uint8_t>{'t', 'a', 'r', 'g', 'e', 't'}));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("dangling")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("fifo")));
+    EXPECT_EQ(std::filesystem::is_character_file(dir.File("device")), device);
+    const std::vector<std::string> names = dir.Names();  // no temporary file left
+    const auto temporary = [](const std::string& n) { return n.find(".tmp.") != std::string::npos; };
+    EXPECT_TRUE(std::none_of(names.begin(), names.end(), temporary)) << testing::PrintToString(names);
 }
 
 TEST(RemoveStaleTempFiles, RemovesOnlyTheFilesOfWritersThatNoLongerRun) {

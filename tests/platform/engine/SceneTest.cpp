@@ -101,6 +101,27 @@ TEST(SceneFrame, TimeAdvancesScaledAndUnscaled) {
     EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup, 0.5);
 }
 
+// Given a clock, real time is the clock's, whatever the frames stepped: it runs on between
+// frames and through a stall, never goes back, and goes on from where it was when the clock
+// came.
+TEST(SceneFrame, RealTimeFollowsItsClock) {
+    Scene scene;
+    scene.Step(0.5f);
+    double clock = 100;
+    scene.SetRealtimeClock([&] { return clock; });
+    clock += 600;  // ten minutes without a frame
+    EXPECT_DOUBLE_EQ(scene.RealtimeNow(), 600.5);
+    scene.Step(0.25f);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup, 600.5);
+    EXPECT_DOUBLE_EQ(Time::time, 0.75);  // game time is the frames' own
+    clock -= 1;
+    scene.Step(0.25f);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup, 600.5);
+    scene.SetRealtimeClock({});
+    scene.Step(0.25f);
+    EXPECT_DOUBLE_EQ(Time::realtimeSinceStartup, 600.75);
+}
+
 TEST(SceneFrame, EndOfSceneCallsOnDestroyInReverseBeforeAnyComponentDies) {
     Events events;
     {

@@ -125,6 +125,21 @@ TEST_F(UiTest, TypingGoesToTheFocusedInputUpToItsLength) {
     EXPECT_FALSE(name->focused());
 }
 
+// The window's typed text comes from the system as it is; what is not UTF-8 never reaches the
+// field, whose text goes into JSON files and the backend.
+TEST_F(UiTest, TypedBytesThatAreNotUtf8AreDropped) {
+    auto window = ShowWindow("Screen");
+    auto* name = window->contentPane()->GetChild<uikit::TextInput>("Name");
+    Tap(*name);
+    int changes = 0;
+    name->onChanged.Add([&] { ++changes; });
+    ui.OnTextInput("\xFF\xC0\x80");  // a stray byte, an overlong NUL
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(changes, 0);
+    ui.OnTextInput("a\xE4\xB8" "b\xED\xA0\x80" "中");  // a cut-off letter, a surrogate
+    EXPECT_EQ(name->text(), "ab中");
+}
+
 TEST_F(UiTest, ASliderFollowsTheFingerAlongItsBar) {
     auto window = ShowWindow("Screen");
     auto* volume = window->contentPane()->GetChild<uikit::Slider>("Volume");

@@ -1,0 +1,42 @@
+#include "platform/engine/Utf8.h"
+
+#include <cstdint>
+
+namespace engine {
+
+long NextUtf8(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t b0 = byte(i);
+    const size_t start = i++;
+    if (b0 < 0x80) return b0;
+    // The sequence length and the least code point it may carry (less is an overlong form).
+    size_t extra = 0;
+    long least = 0;
+    long cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1, least = 0x80, cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2, least = 0x800, cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3, least = 0x10000, cp = b0 & 0x07;
+    } else {
+        return -1;
+    }
+    if (text.size() - start <= extra) return -1;
+    for (size_t k = 1; k <= extra; ++k) {
+        const uint8_t b = byte(start + k);
+        if ((b & 0xC0) != 0x80) return -1;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    i = start + 1 + extra;
+    return cp;
+}
+
+bool IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();)
+        if (NextUtf8(text, i) < 0) return false;
+    return true;
+}
+
+}  // namespace engine
