@@ -72,10 +72,14 @@ bool Service::ReplaceDamaged(std::unique_ptr<Service>& service, std::string& err
         DatabaseFile(options.dataDir, options.seedDir).Replace(damaged.damage_, damaged.Now(), error);
     if (!opened) return false;
     std::unique_ptr<Service> replacement = FromOpened(std::move(*opened), options);
-    for (auto& [digest, session] : damaged.sessions_) {
-        if (!replacement->accounts_.FindById(session.account)) continue;
-        replacement->sessions_.emplace(digest, session);
-        replacement->sessionsOf_[session.account].push_back(digest);
+    try {
+        for (auto& [digest, session] : damaged.sessions_) {
+            if (!replacement->accounts_.FindById(session.account)) continue;
+            replacement->sessions_.emplace(digest, session);
+            replacement->sessionsOf_[session.account].push_back(digest);
+        }
+    } catch (const DatabaseError& e) {
+        replacement->DatabaseFault(e);  // the players log in again
     }
     replacement->db_->ResetStatements();
     service = std::move(replacement);

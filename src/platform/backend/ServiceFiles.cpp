@@ -37,6 +37,18 @@ std::string Stamp(int64_t ms) {
     return stamp;
 }
 
+// The names in `folder` that start with `prefix`; none when it cannot be read. Never throws:
+// a clean close runs this from a destructor.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0) names.push_back(std::move(name));
+    }
+    return names;
+}
+
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -70,13 +82,12 @@ std::string ServiceFiles::DayText(int day) {
 std::optional<ServiceFiles::Copy> ServiceFiles::LastCopy() const {
     std::optional<Copy> last;
     const std::string prefix = std::string(kFileName) + kCopyMark;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(ec)) continue;
+    for (const std::string& name : NamesStartingWith(folder_, prefix)) {
         const std::string day = name.substr(prefix.size());
-        if (day.size() != 8 || !IsDigits(day)) continue;
-        if (!last || std::stoi(day) > last->day) last = Copy{entry.path().string(), std::stoi(day)};
+        const std::string path = (fs::path(folder_) / name).string();
+        std::error_code ec;
+        if (day.size() != 8 || !IsDigits(day) || !fs::is_regular_file(path, ec)) continue;
+        if (!last || std::stoi(day) > last->day) last = Copy{path, std::stoi(day)};
     }
     return last;
 }
@@ -89,10 +100,10 @@ bool ServiceFiles::PublishCopy(const std::string& temp, int64_t now, std::string
     }
     SyncFolder(folder_);
     // One copy is kept: the one just taken.
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-        const std::string name = entry.path().string();
-        if (name != path && name.rfind(live_ + kCopyMark, 0) == 0) fs::remove(entry.path(), ec);
+    for (const std::string& name : NamesStartingWith(folder_, std::string(kFileName) + kCopyMark)) {
+        const std::string older = (fs::path(folder_) / name).string();
+        std::error_code ec;
+        if (older != path) fs::remove(older, ec);
     }
     return true;
 }
@@ -110,11 +121,8 @@ void ServiceFiles::RemoveTemp(const std::string& temp) {
 
 int ServiceFiles::RemoveLeftovers() const {
     const std::string prefix = std::string(kFileName) + kTempMark;
-    std::vector<fs::path> gone;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
+    int removed = 0;
+    for (const std::string& name : NamesStartingWith(folder_, prefix)) {
         // "<pid>.<n>", perhaps with one of SQLite's suffixes.
         std::string rest = name.substr(prefix.size());
         rest = rest.substr(0, rest.find('-'));
@@ -124,10 +132,9 @@ int ServiceFiles::RemoveLeftovers() const {
         const long owner = std::stol(pid);
         // A writer that still runs is about to rename its file: leave that one alone.
         if (owner == ::getpid() || ::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
-        gone.push_back(entry.path());
+        std::error_code ec;
+        removed += fs::remove(fs::path(folder_) / name, ec) ? 1 : 0;
     }
-    int removed = 0;
-    for (const fs::path& path : gone) removed += fs::remove(path, ec) ? 1 : 0;
     return removed;
 }
 
