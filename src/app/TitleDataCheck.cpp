@@ -14,13 +14,15 @@ struct Form {
     std::function<bool(std::string_view)> accepts;
 };
 
-const Form kWholeNumber{"a whole number such as 1000", [](std::string_view v) { return TitleValue::Int(v).has_value(); }};
+const Form kWholeNumber{"a whole number such as 1000",
+                        [](std::string_view v) { return TitleValue::Int(v).has_value(); }};
 const Form kNumber{"a number with a point as decimal separator, such as 2.5",
                    [](std::string_view v) { return TitleValue::Float(v).has_value(); }};
 const Form kSwitch{"true or false", [](std::string_view v) { return TitleValue::Bool(v).has_value(); }};
 const Form kDateTime{"a date-time such as 2024-01-01 00:00:00",
                      [](std::string_view v) { return TitleValue::Date(v).has_value(); }};
-const Form kWebAddress{"an http or https address", [](std::string_view v) { return engine::UrlOpener::IsWebAddress(v); }};
+const Form kWebAddress{"an http or https address",
+                       [](std::string_view v) { return engine::UrlOpener::IsWebAddress(v); }};
 
 // The start-up keys and the game-data keys, with the reader the game uses for each;
 // "OpenBanner" and "VersionConfig" are text.

@@ -54,7 +54,8 @@ void BackendClient::Send(Operation op, Call call, ResultCallback<Result> onResul
         } else if (Service* service = host->Acquire()) {
             outcome = call(*service, ticket);
         } else {
-            outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, "the service is not running: " + host->Error());
+            outcome.error =
+                BackendError::Make(ErrorCode::ServiceUnavailable, "the service is not running: " + host->Error());
         }
         if (outcome.error) outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
         engine::MainThread::Post([outcome = std::move(outcome), onResult, onError] {

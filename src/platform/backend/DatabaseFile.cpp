@@ -143,8 +143,9 @@ std::optional<OpenedDatabase> DatabaseFile::Replace(const std::string& why, int6
     OpenedDatabase opened;
     opened.seeded = !replacement->copyDay;
     opened.restoredCopyDay = replacement->copyDay;
-    const std::string outcome = replacement->copyDay ? "the copy of " + ServiceFiles::DayText(*replacement->copyDay) + " is restored"
-                                                     : "a fresh one is seeded";
+    const std::string outcome = replacement->copyDay
+                                    ? "the copy of " + ServiceFiles::DayText(*replacement->copyDay) + " is restored"
+                                    : "a fresh one is seeded";
     if (files_.LiveExists()) {
         std::string moveError;
         opened.damagedMovedTo = files_.MoveAside(now, moveError);
@@ -200,7 +201,8 @@ void DatabaseFile::RestoreCopy(const ServiceFiles::Copy& copy, const std::string
     const SchemaCheck schema = CheckSchema(*db);
     if (schema.kind != SchemaCheck::Kind::Current && schema.kind != SchemaCheck::Kind::Unstamped)
         throw DatabaseError(schema.why, SQLITE_CORRUPT);
-    if (const std::string problem = db->IntegrityProblem(); !problem.empty()) throw DatabaseError(problem, SQLITE_CORRUPT);
+    if (const std::string problem = db->IntegrityProblem(); !problem.empty())
+        throw DatabaseError(problem, SQLITE_CORRUPT);
 }
 
 bool DatabaseFile::Seed(const std::string& temp, int64_t now, std::string& error) {

@@ -164,7 +164,8 @@ SchemaCheck CheckSchema(Database& db) {
         // A later game records its version in the meta table as well; a header that
         // disagrees with the table was damaged.
         if (version > kSchemaUserVersion && MetaVersion(db) == std::to_string(version))
-            return {Kind::Newer, "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
+            return {Kind::Newer,
+                    "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
         return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
     }
     if (std::string difference = SchemaDifference(ReadSchema(db)); !difference.empty())

@@ -12,7 +12,8 @@ std::optional<std::string> NoticeOf(const Service& service) {
     std::string text = "The game's saved online data was ";
     text += aside ? "damaged" : "missing";
     if (copy)
-        text += " and has been restored to its copy of " + ServiceFiles::DayText(*copy) + "; what changed after that copy is lost.";
+        text += " and has been restored to its copy of " + ServiceFiles::DayText(*copy) +
+                "; what changed after that copy is lost.";
     else
         text += " and has been reset.";
     if (aside) text += " The damaged file was kept as " + *aside;

@@ -23,13 +23,16 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 
 class Connection {
 public:
-    explicit Connection(const std::string& path) { sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+    explicit Connection(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    }
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     void Exec(const std::string& sql) {
         char* error = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) ADD_FAILURE() << sql << ": " << error;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << sql << ": " << error;
         sqlite3_free(error);
     }
     int64_t Int(const std::string& sql) {
