@@ -147,10 +147,7 @@ if final["done"][-1] != "score":
 print("backend_kill: an unkilled run takes %.0f ms; %s" %
       (1000 * ends["score"], ", ".join("%s by %.1f" % (s, 1000 * ends[s]) for s in STEPS)))
 
-# The first seeding of a new database is not yet atomic: a kill there can leave a file
-# without the service's tables. Until it is, the kills skip it.
-TARGETS = STEPS[1:]
-print("backend_kill: kills skip the first seeding of the database")
+TARGETS = STEPS
 tally = {}
 for k in range(1, kills + 1):
     step = TARGETS[(k - 1) % len(TARGETS)] if k <= len(TARGETS) else random.choice(TARGETS)

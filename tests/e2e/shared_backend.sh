@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # Test accounts share one embedded service: six `sandwell play --backend SHARED --data-dir OWN`
-# run at once, each logging in, naming its player on the naming screen and ending a Normal
+# run at once on a service none of them has seen yet, each logging in, naming its player on the naming screen and ending a Normal
 # game with a score; afterwards every account, name and score is in the service.
 set -euo pipefail
 bin=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
-
-# The service exists before the players come (as on a maker's machine).
-printf 'login\n' | "$bin" play --backend shared --data-dir maker --script - > /dev/null
 
 # A player: the sand spread over the floor, recoloured into one band that clears, then drops
 # until the well overflows and the rebirth is declined, so the game over submits the score.
@@ -51,7 +48,7 @@ accounts = json.load(open("accounts.json"))
 board = {r["DisplayName"]: r["StatValue"] for r in json.load(open("board.json"))["Leaderboard"]}
 names = sorted(a["DisplayName"] for a in accounts if a["DisplayName"].startswith("玩家"))
 assert names == sorted("玩家%d" % k for k in range(n)), names
-assert len(accounts) == n + 1, len(accounts)  # and the maker's
+assert len(accounts) == n, len(accounts)
 for k in range(n):
     end = json.load(open("end%d.json" % k))
     assert end["roleName"] == "玩家%d" % k, end["roleName"]

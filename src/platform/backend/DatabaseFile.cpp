@@ -113,10 +113,12 @@ DatabaseFile::DatabaseFile(const std::string& dataDir, std::string seedDir)
     : files_(dataDir), seedDir_(std::move(seedDir)) {}
 
 std::optional<OpenedDatabase> DatabaseFile::Open(int64_t now, std::string& error) {
+    const std::optional<ServiceFiles::ChangeLock> lock = files_.LockChanges(error);
+    if (!lock) return std::nullopt;
     if (const int n = files_.RemoveLeftovers(); n > 0)
         engine::Log::Info("removed " + std::to_string(n) + " unfinished backend file" + (n == 1 ? "" : "s") +
                           " beside " + path());
-    if (!files_.LiveExists()) return Replace({}, now, error);
+    if (!files_.LiveExists()) return ReplaceLocked({}, now, error);
     Verdict verdict;
     OpenedDatabase opened;
     try {
@@ -132,10 +134,16 @@ std::optional<OpenedDatabase> DatabaseFile::Open(int64_t now, std::string& error
         error = "the backend database " + path() + " cannot be opened now: " + verdict.why;
         return std::nullopt;
     }
-    return Replace(verdict.why, now, error);
+    return ReplaceLocked(verdict.why, now, error);
 }
 
 std::optional<OpenedDatabase> DatabaseFile::Replace(const std::string& why, int64_t now, std::string& error) {
+    const std::optional<ServiceFiles::ChangeLock> lock = files_.LockChanges(error);
+    if (!lock) return std::nullopt;
+    return ReplaceLocked(why, now, error);
+}
+
+std::optional<OpenedDatabase> DatabaseFile::ReplaceLocked(const std::string& why, int64_t now, std::string& error) {
     if (!why.empty()) engine::Log::Error("the backend database " + path() + " is damaged: " + why);
     // The replacement is whole on the disk before the damaged file is touched.
     const std::optional<Replacement> replacement = PrepareReplacement(now, why, error);

@@ -56,6 +56,8 @@ private:
         std::string temp;
         std::optional<int> copyDay;  // none: seeded
     };
+    // Open and Replace, with the folder's change lock held.
+    std::optional<OpenedDatabase> ReplaceLocked(const std::string& why, int64_t now, std::string& error);
     std::optional<Replacement> PrepareReplacement(int64_t now, const std::string& damage, std::string& error);
     void RestoreCopy(const ServiceFiles::Copy& copy, const std::string& temp);
     bool Seed(const std::string& temp, int64_t now, std::string& error);

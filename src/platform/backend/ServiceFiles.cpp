@@ -1,6 +1,7 @@
 #include "platform/backend/ServiceFiles.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -136,6 +137,31 @@ int ServiceFiles::RemoveLeftovers() const {
         removed += fs::remove(fs::path(folder_) / name, ec) ? 1 : 0;
     }
     return removed;
+}
+
+ServiceFiles::ChangeLock::~ChangeLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing the file releases the lock
+}
+
+std::optional<ServiceFiles::ChangeLock> ServiceFiles::LockChanges(std::string& error) const {
+    constexpr int kTries = 1000;  // 10 ms apart: an opening or a seeding takes milliseconds
+    const std::string path = live_ + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    ChangeLock lock(fd);
+    for (int i = 0; i < kTries; ++i) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return lock;
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error = "cannot lock " + path + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+        ::usleep(10'000);
+    }
+    error = "another program has been opening " + live_ + " for ten seconds";
+    return std::nullopt;
 }
 
 bool ServiceFiles::PublishLive(const std::string& temp, std::string& error) const {

@@ -3,6 +3,7 @@
 //   backend.sqlite.copy-YYYYMMDD    the last good copy, taken that day (UTC)
 //   backend.sqlite.damaged-STAMP    a damaged database, kept as it was found
 //   backend.sqlite.tmp.PID.N        a new file being written, renamed into place once whole
+//   backend.sqlite.lock             held while one program decides what the live file is
 // No SQLite here: only files, so every step can say what it did to which file.
 #pragma once
 
@@ -44,6 +45,24 @@ public:
     // Moves the live file (and its write-ahead log) aside under a new name; nullopt with
     // `error` when it cannot be moved.
     std::optional<std::string> MoveAside(int64_t now, std::string& error) const;
+
+    // Programs that share the folder (test accounts on one service) open, seed and replace
+    // the live file one at a time, so that none takes another's new file for damage or moves
+    // it aside. Held until the guard dies.
+    class ChangeLock {
+    public:
+        explicit ChangeLock(int fd) : fd_(fd) {}
+        ChangeLock(ChangeLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+        ChangeLock(const ChangeLock&) = delete;
+        ChangeLock& operator=(const ChangeLock&) = delete;
+        ChangeLock& operator=(ChangeLock&&) = delete;
+        ~ChangeLock();
+
+    private:
+        int fd_;
+    };
+    // Waits a few seconds at most for another program's opening; nullopt with `error` then.
+    std::optional<ChangeLock> LockChanges(std::string& error) const;
 
     // Flushes a file to the disk; false with errno set when that failed.
     static bool SyncFile(const std::string& path);

@@ -30,7 +30,10 @@ protected:
     // The folder's files, leaving out the -wal and -shm files any reader may make.
     std::vector<std::string> Files() {
         std::vector<std::string> names = dir.Names();
-        std::erase_if(names, [](const std::string& n) { return n.ends_with("-wal") || n.ends_with("-shm"); });
+        // SQLite's files beside the database, and the lock that programs sharing it take.
+        std::erase_if(names, [](const std::string& n) {
+            return n.ends_with("-wal") || n.ends_with("-shm") || n.ends_with(".lock");
+        });
         return names;
     }
     // Replaces the first `from` in the closed file's bytes by `to` (of the same length).
@@ -188,7 +191,10 @@ TEST_F(Opening, AKillWhileSeedingLeavesNoDamagedFile) {
         EXPECT_FALSE(opened->DamagedFileMovedTo()) << "write " << write;
         EXPECT_TRUE(opened->SeededAtOpen()) << "write " << write;
         std::vector<std::string> names = fresh.Names();
-        std::erase_if(names, [](const std::string& n) { return n.ends_with("-wal") || n.ends_with("-shm"); });
+        // SQLite's files beside the database, and the lock that programs sharing it take.
+        std::erase_if(names, [](const std::string& n) {
+            return n.ends_with("-wal") || n.ends_with("-shm") || n.ends_with(".lock");
+        });
         EXPECT_EQ(names, std::vector<std::string>{backend::Service::kFileName}) << "write " << write;
     }
 }

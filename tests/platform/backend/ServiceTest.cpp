@@ -248,7 +248,8 @@ TEST_F(Service, BadSeedFilesGiveNoServiceAndLeaveNoFile) {
     auto none = backend::Service::Open({data.path(), seed.path(), "5A7D1", {}}, error);
     EXPECT_FALSE(none);
     EXPECT_NE(error.find("new_account.json: item 99999 is not in the catalog"), std::string::npos) << error;
-    EXPECT_TRUE(data.Names().empty());
+    // No database: only the lock that programs sharing the folder take while opening it.
+    EXPECT_EQ(data.Names(), std::vector<std::string>{"backend.sqlite.lock"});
 }
 
 TEST(SeedData, TheCatalogMatchesTheItemTable) {
