@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -120,18 +121,24 @@ ordered_json ShowEvents(backend::Service& service, const std::optional<std::stri
     return out;
 }
 
-ordered_json Show(backend::Service& service, const std::vector<std::string>& words) {
+// What a command does once the service is open. The words are checked first, so that a
+// mistyped command is a usage error whatever the data folder holds.
+using Job = std::function<ordered_json(backend::Service&)>;
+
+Job Show(const std::vector<std::string>& words) {
     const std::string what = words.size() > 1 ? words[1] : "";
     auto arity = [&](size_t low, size_t high) {
         if (words.size() < low || words.size() > high) throw UsageError{"wrong number of arguments for show " + what};
     };
-    if (what == "accounts") return arity(2, 2), ShowAccounts(service);
-    if (what == "statistics") return arity(2, 2), ShowStatistics(service);
+    if (what == "accounts") return arity(2, 2), Job(ShowAccounts);
+    if (what == "statistics") return arity(2, 2), Job(ShowStatistics);
     if (what == "title-data") {
         arity(2, 2);
-        ordered_json out = ordered_json::object();
-        for (const auto& [key, value] : service.titleData().Get({})) out[key] = value;
-        return out;
+        return [](backend::Service& service) {
+            ordered_json out = ordered_json::object();
+            for (const auto& [key, value] : service.titleData().Get({})) out[key] = value;
+            return out;
+        };
     }
     if (what == "leaderboard") {
         int32_t max = 100;
@@ -142,21 +149,28 @@ ordered_json Show(backend::Service& service, const std::vector<std::string>& wor
         } else {
             arity(3, 3);
         }
-        return ShowLeaderboard(service, words[2], max);
+        return [name = words[2], max](backend::Service& service) { return ShowLeaderboard(service, name, max); };
     }
     if (what == "inventory") {
         arity(3, 3);
-        std::optional<backend::Account> holder;
-        const backend::Account& account = RequireAccount(service, words[2], holder);
-        ordered_json out = ordered_json::array();
-        for (const auto& item : service.inventory().List(account.id)) out.push_back(Instance(item));
-        return out;
+        return [playFabId = words[2]](backend::Service& service) {
+            std::optional<backend::Account> holder;
+            const backend::Account& account = RequireAccount(service, playFabId, holder);
+            ordered_json out = ordered_json::array();
+            for (const auto& item : service.inventory().List(account.id)) out.push_back(Instance(item));
+            return out;
+        };
     }
-    if (what == "events") return arity(2, 3), ShowEvents(service, words.size() == 3 ? std::optional(words[2]) : std::nullopt);
+    if (what == "events") {
+        arity(2, 3);
+        return [name = words.size() == 3 ? std::optional(words[2]) : std::nullopt](backend::Service& service) {
+            return ShowEvents(service, name);
+        };
+    }
     throw UsageError{"show what? " + Quoted(what)};
 }
 
-ordered_json SetTitleData(backend::Service& service, const std::vector<std::string>& words) {
+Job SetTitleData(const std::vector<std::string>& words) {
     if (words.size() < 2 || words[1] != "set" || (words.size() != 4 && words.size() != 5) ||
         (words.size() == 5 && words[3] != "--file"))
         throw UsageError{"title-data set KEY VALUE or title-data set KEY --file FILE"};
@@ -173,13 +187,15 @@ ordered_json SetTitleData(backend::Service& service, const std::vector<std::stri
         while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
     }
     if (const std::string fault = TitleDataCheck::Fault(key, value); !fault.empty()) throw Fault{fault};
-    backend::Database::Transaction tx(service.database());
-    service.titleData().Set(key, value);
-    tx.Commit();
-    return {{key, value}};
+    return [key, value](backend::Service& service) {
+        backend::Database::Transaction tx(service.database());
+        service.titleData().Set(key, value);
+        tx.Commit();
+        return ordered_json{{key, value}};
+    };
 }
 
-ordered_json Grant(backend::Service& service, const std::vector<std::string>& words) {
+Job Grant(const std::vector<std::string>& words) {
     if (words.size() != 3 && words.size() != 4) throw UsageError{"grant PLAYFAB_ID ITEM [COUNT]"};
     int32_t count = 1;
     if (words.size() == 4) {
@@ -187,20 +203,24 @@ ordered_json Grant(backend::Service& service, const std::vector<std::string>& wo
         if (!n || *n < 1 || *n > 1000) throw UsageError{"COUNT is a whole number of 1 to 1000"};
         count = static_cast<int32_t>(*n);
     }
-    std::optional<backend::Account> holder;
-    const backend::Account& account = RequireAccount(service, words[1], holder);
-    backend::Database::Transaction tx(service.database());
-    const backend::ItemInstance item = service.inventory().Grant(account.id, words[2], count, service.Now());
-    tx.Commit();
-    return Instance(item);
+    return [playFabId = words[1], item = words[2], count](backend::Service& service) {
+        std::optional<backend::Account> holder;
+        const backend::Account& account = RequireAccount(service, playFabId, holder);
+        backend::Database::Transaction tx(service.database());
+        const backend::ItemInstance granted = service.inventory().Grant(account.id, item, count, service.Now());
+        tx.Commit();
+        return Instance(granted);
+    };
 }
 
 // The whole file read through SQLite's integrity check; the first problem ends it.
-ordered_json Check(backend::Service& service, const std::string& path, const std::vector<std::string>& words) {
+Job Check(const std::string& path, const std::vector<std::string>& words) {
     if (words.size() != 1) throw UsageError{"check takes no arguments"};
-    if (const std::string problem = service.database().IntegrityProblem(); !problem.empty())
-        throw Fault{"the backend database " + path + " is damaged: " + problem};
-    return {{"Database", path}, {"Integrity", "ok"}};
+    return [path](backend::Service& service) {
+        if (const std::string problem = service.database().IntegrityProblem(); !problem.empty())
+            throw Fault{"the backend database " + path + " is damaged: " + problem};
+        return ordered_json{{"Database", path}, {"Integrity", "ok"}};
+    };
 }
 
 }  // namespace
@@ -230,23 +250,22 @@ int RunBackend(const std::vector<std::string>& args, std::FILE* out) {
     }
     // The maker's tool works on a service that exists: it never makes one, nor repairs one.
     const std::string folder = engine::Application::DataDirPath(dataDir);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-        return std::fprintf(stderr, "backend: there is no data folder %s\n", OneLine(Quoted(folder)).c_str()), 1;
-    const bool reads = command == "show" || command == "check";
-    std::string error;
-    auto service = backend::Service::OpenExisting(
-        {folder, engine::Resources().FullPath("backend"), build_settings::kBackendTitleId, {}},
-        reads ? backend::Database::Access::ReadOnly : backend::Database::Access::ReadWrite, error);
-    if (!service) return std::fprintf(stderr, "backend: %s\n", OneLine(error).c_str()), 1;
     const std::string path = (std::filesystem::path(folder) / backend::Service::kFileName).string();
     try {
-        ordered_json result;
-        if (command == "show") result = Show(*service, words);
-        else if (command == "title-data") result = SetTitleData(*service, words);
-        else if (command == "check") result = Check(*service, path, words);
-        else result = Grant(*service, words);
-        const std::string text = result.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+        const Job job = command == "show"         ? Show(words)
+                        : command == "title-data" ? SetTitleData(words)
+                        : command == "check"      ? Check(path, words)
+                                                  : Grant(words);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec))
+            return std::fprintf(stderr, "backend: there is no data folder %s\n", OneLine(Quoted(folder)).c_str()), 1;
+        const bool reads = command == "show" || command == "check";
+        std::string error;
+        auto service = backend::Service::OpenExisting(
+            {folder, engine::Resources().FullPath("backend"), build_settings::kBackendTitleId, {}},
+            reads ? backend::Database::Access::ReadOnly : backend::Database::Access::ReadWrite, error);
+        if (!service) return std::fprintf(stderr, "backend: %s\n", OneLine(error).c_str()), 1;
+        const std::string text = job(*service).dump(2, ' ', false, ordered_json::error_handler_t::replace);
         std::fprintf(out, "%s\n", text.c_str());
         return 0;
     } catch (const UsageError& e) {
