@@ -98,7 +98,8 @@ void DesktopApp::TogglePause() {
     UI_GameView* game = UIManager::Get<UI_GameView>();
     UI_GuideView* guide = UIManager::Get<UI_GuideView>();
     UI_PauseView* pause = UIManager::Get<UI_PauseView>();
-    const bool overGame = game && (top == game->window || (guide && top == guide->window && game->IsShowing()));
+    const bool overGame =
+        game && (top == game->window || (guide && top == guide->window && game->IsShowing()));
     if (overGame && world_.logic->IsGameRun()) game->ButtonPause_CallBack();
     else if (pause && top == pause->window) pause->ButtonContinue_CallBack();
 }

@@ -137,7 +137,9 @@ void GameInputDeal::HandleTouchEnd(float, float) {
     beginMoveY = false;
 }
 
-bool GameInputDeal::Allowed(bool permission) const { return permission && logic->IsGameRun(); }
+bool GameInputDeal::Allowed(bool permission) const {
+    return permission && logic->IsGameRun();
+}
 
 void GameInputDeal::MoveGroup(float columns) {
     if (Allowed(canMove)) sandGroupCtrl->GroupMoveBy({columns, 0, 0});

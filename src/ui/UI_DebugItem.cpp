@@ -34,10 +34,14 @@ double UI_DebugItem::ValueInForce(Config::DebugType type) {
     if (!logic || !logic->sandGroupCtrl) return 0;
     const SandGroupCtrl& group = *logic->sandGroupCtrl;
     switch (type) {
-        case Config::DebugType::TypeNormalSpeed: return group.normalSpeed;
-        case Config::DebugType::TypeHighSpeed: return group.highSpeed;
-        case Config::DebugType::HapitcGap: return logic->hapticGap;
-        case Config::DebugType::ColorNum: return group.ColorNum;
+        case Config::DebugType::TypeNormalSpeed:
+            return group.normalSpeed;
+        case Config::DebugType::TypeHighSpeed:
+            return group.highSpeed;
+        case Config::DebugType::HapitcGap:
+            return logic->hapticGap;
+        case Config::DebugType::ColorNum:
+            return group.ColorNum;
     }
     return 0;
 }
@@ -73,7 +77,8 @@ std::optional<float> UI_DebugItem::TypedNumber() const {
     const std::string text = m_LabelEditNum->text();
     float v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
     if (v < m_SliderBar->min() || v > m_SliderBar->max()) return std::nullopt;
     return v;
 }
@@ -87,7 +92,8 @@ void UI_DebugItem::OnEditChanged() {
 }
 
 void UI_DebugItem::OnEditEnd() {
-    if (m_LabelEditNum && m_SliderBar && !TypedNumber()) m_LabelEditNum->SetText(Decimal(m_SliderBar->value()));
+    if (m_LabelEditNum && m_SliderBar && !TypedNumber())
+        m_LabelEditNum->SetText(Decimal(m_SliderBar->value()));
 }
 
 void UI_DebugItem::SetValue() {

@@ -48,7 +48,8 @@ void UI_DebugView::OnOpen() {
     m_ListMain->RemoveChildrenToPool();
     for (const Row& row : rows)
         if (auto* item = dynamic_cast<UI_DebugItem*>(m_ListMain->AddItemFromPool())) {
-            item->SetInfo(row.name, row.min, row.max, UI_DebugItem::ValueInForce(row.type), row.type);
+            item->SetInfo(row.name, row.min, row.max, UI_DebugItem::ValueInForce(row.type),
+                          row.type);
             item->onApplied = [this](UI_DebugItem& changed) { FollowRow(changed); };
         }
 }

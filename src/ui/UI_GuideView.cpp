@@ -89,7 +89,8 @@ void UI_GuideView::Apply(GuideStep step) {
     };
     switch (step) {
         case GuideStep::Init:
-            input.canMove = input.canRotate = input.canSpeedHigh = input.canSpeedMax = input.canHold = false;
+            input.canMove = input.canRotate = input.canSpeedHigh = input.canSpeedMax =
+                input.canHold = false;
             group.speed = 0;
             break;
         case GuideStep::WaitNextOne:

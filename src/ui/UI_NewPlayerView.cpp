@@ -100,7 +100,8 @@ void UI_NewPlayerView::StartGuide() {
     // The refresh's error message, not read yet, must not close with this screen.
     UI_ConformView* message = UIManager::Get<UI_ConformView>();
     const bool unread = message && message->IsShowing();
-    const std::string text = unread && message->m_LabelText ? message->m_LabelText->text() : std::string();
+    const std::string text =
+        unread && message->m_LabelText ? message->m_LabelText->text() : std::string();
     const ConformOkCallback ok = unread ? message->cb : ConformOkCallback();
     const bool stay = unread && message->notClose;
     UIManager::CloseAllWindows();
@@ -122,12 +123,13 @@ void UI_NewPlayerView::StartGuide() {
     // The message comes back over the tutorial's first page, and the tutorial waits for it.
     if (unread && UIManager::PushUI<UI_ConformView>(true)) {
         logic->gameUIPause = true;
-        message->SetInfo(text,
-                         [ok] {
-                             if (ok) ok();
-                             if (GameLogicMain* l = UIHelper::Logic()) l->gameUIPause = false;
-                         },
-                         stay);
+        message->SetInfo(
+            text,
+            [ok] {
+                if (ok) ok();
+                if (GameLogicMain* l = UIHelper::Logic()) l->gameUIPause = false;
+            },
+            stay);
     }
 }
 

@@ -152,7 +152,8 @@ TEST_F(DesktopAppTest, TheKeysObeyTheTutorialsStepAndEscapePausesIt) {
     ASSERT_TRUE(guide);
     SandGroupCtrl& group = *world.group;
     const int x = group.offx, y = group.offy;
-    for (const SDL_Keycode key : {SDLK_c, SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN, SDLK_SPACE}) PushKey(key);
+    for (const SDL_Keycode key : {SDLK_c, SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN, SDLK_SPACE})
+        PushKey(key);
     EXPECT_EQ(LoopFor(app, 300), 0);
     EXPECT_FALSE(group.holdGroup);
     EXPECT_EQ(group.offx, x);

@@ -112,7 +112,7 @@ TEST_F(DebugViewTest, EveryRowShowsTheValueInForceOnItsSlider) {
     const struct {
         const char* name;
         Config::GameType mode;
-        double normalSpeed;  // 0: as the game starts
+        double normalSpeed;        // 0: as the game starts
         float rangeMin, rangeMax;  // of the two Normal speed rows
     } cases[] = {
         {"Zen", Config::GameType::Zen, 0, 30, 70},
@@ -125,8 +125,9 @@ TEST_F(DebugViewTest, EveryRowShowsTheValueInForceOnItsSlider) {
         if (c.normalSpeed > 0) world.group->normalSpeed = c.normalSpeed;
         const double speed = world.group->speed;
         Click("GameView/ButtonTest");
-        const double inForce[] = {world.group->normalSpeed, world.group->normalSpeed, world.group->highSpeed,
-                                  logic.hapticGap, static_cast<double>(world.group->ColorNum)};
+        const double inForce[] = {world.group->normalSpeed, world.group->normalSpeed,
+                                  world.group->highSpeed, logic.hapticGap,
+                                  static_cast<double>(world.group->ColorNum)};
         for (int k = 0; k < 5; ++k) {
             SCOPED_TRACE(k);
             const uikit::Slider& slider = *Row(k).m_SliderBar;

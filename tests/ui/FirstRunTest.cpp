@@ -283,7 +283,8 @@ TEST_F(FirstRunTest, AFailedRefreshShowsItsErrorOverTheTutorialsFirstPage) {
     struct RefreshFails {
         explicit RefreshFails(backend::TestHooks& hooks) {
             engine::Log::SetSink([&hooks](const engine::Log::Line& line) {
-                if (line.text == "===游戏数据加载完毕===") hooks.FailNext(backend::Operation::GetTitleData);
+                if (line.text == "===游戏数据加载完毕===")
+                    hooks.FailNext(backend::Operation::GetTitleData);
             });
         }
         ~RefreshFails() { engine::Log::SetSink({}); }

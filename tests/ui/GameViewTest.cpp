@@ -106,7 +106,8 @@ TEST_F(GameViewTest, ANewOrResumedGameShowsItsOwnQueueAndHoldSlotFromItsStart) {
         const UI_ComHold& hold = *view().m_ButtonHold;
         EXPECT_EQ(hold.m_LoaderBlock->visible(), held.has_value());
         if (held) {
-            EXPECT_EQ(hold.m_LoaderBlock->url(), Config::GroupTypeUrl[static_cast<size_t>(held->groupType)]);
+            EXPECT_EQ(hold.m_LoaderBlock->url(),
+                      Config::GroupTypeUrl[static_cast<size_t>(held->groupType)]);
         }
         EXPECT_EQ(hold.enabled(), !refused);
         ASSERT_EQ(view().m_ListNext->numItems(), 3);
@@ -114,8 +115,11 @@ TEST_F(GameViewTest, ANewOrResumedGameShowsItsOwnQueueAndHoldSlotFromItsStart) {
             auto* entry = dynamic_cast<UI_NextBlockItem*>(view().m_ListNext->ItemObject(i));
             ASSERT_TRUE(entry);
             const BockGroupType& g = queue[static_cast<size_t>(i)];
-            EXPECT_EQ(entry->m_LoaderBlock->url(), Config::GroupTypeUrl[static_cast<size_t>(g.groupType)]) << i;
-            EXPECT_EQ(entry->m_LoaderBlock->tint, Config::ColorNext[static_cast<size_t>(g.color)]) << i;
+            EXPECT_EQ(entry->m_LoaderBlock->url(),
+                      Config::GroupTypeUrl[static_cast<size_t>(g.groupType)])
+                << i;
+            EXPECT_EQ(entry->m_LoaderBlock->tint, Config::ColorNext[static_cast<size_t>(g.color)])
+                << i;
         }
     };
     {
