@@ -13,18 +13,17 @@
 #include "app/WellView.h"
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
-#include "game/SandGroupCtrl.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/MainThread.h"
 #include "platform/audio/System.h"
 #include "platform/engine/Renderer.h"
 #include "platform/haptics/Haptics.h"
 #include "services/CameraFit.h"
-#include "services/NotificationCenter.h"
 #include "platform/uikit/Root.h"
 #include "platform/uikit/TextInput.h"
 #include "ui/UIManager.h"
 #include "ui/UI_GameView.h"
+#include "ui/UI_GuideView.h"
 #include "ui/UI_PauseView.h"
 
 namespace {
@@ -89,19 +88,24 @@ void DesktopApp::SyncScreenSize() {
     cam.screenHeight = renderer_.height();
 }
 
-// Escape works the pause button of the game screen, and Continue of the pause menu.
+// Escape works the pause button of the game screen, and Continue of the pause menu. The
+// tutorial's guide lies over the game screen and lets its buttons be used, so it counts as
+// the game screen here.
 void DesktopApp::TogglePause() {
     using namespace MainUI;
     const std::vector<uikit::Window*> windows = world_.ui.root().windows();
     const uikit::Window* top = windows.empty() ? nullptr : windows.back();
     UI_GameView* game = UIManager::Get<UI_GameView>();
+    UI_GuideView* guide = UIManager::Get<UI_GuideView>();
     UI_PauseView* pause = UIManager::Get<UI_PauseView>();
-    if (game && top == game->window && world_.logic->IsGameRun()) game->ButtonPause_CallBack();
+    const bool overGame =
+        game && (top == game->window || (guide && top == guide->window && game->IsShowing()));
+    if (overGame && world_.logic->IsGameRun()) game->ButtonPause_CallBack();
     else if (pause && top == pause->window) pause->ButtonContinue_CallBack();
 }
 
 void DesktopApp::MoveGroup(int dir) {
-    if (Playing()) world_.group->GroupMoveBy({static_cast<float>(2 * dir), 0, 0});
+    if (Playing()) world_.input->MoveGroup(static_cast<float>(2 * dir));
 }
 
 void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
@@ -128,14 +132,20 @@ void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
     }
     if (k == SDLK_DOWN) {
         if (key.repeat) return;
-        if (down && Playing()) world_.group->SetHighSpeed();
-        if (!down) world_.group->SetNormalSpeed();
+        // Let go, the key ends only a fast fall it began, so a tutorial step's standing
+        // group keeps standing.
+        if (down) {
+            fastHeld_ = Playing() && world_.input->SpeedUp();
+        } else {
+            if (fastHeld_) world_.input->SpeedUpEnd();
+            fastHeld_ = false;
+        }
         return;
     }
     if (!down || key.repeat) return;
     switch (k) {
         case SDLK_UP:
-            if (Playing()) world_.group->RotateGroup(true);
+            if (Playing()) world_.input->RotateGroup();
             break;
         case SDLK_SPACE:
             // The drop button's command: the spawn wait is cut short and the group falls
@@ -143,10 +153,7 @@ void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
             if (Playing()) world_.input->quickDown();
             break;
         case SDLK_c:
-            if (Playing()) {
-                world_.group->HoldGroup();
-                NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGuidePos);
-            }
+            if (Playing()) world_.input->HoldGroup();
             break;
         case SDLK_ESCAPE:
             TogglePause();

@@ -97,6 +97,13 @@ void UI_NewPlayerView::StartGuide() {
     GameLogicMain* logic = UIHelper::Logic();
     AccountSDK* account = UIHelper::Account();
     UIManager::SetLoading(false);
+    // The refresh's error message, not read yet, must not close with this screen.
+    UI_ConformView* message = UIManager::Get<UI_ConformView>();
+    const bool unread = message && message->IsShowing();
+    const std::string text =
+        unread && message->m_LabelText ? message->m_LabelText->text() : std::string();
+    const ConformOkCallback ok = unread ? message->cb : ConformOkCallback();
+    const bool stay = unread && message->notClose;
     UIManager::CloseAllWindows();
     if (!logic) return;
     if (account) {
@@ -106,12 +113,24 @@ void UI_NewPlayerView::StartGuide() {
     for (const int32_t item : kGuideItems) logic->AddSkill(item);
     logic->GameStart(Config::GameType::Normal, true);
     // The game screen opens after the start, so it missed the start's events: its skill
-    // slots are filled here, so that the tutorial's items show from the beginning.
-    if (auto* game = UIManager::PushUI<UI_GameView>(false)) game->SetSkillBagList();
+    // slots, queue and hold slot are filled here, so that the tutorial's items show from the
+    // beginning.
+    if (auto* game = UIManager::PushUI<UI_GameView>(false)) game->ShowNewGame();
     if (auto* guide = UIManager::PushUI<UI_GuideView>(true))
         guide->callBack = [] {
             if (AccountSDK* a = UIHelper::Account()) a->GameStepEvent(Step::GuideStep_End, Step::InitEnd);
         };
+    // The message comes back over the tutorial's first page, and the tutorial waits for it.
+    if (unread && UIManager::PushUI<UI_ConformView>(true)) {
+        logic->gameUIPause = true;
+        message->SetInfo(
+            text,
+            [ok] {
+                if (ok) ok();
+                if (GameLogicMain* l = UIHelper::Logic()) l->gameUIPause = false;
+            },
+            stay);
+    }
 }
 
 }  // namespace MainUI

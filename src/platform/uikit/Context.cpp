@@ -146,7 +146,10 @@ TextInput* Context::focusedInput() const {
 }
 
 void Context::SetFocus(TextInput* input) {
+    // Kept alive until told: its handler may destroy it.
+    const std::shared_ptr<Object> was = focus_.lock();
     focus_ = input ? input->weak_from_this() : std::weak_ptr<Object>();
+    if (was && was.get() != input) static_cast<TextInput*>(was.get())->FocusLost();
 }
 
 void Context::OnTextInput(std::string_view utf8) {
