@@ -1,5 +1,9 @@
 #include "platform/backend/Schema.h"
 
+#include <string>
+
+#include "platform/engine/Log.h"
+
 namespace backend {
 
 namespace {
@@ -84,11 +88,28 @@ CREATE TABLE player_events(
 CREATE INDEX player_events_name ON player_events(name, id);
 )sql";
 
+// The display-name check looks names up here. Not unique: names given before they had to be
+// may repeat, and the service refuses a taken name inside the transaction that sets it.
+constexpr const char* kLaterIndexes = R"sql(
+CREATE INDEX IF NOT EXISTS accounts_display_name ON accounts(display_name);
+)sql";
+
 }  // namespace
 
 void CreateSchema(Database& db) {
     db.Exec(kTables);
+    db.Exec(kLaterIndexes);
     db.Prepare("INSERT INTO meta(key, value) VALUES('schema_version', ?)").BindAll(kSchemaVersion).Run();
+}
+
+void AddMissingIndexes(Database& db) {
+    try {
+        Database::Transaction tx(db);
+        db.Exec(kLaterIndexes);
+        tx.Commit();
+    } catch (const DatabaseError& e) {
+        engine::Log::Warning(std::string("backend: the database's newer indexes could not be added: ") + e.what());
+    }
 }
 
 bool HasCurrentSchema(Database& db) {

@@ -11,5 +11,9 @@ inline constexpr const char* kSchemaVersion = "1";
 void CreateSchema(Database& db);
 // The file holds this service's tables at this version.
 bool HasCurrentSchema(Database& db);
+// Adds, in a transaction of its own, the indexes that later builds brought to a file made
+// before them; a file that has them is left as it is. A failure is logged: the service works
+// without them, only slower.
+void AddMissingIndexes(Database& db);
 
 }  // namespace backend

@@ -99,6 +99,7 @@ std::unique_ptr<Service> Service::Open(const ServiceOptions& options, std::strin
             movedTo = aside;
         }
     }
+    if (db) AddMissingIndexes(*db);
     bool seeded = false;
     if (!db) {
         std::optional<SeedData> seed = SeedData::Load(options.seedDir, error);
@@ -233,6 +234,9 @@ Outcome<UpdateUserTitleDisplayNameResult> Service::UpdateUserTitleDisplayName(
     return Run<UpdateUserTitleDisplayNameResult>(Operation::UpdateUserTitleDisplayName, &ticket, true, [&](int64_t account) {
         if (const std::string fault = Accounts::DisplayNameFault(request.DisplayName); !fault.empty())
             throw Refusal(ErrorCode::NameNotAllowed, "the display name is not allowed").Detail("DisplayName", fault);
+        if (accounts_.NameTakenByOther(account, request.DisplayName))
+            throw Refusal(ErrorCode::NameNotAvailable, "the display name is taken by another player")
+                .Detail("DisplayName", request.DisplayName);
         accounts_.SetDisplayName(account, request.DisplayName);
         return UpdateUserTitleDisplayNameResult{request.DisplayName};
     });
