@@ -5,6 +5,7 @@
 #include "platform/uikit/Controller.h"
 #include "platform/uikit/List.h"
 #include "platform/uikit/Loader.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/UiFixture.h"
 
 namespace uikittest {
@@ -105,6 +106,44 @@ TEST_F(DrawTest, TextIsDrawnAndGreyedElementsLoseTheirColour) {
     const Color grey = At({110, 460});
     EXPECT_NEAR(grey.r, grey.b, 0.02f);
     EXPECT_NEAR(grey.g, grey.b, 0.02f);
+}
+
+// Letters the main font lacks come from the fallback fonts: an emoji in its own colours (not
+// tinted by the text's), a chess knight in the text's colour; the variation selector after
+// the heart takes no room.
+TEST_F(DrawTest, EmojiAndSymbolsTheFontLacksAreDrawnFromFallbackFonts) {
+    if (!renderer->hasFont() || engine::Renderer::FindFallbackFonts().empty())
+        GTEST_SKIP() << "no fallback fonts on this system";
+    auto text = std::make_shared<uikit::TextField>();
+    uikit::TextStyle style;
+    style.fontSize = 80;
+    style.color = {0.1f, 0.9f, 0.2f, 1};  // green
+    text->SetStyle(style);
+    text->SetText("\xF0\x9F\x98\x80\xE2\x99\x9E\xE2\x9D\xA4\xEF\xB8\x8F");  // grinning face, knight, heart + VS16
+    text->SetPosition(100, 1300);
+    screen->AddChild(text);
+    Draw();
+    int yellow = 0, red = 0, inked = 0;
+    const float letter = text->width() / 3;  // three letters of about the same width
+    for (float y = 1300; y < 1300 + text->height(); y += 2)
+        for (float x = 100; x < 100 + text->width(); x += 2) {
+            const Color c = At({x, y});
+            const int which = static_cast<int>((x - 100) / letter);
+            yellow += which == 0 && c.r > 0.8f && c.g > 0.6f && c.b < 0.4f;
+            inked += which == 1 && c.g > 0.7f && c.r < 0.3f && c.b < 0.4f;
+            red += which == 2 && c.r > 0.7f && c.g < 0.3f;
+        }
+    EXPECT_GT(yellow, 100);
+    EXPECT_GT(inked, 20);
+    EXPECT_GT(red, 100);
+    auto plain = std::make_shared<uikit::TextField>();
+    plain->SetStyle(style);
+    plain->SetText("\xE2\x9D\xA4");
+    auto selected = std::make_shared<uikit::TextField>();
+    selected->SetStyle(style);
+    selected->SetText("\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x80\x8D");  // and a zero-width joiner
+    EXPECT_GT(plain->width(), 40);
+    EXPECT_FLOAT_EQ(selected->width(), plain->width());
 }
 
 TEST_F(DrawTest, ADisabledButtonWithADisabledPageShowsThatPageInColour) {
