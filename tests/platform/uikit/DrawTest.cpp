@@ -180,6 +180,33 @@ TEST_F(DrawTest, TheModalLayerDimsWhatIsBelowTheModalWindow) {
     Near({1, 1, 1, 1}, At({540, 1000}));  // the dialog itself is not dimmed
 }
 
+// Everything of the screen under a modal dialog is dimmed by the layer, whatever it is drawn
+// with (pictures, nine-slices, shapes, text, a list, a button scaled by its own animation):
+// away from the dialog every pixel is the layer's share of what was there.
+TEST_F(DrawTest, EveryPixelOfTheScreenUnderAModalDialogIsDimmed) {
+    ui.settings().modalLayerColor = {0, 0, 0, 0.8f};
+    screen->GetChild("ButtonOk")->SetScale(1.05f, 1.05f);
+    screen->GetChild<uikit::List>("ListItems")->SetNumItems(8);
+    Draw();
+    const engine::Image bare = *image;
+    auto dialog = ShowWindow("Dialog", true);
+    dialog->Center();
+    Draw();
+    const uikit::Rect over = dialog->BoundsInRoot();
+    int compared = 0, lit = 0;
+    for (int y = 0; y < bare.height(); y += 3)
+        for (int x = 0; x < bare.width(); x += 3) {
+            const Vec2 at{static_cast<float>(x * 2), static_cast<float>(y * 2)};
+            if (at.x >= over.x - 4 && at.x < over.x + over.w + 4 && at.y >= over.y - 4 && at.y < over.y + over.h + 4)
+                continue;
+            const Color was = bare.PixelFromTop(x, y), now = image->PixelFromTop(x, y);
+            ++compared;
+            lit += now.r > was.r * 0.2f + 0.02f || now.g > was.g * 0.2f + 0.02f || now.b > was.b * 0.2f + 0.02f;
+        }
+    EXPECT_GT(compared, 20000);
+    EXPECT_EQ(lit, 0);
+}
+
 TEST_F(DrawTest, TheRootFollowsThePhoneAreaAndTouchesFollowIt) {
     engine::RendererOptions o;
     o.backend = engine::RenderBackend::Offscreen;
