@@ -76,16 +76,17 @@ TTF_Font* GlyphCache::Font(size_t index, int pixelSize) {
     return face.sizes[pixelSize] = Open(face, pixelSize);
 }
 
-size_t GlyphCache::FaceOf(uint32_t codepoint) {
-    if (codepoint < 0x80 || faces_.size() < 2) return 0;
-    if (auto it = faceOf_.find(codepoint); it != faceOf_.end()) return it->second;
-    size_t found = 0;
-    TTF_Font* main = Font(32);
-    if (!main || !TTF_GlyphIsProvided32(main, codepoint))
-        for (size_t f = 1; f < faces_.size() && found == 0; ++f)
-            if (TTF_Font* font = Font(f, 32); font && TTF_GlyphIsProvided32(font, codepoint)) found = f;
-    faceOf_.emplace(codepoint, found);
-    return found;
+GlyphCache::Source GlyphCache::SourceOf(uint32_t codepoint) {
+    if (codepoint < 0x80) return {0, codepoint};
+    if (auto it = sources_.find(codepoint); it != sources_.end()) return it->second;
+    Source source{0, kReplacement};
+    for (size_t f = 0; f < faces_.size(); ++f)
+        if (TTF_Font* font = Font(f, 32); font && TTF_GlyphIsProvided32(font, codepoint)) {
+            source = {f, codepoint};
+            break;
+        }
+    sources_.emplace(codepoint, source);
+    return source;
 }
 
 float GlyphCache::FitScale(size_t face, int pixelSize) {
@@ -108,13 +109,12 @@ int GlyphCache::Advance(uint32_t codepoint, int pixelSize) {
     if (auto it = advances_.find(key); it != advances_.end()) return it->second;
     int advance = 0;
     if (ok_ && !IsInvisible(codepoint)) {
-        const size_t face = FaceOf(codepoint);
-        const uint32_t shown = face == 0 && !TTF_GlyphIsProvided32(Font(pixelSize), codepoint) ? kReplacement : codepoint;
+        const Source source = SourceOf(codepoint);
         int minx = 0, maxx = 0, miny = 0, maxy = 0;
-        if (TTF_Font* font = Font(face, pixelSize);
-            !font || TTF_GlyphMetrics32(font, shown, &minx, &maxx, &miny, &maxy, &advance) != 0)
+        if (TTF_Font* font = Font(source.face, pixelSize);
+            !font || TTF_GlyphMetrics32(font, source.codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
             advance = 0;
-        advance = static_cast<int>(std::lround(static_cast<float>(advance) * FitScale(face, pixelSize)));
+        advance = static_cast<int>(std::lround(static_cast<float>(advance) * FitScale(source.face, pixelSize)));
     }
     advances_.emplace(key, advance);
     return advance;
@@ -186,7 +186,6 @@ bool GlyphCache::TrimIfFull() {
 
 SDL_Surface* GlyphCache::Render(size_t face, uint32_t codepoint, int pixelSize) {
     TTF_Font* font = Font(face, pixelSize);
-    if (face == 0 && font && !TTF_GlyphIsProvided32(font, codepoint)) codepoint = kReplacement;
     // Blended glyphs are white; the draw tints them through the vertex colour.
     SDL_Surface* s = font ? TTF_RenderGlyph32_Blended(font, codepoint, {255, 255, 255, 255}) : nullptr;
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
@@ -222,8 +221,9 @@ const Glyph& GlyphCache::Get(uint32_t codepoint, int pixelSize) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph glyph;
     glyph.advance = Advance(codepoint, pixelSize);
-    const size_t face = ok_ ? FaceOf(codepoint) : 0;
-    SDL_Surface* rgba = ok_ && renderer_ && !IsInvisible(codepoint) ? Render(face, codepoint, pixelSize) : nullptr;
+    const Source source = ok_ ? SourceOf(codepoint) : Source{};
+    SDL_Surface* rgba =
+        ok_ && renderer_ && !IsInvisible(codepoint) ? Render(source.face, source.codepoint, pixelSize) : nullptr;
     Page* page = nullptr;
     int x = 0, y = 0;
     if (rgba && rgba->w > 0 && rgba->h > 0 && Place(rgba->w, rgba->h, &page, &x, &y)) {
@@ -232,7 +232,7 @@ const Glyph& GlyphCache::Get(uint32_t codepoint, int pixelSize) {
         glyph.texture = page->texture;
         glyph.width = rgba->w;
         glyph.height = rgba->h;
-        glyph.color = faces_[face].bitmap;
+        glyph.color = faces_[source.face].bitmap;
         constexpr float inv = 1.0f / kPageSize;
         glyph.uv0 = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
         glyph.uv1 = {static_cast<float>(x + rgba->w) * inv, static_cast<float>(y + rgba->h) * inv};

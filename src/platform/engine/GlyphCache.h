@@ -81,8 +81,13 @@ private:
     TTF_Font* Font(int pixelSize) { return Font(0, pixelSize); }
     TTF_Font* Font(size_t face, int pixelSize);
     static TTF_Font* Open(const Face& face, int pixelSize);
-    // The face that draws `codepoint`: the main font's (0) when it has it or no font does.
-    size_t FaceOf(uint32_t codepoint);
+    // Where a letter's glyph comes from: the first face that has it, else the main font's
+    // replacement character.
+    struct Source {
+        size_t face = 0;
+        uint32_t codepoint = 0;
+    };
+    Source SourceOf(uint32_t codepoint);
     // How much a fallback face's glyph image is scaled to sit in the main font's line.
     float FitScale(size_t face, int pixelSize);
     // The glyph image of `face`, white (or in colour), one main-font line tall; null if none.
@@ -95,7 +100,7 @@ private:
     std::vector<Face> faces_;  // the main font, then the fallbacks in order
     bool ok_ = false;
     bool ttfInited_ = false;
-    std::unordered_map<uint32_t, size_t> faceOf_;
+    std::unordered_map<uint32_t, Source> sources_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<uint64_t, int> advances_;
     std::vector<Page> pages_;
