@@ -96,8 +96,8 @@ void UI_NewPlayerView::ButtonStart_CallBack() {
     if (HasFormatCharacter(name)) return ShowMessage(kNameInvisible);
     UIManager::SetLoading(true);
     UIHelper::PlayAudio("event:/gameStart");
-    // The backend adds the name's number. A name it refuses keeps this screen for another try,
-    // with the backend's reason.
+    // NewPlayer adds the name's number. A name the backend refuses keeps this screen for
+    // another try, with the backend's reason.
     account->NewPlayer(name, [this, account](Code code, const std::optional<std::string>& error) {
         if (code != Code::Success) {
             UIManager::SetLoading(false);
