@@ -108,7 +108,8 @@ void AddMissingIndexes(Database& db) {
         db.Exec(kLaterIndexes);
         tx.Commit();
     } catch (const DatabaseError& e) {
-        engine::Log::Warning(std::string("backend: the database's newer indexes could not be added: ") + e.what());
+        engine::Log::Warning(
+            std::string("backend: the database's newer indexes could not be added: ") + e.what());
     }
 }
 

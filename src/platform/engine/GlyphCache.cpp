@@ -27,7 +27,8 @@ uint64_t Key(uint32_t codepoint, int pixelSize) {
 
 }  // namespace
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontPath, std::vector<std::string> fallbackPaths)
+GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontPath,
+                       std::vector<std::string> fallbackPaths)
     : renderer_(renderer) {
     if (fontPath.empty()) return;
     // SDL_ttf counts its users: every cache pairs its own init and quit.
@@ -91,7 +92,9 @@ GlyphCache::Source GlyphCache::SourceOf(uint32_t codepoint) {
 
 float GlyphCache::FitScale(size_t face, int pixelSize) {
     TTF_Font* font = face > 0 && faces_[face].bitmap ? Font(face, pixelSize) : nullptr;
-    return font ? static_cast<float>(LineHeight(pixelSize)) / static_cast<float>(TTF_FontHeight(font)) : 1.0f;
+    return font ? static_cast<float>(LineHeight(pixelSize)) /
+                      static_cast<float>(TTF_FontHeight(font))
+                : 1.0f;
 }
 
 int GlyphCache::LineHeight(int pixelSize) {
@@ -112,9 +115,11 @@ int GlyphCache::Advance(uint32_t codepoint, int pixelSize) {
         const Source source = SourceOf(codepoint);
         int minx = 0, maxx = 0, miny = 0, maxy = 0;
         if (TTF_Font* font = Font(source.face, pixelSize);
-            !font || TTF_GlyphMetrics32(font, source.codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
+            !font ||
+            TTF_GlyphMetrics32(font, source.codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
             advance = 0;
-        advance = static_cast<int>(std::lround(static_cast<float>(advance) * FitScale(source.face, pixelSize)));
+        advance = static_cast<int>(
+            std::lround(static_cast<float>(advance) * FitScale(source.face, pixelSize)));
     }
     advances_.emplace(key, advance);
     return advance;
@@ -187,7 +192,8 @@ bool GlyphCache::TrimIfFull() {
 SDL_Surface* GlyphCache::Render(size_t face, uint32_t codepoint, int pixelSize) {
     TTF_Font* font = Font(face, pixelSize);
     // Blended glyphs are white; the draw tints them through the vertex colour.
-    SDL_Surface* s = font ? TTF_RenderGlyph32_Blended(font, codepoint, {255, 255, 255, 255}) : nullptr;
+    SDL_Surface* s =
+        font ? TTF_RenderGlyph32_Blended(font, codepoint, {255, 255, 255, 255}) : nullptr;
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (s) SDL_FreeSurface(s);
     if (!rgba || face == 0) return rgba;
@@ -205,10 +211,13 @@ SDL_Surface* GlyphCache::Render(size_t face, uint32_t codepoint, int pixelSize) 
         }
         SDL_FreeSurface(rgba);
     }
-    SDL_Surface* line = scaled ? SDL_CreateRGBSurfaceWithFormat(0, w, LineHeight(pixelSize), 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    SDL_Surface* line = scaled ? SDL_CreateRGBSurfaceWithFormat(0, w, LineHeight(pixelSize), 32,
+                                                                SDL_PIXELFORMAT_RGBA32)
+                               : nullptr;
     if (line) {
         const float ascent = static_cast<float>(TTF_FontAscent(Font(face, pixelSize))) * scale;
-        SDL_Rect to{0, static_cast<int>(std::lround(static_cast<float>(Ascent(pixelSize)) - ascent)), w, h};
+        SDL_Rect to{
+            0, static_cast<int>(std::lround(static_cast<float>(Ascent(pixelSize)) - ascent)), w, h};
         SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);  // copied as it is, alpha and all
         SDL_BlitSurface(scaled, nullptr, line, &to);
     }
@@ -222,8 +231,9 @@ const Glyph& GlyphCache::Get(uint32_t codepoint, int pixelSize) {
     Glyph glyph;
     glyph.advance = Advance(codepoint, pixelSize);
     const Source source = ok_ ? SourceOf(codepoint) : Source{};
-    SDL_Surface* rgba =
-        ok_ && renderer_ && !IsInvisible(codepoint) ? Render(source.face, source.codepoint, pixelSize) : nullptr;
+    SDL_Surface* rgba = ok_ && renderer_ && !IsInvisible(codepoint)
+                            ? Render(source.face, source.codepoint, pixelSize)
+                            : nullptr;
     Page* page = nullptr;
     int x = 0, y = 0;
     if (rgba && rgba->w > 0 && rgba->h > 0 && Place(rgba->w, rgba->h, &page, &x, &y)) {

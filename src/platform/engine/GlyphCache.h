@@ -28,7 +28,8 @@ struct Glyph {
     int height = 0;
     int advance = 0;
     Vec2 uv0, uv1;  // the image's corners on its page (0..1)
-    bool color = false;  // a picture in its own colours (an emoji): drawn white, only its alpha follows the text
+    bool color = false;  // a picture in its own colours (an emoji): drawn white, only its alpha
+                         // follows the text
 };
 
 class GlyphCache {
@@ -38,7 +39,8 @@ public:
     static constexpr int kMaxPages = 6;
 
     // `renderer` may be null: metrics only. The fallback fonts are opened when first needed.
-    GlyphCache(SDL_Renderer* renderer, std::string fontPath, std::vector<std::string> fallbackPaths = {});
+    GlyphCache(SDL_Renderer* renderer, std::string fontPath,
+               std::vector<std::string> fallbackPaths = {});
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;

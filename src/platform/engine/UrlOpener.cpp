@@ -28,7 +28,8 @@ bool UrlOpener::IsWebAddress(std::string_view url) {
     return (hostEnd == std::string_view::npos ? url.size() : hostEnd) > rest;
 }
 
-bool UrlOpener::Spawn(const std::vector<std::string>& argv, std::function<void(bool succeeded)> exited) {
+bool UrlOpener::Spawn(const std::vector<std::string>& argv,
+                      std::function<void(bool succeeded)> exited) {
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -19,7 +19,8 @@ public:
     static bool IsWebAddress(std::string_view url);
     // The real launcher: posix_spawnp, the child reaped by a detached thread, which then
     // calls `exited` (when given) with whether the program ended with status 0.
-    static bool Spawn(const std::vector<std::string>& argv, std::function<void(bool succeeded)> exited = {});
+    static bool Spawn(const std::vector<std::string>& argv,
+                      std::function<void(bool succeeded)> exited = {});
 };
 
 }  // namespace engine

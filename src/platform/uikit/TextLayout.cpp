@@ -20,8 +20,9 @@ bool IsCjk(uint32_t cp) {
 // A space or a punctuation mark: the end of a phrase, where a break reads best.
 bool EndsPhrase(uint32_t cp) {
     if (cp < 0x80) return cp == ' ' || std::ispunct(static_cast<int>(cp));
-    return (cp >= 0x2000 && cp <= 0x206F) || (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF01 && cp <= 0xFF0F) ||
-           (cp >= 0xFF1A && cp <= 0xFF20) || (cp >= 0xFF3B && cp <= 0xFF40) || (cp >= 0xFF5B && cp <= 0xFF65);
+    return (cp >= 0x2000 && cp <= 0x206F) || (cp >= 0x3000 && cp <= 0x303F) ||
+           (cp >= 0xFF01 && cp <= 0xFF0F) || (cp >= 0xFF1A && cp <= 0xFF20) ||
+           (cp >= 0xFF3B && cp <= 0xFF40) || (cp >= 0xFF5B && cp <= 0xFF65);
 }
 
 // A break between two letters of a phrase that leaves this few of them at the line's end
@@ -76,7 +77,9 @@ void TextLayout::Build(std::string_view text, std::span<const TextRun> runs,
     // letter). The rules never break after an opening mark or before a closing one.
     const bool wrap = wrapWidth > 0 && !style.singleLine;
     bool breaksFound = false;  // found at the first line that needs a break: most texts fit
-    const auto breakBefore = [&](size_t i) { return i > 0 && breaks_[i - 1] <= LINEBREAK_ALLOWBREAK; };
+    const auto breakBefore = [&](size_t i) {
+        return i > 0 && breaks_[i - 1] <= LINEBREAK_ALLOWBREAK;
+    };
     size_t begin = 0;
     float pen = 0;
     for (size_t i = 0; i < chars_.size(); ++i) {
@@ -127,7 +130,8 @@ void TextLayout::FindBreaks() {
     for (size_t i = 0; i < chars_.size(); ++i) codepoints_[i] = chars_[i].cp;
     breaks_.resize(chars_.size());
     // In Chinese text the curly quotation marks open and close, as brackets do.
-    if (!chars_.empty()) set_linebreaks_utf32(codepoints_.data(), codepoints_.size(), "zh", breaks_.data());
+    if (!chars_.empty())
+        set_linebreaks_utf32(codepoints_.data(), codepoints_.size(), "zh", breaks_.data());
 }
 
 void TextLayout::EmitLine(size_t begin, size_t end, const TextStyle& style,

@@ -1,9 +1,9 @@
 // Lays a text out in lines: the place, size and colour of every letter, wrapped at a width
 // where the Unicode line-breaking rules allow (libunibreak): at spaces between words, between
-// Chinese letters, never after an opening mark or before a closing one; a short phrase after a
-// punctuation mark is kept whole. Positions are in the text's own units, from the top-left of the first line;
-// the metrics come from the font at the design size, so a layout does not depend on the
-// screen it is drawn on.
+// Chinese letters, never after an opening mark or before a closing one; a short phrase after
+// a punctuation mark is kept whole. Positions are in the text's own units, from the top-left
+// of the first line; the metrics come from the font at the design size, so a layout does not
+// depend on the screen it is drawn on.
 #pragma once
 
 #include <cstdint>

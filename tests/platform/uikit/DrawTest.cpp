@@ -119,7 +119,8 @@ TEST_F(DrawTest, EmojiAndSymbolsTheFontLacksAreDrawnFromFallbackFonts) {
     style.fontSize = 80;
     style.color = {0.1f, 0.9f, 0.2f, 1};  // green
     text->SetStyle(style);
-    text->SetText("\xF0\x9F\x98\x80\xE2\x99\x9E\xE2\x9D\xA4\xEF\xB8\x8F");  // grinning face, knight, heart + VS16
+    text->SetText("\xF0\x9F\x98\x80\xE2\x99\x9E\xE2\x9D\xA4\xEF\xB8\x8F");  // grinning face,
+                                                                            // knight, heart + VS16
     text->SetPosition(100, 1300);
     screen->AddChild(text);
     Draw();
@@ -197,11 +198,13 @@ TEST_F(DrawTest, EveryPixelOfTheScreenUnderAModalDialogIsDimmed) {
     for (int y = 0; y < bare.height(); y += 3)
         for (int x = 0; x < bare.width(); x += 3) {
             const Vec2 at{static_cast<float>(x * 2), static_cast<float>(y * 2)};
-            if (at.x >= over.x - 4 && at.x < over.x + over.w + 4 && at.y >= over.y - 4 && at.y < over.y + over.h + 4)
+            if (at.x >= over.x - 4 && at.x < over.x + over.w + 4 && at.y >= over.y - 4 &&
+                at.y < over.y + over.h + 4)
                 continue;
             const Color was = bare.PixelFromTop(x, y), now = image->PixelFromTop(x, y);
             ++compared;
-            lit += now.r > was.r * 0.2f + 0.02f || now.g > was.g * 0.2f + 0.02f || now.b > was.b * 0.2f + 0.02f;
+            lit += now.r > was.r * 0.2f + 0.02f || now.g > was.g * 0.2f + 0.02f ||
+                   now.b > was.b * 0.2f + 0.02f;
         }
     EXPECT_GT(compared, 20000);
     EXPECT_EQ(lit, 0);
