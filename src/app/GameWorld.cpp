@@ -96,6 +96,7 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     skills->accountSdk = &account;
     account.configCtrl = config;
     account.prefs = &prefs;
+    account.nameRandom.Seed(options.seed);
     account.player.itemTable = &root->gameDataTable.TbItem;
     ConnectOnline(online);
 

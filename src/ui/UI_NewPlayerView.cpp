@@ -2,6 +2,7 @@
 
 #include "game/GameLogicMain.h"
 #include "online/AccountSDK.h"
+#include "platform/engine/Utf8.h"
 #include "services/AudioComponent.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
@@ -30,6 +31,16 @@ std::string WithoutSpaces(const std::string& text) {
         out += text[i];
     }
     return out;
+}
+
+static_assert(AccountSDK::kMaxTypedName == 21, "the too-long message names the longest name");
+
+// Invisible marks (zero-width spaces, direction overrides...) would let a name pass for
+// another's; the backend refuses them too.
+bool HasFormatCharacter(const std::string& text) {
+    for (size_t i = 0; i < text.size();)
+        if (engine::IsFormatCharacter(engine::NextUtf8(text, i))) return true;
+    return false;
 }
 
 }  // namespace
@@ -79,10 +90,14 @@ void UI_NewPlayerView::ButtonStart_CallBack() {
     AccountSDK* account = UIHelper::Account();
     if (!m_LabelName || !account) return;
     const std::string name = m_LabelName->text();
-    if (UIHelper::Utf8Length(name) < 3) return ShowMessage("名字太短啦,最少3个字");
+    const size_t length = UIHelper::Utf8Length(name);
+    if (length < 3) return ShowMessage(kNameTooShort);
+    if (length > static_cast<size_t>(AccountSDK::kMaxTypedName)) return ShowMessage(kNameTooLong);
+    if (HasFormatCharacter(name)) return ShowMessage(kNameInvisible);
     UIManager::SetLoading(true);
     UIHelper::PlayAudio("event:/gameStart");
-    // A name the backend refuses keeps this screen for another try, with the backend's reason.
+    // NewPlayer adds the name's number. A name the backend refuses keeps this screen for
+    // another try, with the backend's reason.
     account->NewPlayer(name, [this, account](Code code, const std::optional<std::string>& error) {
         if (code != Code::Success) {
             UIManager::SetLoading(false);

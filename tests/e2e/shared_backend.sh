@@ -42,18 +42,18 @@ done
 "$bin" backend --data-dir shared show accounts > accounts.json
 "$bin" backend --data-dir shared show leaderboard high_score_all_time > board.json
 python3 - "${#seeds[@]}" <<'PY'
-import json, os, sys
+import json, os, re, sys
 n = int(sys.argv[1])
 accounts = json.load(open("accounts.json"))
 board = {r["DisplayName"]: r["StatValue"] for r in json.load(open("board.json"))["Leaderboard"]}
 names = sorted(a["DisplayName"] for a in accounts if a["DisplayName"].startswith("玩家"))
-assert names == sorted("玩家%d" % k for k in range(n)), names
+assert [name[:-4] for name in names] == ["玩家%d" % k for k in range(n)], names  # each with its number
 assert len(accounts) == n, len(accounts)
 for k in range(n):
     end = json.load(open("end%d.json" % k))
-    assert end["roleName"] == "玩家%d" % k, end["roleName"]
+    assert re.fullmatch("玩家%d[0-9]{4}" % k, end["roleName"]), end["roleName"]
     assert end["score"] > 0, "player %d scored nothing: its band did not clear" % k
-    assert board.get("玩家%d" % k) == end["score"], (k, end["score"], board)
+    assert board.get(end["roleName"]) == end["score"], (k, end["score"], board)
     logs = [json.loads(l).get("log") for l in open("p%d.jsonl" % k)]
     assert "Successfully submitted high score" in logs, k
 assert not [f for f in os.listdir("shared") if "damaged" in f], os.listdir("shared")

@@ -1,6 +1,7 @@
 // A new player's first run: the naming screen (the store nickname offered, spaces removed as
 // typed, short and refused names), then the tutorial game played through all thirteen steps
 // with real touches, each step allowing only its move, to the Normal game it turns into.
+#include <gmock/gmock.h>
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
@@ -140,7 +141,9 @@ TEST_F(FirstRunTest, ShortAndRefusedNamesKeepTheNamingScreen) {
         {"ab", "名字太短啦,最少3个字"},
         {"沙粒", "名字太短啦,最少3个字"},
         {"bad\x7fname", "holds a control character"},  // the backend's reason
-        {std::string(26, 'n'), "3 to 25 are allowed"},
+        {std::string(22, 'n'), "名字太长啦,最多21个字"},  // no room for the number
+        {"Sa\xe2\x80\x8bndy", "名字里不能有看不见的字符"},  // a zero-width space
+        {"\xe2\x80\xae" "abc", "名字里不能有看不见的字符"},  // a right-to-left override
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +159,7 @@ TEST_F(FirstRunTest, ShortAndRefusedNamesKeepTheNamingScreen) {
 
 TEST_F(FirstRunTest, ThreeLettersStartTheTutorialWithFourItemsAndNoBanner) {
     TryName("abc");
-    EXPECT_EQ(world.account.roleName, "abc");
+    EXPECT_THAT(world.account.roleName, testing::MatchesRegex("abc[0-9]{4}"));
     ASSERT_TRUE(Shown("GameView"));
     ASSERT_TRUE(Shown("GuideView"));
     EXPECT_FALSE(Shown("NewPlayerView"));

@@ -1,6 +1,7 @@
 #include "platform/backend/Accounts.h"
 
 #include "platform/backend/RandomId.h"
+#include "platform/engine/Utf8.h"
 
 namespace backend {
 
@@ -93,12 +94,21 @@ void Accounts::SetDisplayName(int64_t id, const std::string& name) {
     db_.Prepare("UPDATE accounts SET display_name = ? WHERE id = ?").BindAll(name, id).Run();
 }
 
+bool Accounts::NameTakenByOther(int64_t id, const std::string& name) {
+    Statement& q = db_.Prepare("SELECT 1 FROM accounts WHERE display_name = ? AND id <> ? LIMIT 1");
+    q.BindAll(name, id);
+    const bool taken = q.Step();
+    q.Reset();
+    return taken;
+}
+
 std::string Accounts::DisplayNameFault(const std::string& name) {
     size_t count = 0;
     for (size_t i = 0; i < name.size(); ++count) {
         const long cp = NextCodePoint(name, i);
         if (cp < 0) return "the name is not well-formed UTF-8 text";
         if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return "the name holds a control character";
+        if (engine::IsFormatCharacter(cp)) return "the name holds an invisible format character";
     }
     if (count < 3 || count > 25)
         return "the name has " + std::to_string(count) + " characters; 3 to 25 are allowed";

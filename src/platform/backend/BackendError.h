@@ -23,6 +23,7 @@ enum class ErrorCode {
     AdActivityRefused = 1012,
     ServiceUnavailable = 1013,
     InternalError = 1014,
+    NameNotAvailable = 1015,  // another player has the display name
 };
 
 const char* ErrorName(ErrorCode code);

@@ -37,12 +37,14 @@ void Configure(Database& db) {
     db.Exec("PRAGMA synchronous = NORMAL");
 }
 
-// Files from before the header carried the application id get it now; a busy or full file
-// gets it at a later opening.
-void StampIfPossible(Database& db) {
+// Files of an earlier version (or from before the header carried the application id) are
+// brought up to date now; a busy or full file is at a later opening, and is served as it is
+// meanwhile.
+void UpgradeIfPossible(Database& db, int64_t from) {
     try {
         Database::Transaction tx(db);
-        StampSchema(db);
+        UpgradeSchema(db, from);
+        db.ResetStatements();
         tx.Commit();
     } catch (const DatabaseError& e) {
         if (e.IsDamage()) throw;
@@ -56,7 +58,8 @@ Verdict Check(Database& db) {
         if (schema.kind == SchemaCheck::Kind::Foreign) return {Verdict::Kind::Damaged, schema.why};
         if (schema.kind == SchemaCheck::Kind::Newer) return {Verdict::Kind::Unavailable, schema.why};
         Configure(db);
-        if (schema.kind == SchemaCheck::Kind::Unstamped) StampIfPossible(db);
+        if (schema.kind == SchemaCheck::Kind::Unstamped || schema.kind == SchemaCheck::Kind::Older)
+            UpgradeIfPossible(db, schema.version);
         return {};
     } catch (const DatabaseError& e) {
         return FromError(e);
@@ -207,7 +210,7 @@ void DatabaseFile::RestoreCopy(const ServiceFiles::Copy& copy, const std::string
     // The copy was sound when it was taken; the disk may have damaged it since.
     auto db = Database::Open(temp, Database::Access::ReadWrite);
     const SchemaCheck schema = CheckSchema(*db);
-    if (schema.kind != SchemaCheck::Kind::Current && schema.kind != SchemaCheck::Kind::Unstamped)
+    if (schema.kind == SchemaCheck::Kind::Foreign || schema.kind == SchemaCheck::Kind::Newer)
         throw DatabaseError(schema.why, SQLITE_CORRUPT);
     if (const std::string problem = db->IntegrityProblem(); !problem.empty())
         throw DatabaseError(problem, SQLITE_CORRUPT);

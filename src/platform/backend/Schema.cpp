@@ -1,14 +1,15 @@
 #include "platform/backend/Schema.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace backend {
 
 namespace {
 
-// This text is compared with the file's at every opening: changing it needs a new schema
-// version and a step that brings older files up to it.
+// The tables of the first version. This text, with the steps below, is compared with the
+// file's at every opening: a change needs a new step (a new version), never an edit here.
 //
 // Leaderboards read player_statistics through player_statistics_rank: rank order is
 // (order_key = -value, updated_ms, account) ascending, so the best value comes first and a
@@ -90,6 +91,15 @@ CREATE TABLE player_events(
 CREATE INDEX player_events_name ON player_events(name, id);
 )sql";
 
+// What each later version adds, in order: kSteps[0] brings a file of version 1 to version 2.
+// Each step runs in the transaction that also records its version.
+constexpr const char* kSteps[] = {
+    // 2: a player's new name is looked up among the others' (a taken name is refused). Not
+    // unique: names given before they had to be may repeat.
+    "CREATE INDEX accounts_display_name ON accounts(display_name);",
+};
+static_assert(std::size(kSteps) + 1 == kSchemaUserVersion, "one step for each version after the first");
+
 // One entry of the schema table: what it is, and SQLite's text of it.
 struct SchemaEntry {
     std::string kind, name, sql;
@@ -104,18 +114,29 @@ std::vector<SchemaEntry> ReadSchema(Database& db) {
     return entries;
 }
 
-const std::vector<SchemaEntry>& OurSchema() {
-    static const std::vector<SchemaEntry> entries = [] {
-        auto db = Database::InMemory();
-        db->Exec(kTables);
-        return ReadSchema(*db);
-    }();
-    return entries;
+void RunSteps(Database& db, int64_t from, int64_t to) {
+    for (int64_t v = from; v < to; ++v) db.Exec(kSteps[v - 1]);
 }
 
-// What the first entry that differs from ours is, or empty when none does.
-std::string SchemaDifference(const std::vector<SchemaEntry>& found) {
-    const std::vector<SchemaEntry>& ours = OurSchema();
+// Our schema table at each version (index 0: version 1), as SQLite writes it.
+const std::vector<SchemaEntry>& OurSchema(int64_t version) {
+    static const std::vector<std::vector<SchemaEntry>> versions = [] {
+        std::vector<std::vector<SchemaEntry>> all;
+        auto db = Database::InMemory();
+        db->Exec(kTables);
+        all.push_back(ReadSchema(*db));
+        for (int64_t v = 1; v < kSchemaUserVersion; ++v) {
+            RunSteps(*db, v, v + 1);
+            all.push_back(ReadSchema(*db));
+        }
+        return all;
+    }();
+    return versions[static_cast<size_t>(version - 1)];
+}
+
+// What the first entry that differs from ours at `version` is, or empty when none does.
+std::string SchemaDifference(const std::vector<SchemaEntry>& found, int64_t version) {
+    const std::vector<SchemaEntry>& ours = OurSchema(version);
     for (size_t i = 0; i < found.size() || i < ours.size(); ++i) {
         if (i < found.size() && i < ours.size() && found[i] == ours[i]) continue;
         if (i >= found.size()) return "the " + ours[i].kind + " " + ours[i].name + " is missing";
@@ -145,6 +166,7 @@ std::string MetaVersion(Database& db) {
 
 void CreateSchema(Database& db) {
     db.Exec(kTables);
+    RunSteps(db, 1, kSchemaUserVersion);
     db.Prepare("INSERT INTO meta(key, value) VALUES('schema_version', ?)").BindAll(kSchemaVersion).Run();
     StampSchema(db);
 }
@@ -154,26 +176,36 @@ void StampSchema(Database& db) {
     db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaUserVersion)).c_str());
 }
 
+void UpgradeSchema(Database& db, int64_t from) {
+    RunSteps(db, from, kSchemaUserVersion);
+    db.Prepare("UPDATE meta SET value = ? WHERE key = 'schema_version'").BindAll(kSchemaVersion).Run();
+    StampSchema(db);
+}
+
 SchemaCheck CheckSchema(Database& db) {
     using Kind = SchemaCheck::Kind;
     const int64_t application = db.PragmaInt("application_id");
-    const int64_t version = db.PragmaInt("user_version");
+    const int64_t header = db.PragmaInt("user_version");
     if (application != kApplicationId && application != 0)
         return {Kind::Foreign, "it is another program's file (application id " + std::to_string(application) + ")"};
-    if (application == kApplicationId && version != kSchemaUserVersion) {
+    // A file from before the header carried the application id and the version is of the
+    // first version.
+    const int64_t version = application == kApplicationId ? header : 1;
+    if (version > kSchemaUserVersion) {
         // A later game records its version in the meta table as well; a header that
         // disagrees with the table was damaged.
-        if (version > kSchemaUserVersion && MetaVersion(db) == std::to_string(version))
+        if (MetaVersion(db) == std::to_string(version))
             return {Kind::Newer,
                     "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
         return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
     }
-    if (std::string difference = SchemaDifference(ReadSchema(db)); !difference.empty())
+    if (version < 1) return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
+    if (std::string difference = SchemaDifference(ReadSchema(db), version); !difference.empty())
         return {Kind::Foreign, "its tables are not the service's: " + difference};
-    if (MetaVersion(db) != kSchemaVersion)
-        return {Kind::Foreign, "its meta table holds no schema version " + std::string(kSchemaVersion)};
-    // A file from before the header carried the application id and the version.
-    return {application == kApplicationId ? Kind::Current : Kind::Unstamped, {}};
+    if (MetaVersion(db) != std::to_string(version))
+        return {Kind::Foreign, "its meta table holds no schema version " + std::to_string(version)};
+    if (application != kApplicationId) return {Kind::Unstamped, {}, version};
+    return {version == kSchemaUserVersion ? Kind::Current : Kind::Older, {}, version};
 }
 
 }  // namespace backend

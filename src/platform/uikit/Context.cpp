@@ -16,7 +16,8 @@ Context::Context(engine::TweenRunner& tweens, const ContextOptions& options)
     : previous_(current_),
       tweens_(tweens),
       designSize_(options.designSize),
-      metrics_(nullptr, options.fontPath.empty() ? engine::Renderer::FindFont() : options.fontPath),
+      metrics_(nullptr, options.fontPath.empty() ? engine::Renderer::FindFont() : options.fontPath,
+               engine::Renderer::FindFallbackFonts()),
       painter_(atlas_),
       root_(std::make_shared<Root>()),
       dispatcher_(*root_, settings_) {

@@ -9,6 +9,7 @@
 #include "DatabaseBytes.h"
 #include "FailingVfs.h"
 #include "ServiceFixture.h"
+#include "platform/backend/Schema.h"
 #include "platform/engine/Log.h"
 
 namespace backendtest {
@@ -123,17 +124,24 @@ TEST_F(Opening, ATableWhoseTextWasChangedIsDamage) {
 
 TEST_F(Opening, TheHeaderAndTheMetaTableMustAgreeOnTheVersion) {
     enum Expect { Damaged, Refused, Opened };
+    const std::string newer = std::to_string(backend::kSchemaUserVersion + 1);
+    // The first version's file, as it was before the names had their index.
+    const std::string first = "DROP INDEX accounts_display_name; UPDATE meta SET value = '1' WHERE key = 'schema_version'";
     const struct {
         const char* name;
-        const char* sql;
+        std::string sql;
         Expect expect;
     } cases[] = {
         {"another program's file", "PRAGMA application_id = 7", Damaged},
         {"a version the meta table does not hold", "PRAGMA user_version = 9", Damaged},
         {"no version in the meta table", "DELETE FROM meta WHERE key = 'schema_version'", Damaged},
-        {"a newer game's file", "PRAGMA user_version = 2; UPDATE meta SET value = '2' WHERE key = 'schema_version'",
+        {"an index missing at this version", "DROP INDEX accounts_display_name", Damaged},
+        {"a newer game's file",
+         "PRAGMA user_version = " + newer + "; UPDATE meta SET value = '" + newer + "' WHERE key = 'schema_version'",
          Refused},
-        {"a file from before the header was stamped", "PRAGMA application_id = 0; PRAGMA user_version = 0", Opened},
+        {"a file of the first version", first + "; PRAGMA user_version = 1", Opened},
+        {"a file from before the header was stamped", first + "; PRAGMA application_id = 0; PRAGMA user_version = 0",
+         Opened},
     };
     for (const auto& c : cases) {
         enginetest::TempDir fresh;
@@ -161,6 +169,7 @@ TEST_F(Opening, TheHeaderAndTheMetaTableMustAgreeOnTheVersion) {
                 EXPECT_FALSE(opened->DamagedFileMovedTo()) << c.name;
                 opened.reset();
                 EXPECT_EQ(Connection(live).Int("PRAGMA application_id"), 0x53574C42) << c.name;
+                EXPECT_EQ(Connection(live).Int("PRAGMA user_version"), backend::kSchemaUserVersion) << c.name;
                 break;
         }
     }

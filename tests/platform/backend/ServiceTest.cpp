@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "ServiceFixture.h"
+#include "platform/backend/Schema.h"
 #include "platform/backend/SeedData.h"
 #include "platform/engine/Log.h"
 
@@ -97,7 +98,14 @@ TEST_F(Service, DisplayNamesOutsideTheRulesAreRefusedWithAReport) {
         {"tab\there", false},
         {"bell\x7f", false},
         {"bad\xc3", false},
-        {"\xe2\x80\x8bzz", true},  // zero-width space is not a control character
+        // Invisible format characters: names that look like another's.
+        {"\xe2\x80\x8bzz", false},              // a zero-width space
+        {"Sa\xe2\x80\x8dndy", false},           // a zero-width joiner
+        {"\xe2\x80\xaeSandy", false},           // a right-to-left override
+        {"\xe2\x81\xa6" "abc\xe2\x81\xa9", false},  // a left-to-right isolate
+        {"\xef\xbb\xbf" "abc", false},             // a byte-order mark
+        {"ab\xc2\xad" "c", false},                 // a soft hyphen
+        {"\xe2\x9d\xa4\xef\xb8\x8f\xf0\x9f\x98\x80", true},  // emoji and a variation selector
     };
     for (const Case& c : cases) {
         auto outcome = service->UpdateUserTitleDisplayName(ticket, {c.name});
@@ -107,7 +115,54 @@ TEST_F(Service, DisplayNamesOutsideTheRulesAreRefusedWithAReport) {
             EXPECT_NE(outcome.error->GenerateErrorReport().find("DisplayName: "), std::string::npos);
         }
     }
-    EXPECT_EQ(service->accounts().All()[0].displayName, "\xe2\x80\x8bzz");
+    EXPECT_EQ(service->accounts().All()[0].displayName, "\xe2\x9d\xa4\xef\xb8\x8f\xf0\x9f\x98\x80");
+}
+
+// Names became unique after players had already been named: a file of the first version has
+// two players called "Sandy". It opens, is brought up to date with the name index, and keeps
+// both; from then on a name another player has is refused, in a way the game can tell from a
+// name it does not allow.
+TEST_F(Service, ANameAnotherPlayerHasIsRefusedAndOldRepeatedNamesStay) {
+    Login("tap-1");
+    Login("tap-2");
+    service.reset();
+    {
+        auto db = backend::Database::Open(dir.path() + "/" + backend::Service::kFileName,
+                                          backend::Database::Access::ReadWrite);
+        db->Exec("DROP INDEX accounts_display_name");
+        db->Exec("UPDATE meta SET value = '1' WHERE key = 'schema_version'");
+        db->Exec("PRAGMA user_version = 1");
+        db->Exec("UPDATE accounts SET display_name = 'Sandy'");
+    }
+    Reopen();
+    const std::string second = Login("tap-2"), third = Login("tap-3");
+    ASSERT_FALSE(second.empty() || third.empty());
+    auto sandy = service->UpdateUserTitleDisplayName(third, {"Sandy"});
+    ASSERT_FALSE(sandy.ok());
+    EXPECT_EQ(sandy.error->Error, ErrorCode::NameNotAvailable);
+    EXPECT_EQ(sandy.error->ErrorName, "NameNotAvailable");
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& a : service->accounts().All()) out.push_back(a.displayName.value_or("-"));
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Sandy", "Sandy", "-"}));
+    EXPECT_TRUE(service->UpdateUserTitleDisplayName(third, {"Sandy4821"}).ok());
+    EXPECT_TRUE(service->UpdateUserTitleDisplayName(third, {"Sandy4821"}).ok());  // one's own name again
+    auto taken = service->UpdateUserTitleDisplayName(second, {"Sandy4821"});
+    ASSERT_FALSE(taken.ok());
+    EXPECT_EQ(taken.error->Error, ErrorCode::NameNotAvailable);
+    EXPECT_NE(taken.error->GenerateErrorReport().find("DisplayName: Sandy4821"), std::string::npos);
+    EXPECT_TRUE(service->UpdateUserTitleDisplayName(second, {"sandy4821"}).ok());  // another name
+    EXPECT_EQ(names(), (std::vector<std::string>{"Sandy", "sandy4821", "Sandy4821"}));
+    EXPECT_FALSE(service->DamagedFileMovedTo());
+    auto db = backend::Database::Open(dir.path() + "/" + backend::Service::kFileName,
+                                      backend::Database::Access::ReadOnly);
+    backend::Statement& q = db->Prepare("SELECT count(*) FROM sqlite_master WHERE name = 'accounts_display_name'");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.Int(0), 1);  // the file gained the index
+    q.Reset();
+    EXPECT_EQ(db->PragmaInt("user_version"), backend::kSchemaUserVersion);
 }
 
 TEST_F(Service, TitleDataHoldsEveryConfigurationKeyAndDailyLevels) {
