@@ -152,7 +152,7 @@ public:
     void Required(const char* name, const T& field) {
         out_[name] = Value(field);
     }
-    // An empty std::optional is left out.
+    // An empty std::optional or map is left out.
     template <class T>
     void Optional(const char* name, const T& field) {
         if (Present(field)) out_[name] = Value(field);
@@ -197,6 +197,10 @@ private:
     template <class T>
     static bool Present(const std::optional<T>& value) {
         return value.has_value();
+    }
+    template <class T>
+    static bool Present(const std::map<std::string, T>& map) {
+        return !map.empty();
     }
 
     Json out_ = Json::object();

@@ -1,7 +1,7 @@
 // The backend's records as JSON, in the field names of the records themselves (PlayFab's):
 // every request, result and error, for the service's HTTP way in and the client that uses it.
 //
-// Encoding writes every field; an optional field that is empty is left out. Decoding takes
+// Encoding writes every field; an optional field or map that is empty is left out. Decoding takes
 // a JSON object and refuses a required field that is missing or of the wrong type (a number
 // where a string belongs, 3.5 or 2^40 where an int32 belongs) with an InvalidParams error
 // that names the field ("Statistics[1].Value"). Unknown fields are ignored. Nothing here
