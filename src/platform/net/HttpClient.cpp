@@ -2,19 +2,10 @@
 
 #include <openssl/ssl.h>
 
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-#include <utility>  // before Asio, whose awaitable.hpp (Boost 1.74) uses std::exchange without it
+#include "platform/net/Beast.h"
 
 namespace net {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 
 namespace {

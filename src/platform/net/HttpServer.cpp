@@ -3,26 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
-#include <utility>  // before Asio, whose awaitable.hpp (Boost 1.74) uses std::exchange without it
 #include <vector>
 
-namespace net {
+#include "platform/net/Beast.h"
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-using tcp = asio::ip::tcp;
+namespace net {
 
 std::string HttpRequest::Header(const std::string& lowerCaseName) const {
     const auto it = headers.find(lowerCaseName);
