@@ -312,6 +312,7 @@ void HttpServer::Impl::Accepted(beast::error_code ec, tcp::socket socket) {
         socket.close(ec);
         return Accept();
     }
+    socket.set_option(tcp::no_delay(true), ec);  // answers go out whole, at once
     beast::error_code peerError;
     const tcp::endpoint peerEndpoint = socket.remote_endpoint(peerError);
     std::string peer = peerError ? std::string() : peerEndpoint.address().to_string();
