@@ -80,14 +80,21 @@ World& TheWorld() {
     return world;
 }
 
-void GetTime(benchmark::State& state) {
+// Calls `send(client, done)` and waits for its answer, once an iteration.
+template <class Send>
+void RoundTrip(benchmark::State& state, Send send) {
     auto client = TheWorld().Client(state.range(0) == 1);
     for (auto _ : state) {
         bool done = false;
-        client->GetTime(
-            {}, [&](const auto&) { done = true; }, [](const auto&) { std::abort(); });
+        send(*client, [&done](const auto&) { done = true; });
         World::Await(done);
     }
+}
+
+void GetTime(benchmark::State& state) {
+    RoundTrip(state, [](backend::BackendClient& c, auto done) {
+        c.GetTime({}, done, [](const auto&) { std::abort(); });
+    });
 }
 BENCHMARK(GetTime)
     ->ArgName("http")
@@ -98,14 +105,9 @@ BENCHMARK(GetTime)
     ->ReportAggregatesOnly(true);
 
 void Top100(benchmark::State& state) {
-    auto client = TheWorld().Client(state.range(0) == 1);
-    for (auto _ : state) {
-        bool done = false;
-        client->GetLeaderboard(
-            {"high_score_all_time", 0, 100}, [&](const auto&) { done = true; },
-            [](const auto&) { std::abort(); });
-        World::Await(done);
-    }
+    RoundTrip(state, [](backend::BackendClient& c, auto done) {
+        c.GetLeaderboard({"high_score_all_time", 0, 100}, done, [](const auto&) { std::abort(); });
+    });
 }
 BENCHMARK(Top100)
     ->ArgName("http")

@@ -6,6 +6,7 @@
 # loopback.
 set -euo pipefail
 bin=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/lib/players.sh"
 tmp=$(mktemp -d)
 server=
 trap '[ -n "$server" ] && kill -KILL $server 2> /dev/null; rm -rf "$tmp"' EXIT
@@ -23,33 +24,17 @@ url=$(sed -n 's/^sandwell server: listening on //p' server.out)
 level=$(python3 -c "import base64,gzip,json; print(json.dumps({'levelData': base64.b64encode(gzip.compress(bytes(80))).decode()}))")
 "$bin" backend --data-dir store title-data set 2027-06-15 "$level" > /dev/null
 
-# A game that scores: the sand spread over the floor, recoloured into one band that clears,
-# then drops until the well overflows and the rebirth is declined, so the score is submitted.
-game() {
-    echo "start $1"
-    echo "frames 60"
-    for x in -40 -32 -24 -16 -8 0 8 16 24 32 40; do printf 'move %s\ndrop\nframes 40\n' $x; done
-    for x in 2 10 18 26 34 42 50 58 66 74 78; do echo "skill ColorChangeYellow $x 3"; done
-    echo "frames 120"
-    for i in $(seq 80); do printf 'drop\nframes 40\n'; done
-    echo "click ConformRebornView/ButtonAbandon"
-    echo wait
-    echo "dump $1$2.json"
-}
+# A player named on the naming screen who scores in a Normal, a Zen and a daily game (the
+# day's level clears at once; then drops to the end).
 player() {
-    echo login
-    echo "open NewPlayerView"
-    echo "clear NewPlayerView/GroupForm/LabelName"
-    echo "type NewPlayerView/GroupForm/LabelName 玩家$1"
-    echo "click NewPlayerView/GroupForm/ButtonStart"
-    game normal $1
-    game zen $1
+    named_login "玩家$1"
+    band_game normal
+    band_game zen
     echo daily
     echo "frames 120"
     for i in $(seq 80); do printf 'drop\nframes 40\n'; done
     echo "click ConformRebornView/ButtonAbandon"
     echo wait
-    echo "dump end$1.json"
 }
 boards() { echo login; for b in all zen daily; do echo "rank $b"; done; }
 

@@ -4,27 +4,16 @@
 # game with a score; afterwards every account, name and score is in the service.
 set -euo pipefail
 bin=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/lib/players.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 store=${SANDWELL_E2E_STORE:-shared}  # the service's folder (through with_server.sh: the server's)
 
-# A player: the sand spread over the floor, recoloured into one band that clears, then drops
-# until the well overflows and the rebirth is declined, so the game over submits the score.
+# A player named on the naming screen who ends a Normal game with a score.
 player() {
-    echo login
-    echo "open NewPlayerView"
-    echo "clear NewPlayerView/GroupForm/LabelName"
-    echo "type NewPlayerView/GroupForm/LabelName 玩家$1"
-    echo "click NewPlayerView/GroupForm/ButtonStart"
-    echo "start normal"
-    echo "frames 60"
-    for x in -40 -32 -24 -16 -8 0 8 16 24 32 40; do printf 'move %s\ndrop\nframes 40\n' $x; done
-    for x in 2 10 18 26 34 42 50 58 66 74 78; do echo "skill ColorChangeYellow $x 3"; done
-    echo "frames 120"
-    for i in $(seq 80); do printf 'drop\nframes 40\n'; done
-    echo "click ConformRebornView/ButtonAbandon"
-    echo wait
+    named_login "玩家$1"
+    band_game normal
     echo "dump end$1.json"
 }
 
