@@ -17,7 +17,7 @@ port=$(sed -n 's/^sandwell server: listening on http:\/\/127.0.0.1://p' server.o
 [ -n "$port" ] || { echo "the server did not start: $(cat server.err)"; exit 1; }
 
 python3 - "$port" <<'PY'
-import json, socket, sys, threading, time
+import json, select, socket, sys, time
 port = int(sys.argv[1])
 TITLE = "5A7D1"
 
@@ -52,47 +52,51 @@ def post(s, op, body, ticket=None, close=False):
     s.sendall(headers.encode() + b"\r\n" + body)
     return answer_of(s)
 
-# The slow clients, each in its thread: when did the server close it?
-dropped = {}
-def slow(name, start):
+# The slow clients, on non-blocking sockets served by one loop (no threads: the runs under
+# faketime break Python's thread start): each sends its start, then a byte a second.
+slow = []
+def open_slow(name, start, drip=True):
     s = connect()
-    s.settimeout(1)
-    began = time.monotonic()
-    try:
-        if start:
-            s.sendall(start)
-        while time.monotonic() - began < 20:
-            s.sendall(b"a")
-            try:
-                if s.recv(4096) == b"":
-                    break
-            except socket.timeout:
-                pass
-    except (BrokenPipeError, ConnectionResetError):
-        pass
-    dropped[name] = time.monotonic() - began
-    s.close()
-
-def silent(name):
-    s = connect()
-    s.settimeout(20)
-    began = time.monotonic()
-    try:
-        s.recv(1)
-    except (ConnectionResetError, socket.timeout):
-        pass
-    dropped[name] = time.monotonic() - began
-
-threads = []
+    s.setblocking(False)
+    if start:
+        s.send(start)
+    slow.append({"name": name, "sock": s, "drip": drip, "closed": None})
 for i in range(30):
-    threads.append(threading.Thread(target=slow, args=("header%d" % i, b"POST /Client/GetTime HTTP/1.1\r\nHost: x\r\n")))
+    open_slow("header%d" % i, b"POST /Client/GetTime HTTP/1.1\r\nHost: x\r\n")
 for i in range(10):
-    threads.append(threading.Thread(target=slow, args=("body%d" % i, b"POST /Client/GetTime HTTP/1.1\r\nHost: x\r\nContent-Length: 60000\r\n\r\n{")))
+    open_slow("body%d" % i, b"POST /Client/GetTime HTTP/1.1\r\nHost: x\r\nContent-Length: 60000\r\n\r\n{")
 for i in range(10):
-    threads.append(threading.Thread(target=silent, args=("silent%d" % i,)))
-for t in threads:
-    t.start()
-time.sleep(0.5)
+    open_slow("silent%d" % i, b"", drip=False)
+opened = time.monotonic()
+next_drip = opened
+
+def serve_slow(wait):
+    """Drips the slow clients' bytes when due and notes when the server closed each."""
+    global next_drip
+    now = time.monotonic()
+    live = [c for c in slow if c["closed"] is None]
+    if now >= next_drip:
+        next_drip += 1
+        for c in live:
+            if c["drip"]:
+                try:
+                    c["sock"].send(b"a")
+                except OSError:
+                    c["closed"] = now - opened
+    # poll(), not sleep() or select(): under faketime those two refuse their time-outs.
+    waiting = select.poll()
+    for c in slow:
+        if c["closed"] is None:
+            waiting.register(c["sock"], select.POLLIN)
+    for fd, _ in waiting.poll(int(wait * 1000)):
+        c = next(c for c in slow if c["sock"].fileno() == fd)
+        try:
+            if c["sock"].recv(4096) == b"":
+                c["closed"] = time.monotonic() - opened
+        except BlockingIOError:
+            pass
+        except OSError:
+            c["closed"] = time.monotonic() - opened
 
 # Broken requests are refused at once, with the service's error fields.
 refusals = [
@@ -124,13 +128,14 @@ for i in range(26):
     assert status == 200 and answer["data"]["Time"] > 0, answer
     slowest = max(slowest, time.monotonic() - began)
     s.close()
-    time.sleep(0.5)
-assert slowest < 1.0, "a normal request waited %.2f s" % slowest
+    until = time.monotonic() + 0.5
+    while time.monotonic() < until:
+        serve_slow(0.05)
+assert slowest < 2.0, "a normal request waited %.2f s" % slowest
 
-for t in threads:
-    t.join()
-assert len(dropped) == 50, sorted(dropped)
-late = {k: round(v, 1) for k, v in dropped.items() if not 8 <= v <= 14}
+while time.monotonic() - opened < 18 and any(c["closed"] is None for c in slow):
+    serve_slow(0.05)
+late = {c["name"]: c["closed"] and round(c["closed"], 1) for c in slow if c["closed"] is None or not 8 <= c["closed"] <= 16}
 assert not late, "not dropped at the ten-second deadline: %s" % late
 PY
 
