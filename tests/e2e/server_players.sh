@@ -2,8 +2,8 @@
 # Two game programs with their own data folders play through one `sandwell server`: each
 # names its player and scores in a Normal, a Zen and a daily game, and each then sees both
 # players on every board. The maker's tool works on the server's store while it runs; the
-# server stops cleanly on SIGTERM and its store passes the check; plain HTTP is refused off
-# loopback.
+# server stops cleanly on SIGTERM and its store passes the check; over HTTPS the game checks
+# the server's certificate; plain HTTP is refused off loopback.
 set -euo pipefail
 bin=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/lib/players.sh"
@@ -76,6 +76,28 @@ server=
 [ $rc -eq 0 ] || { echo "the server stopped with $rc: $(cat server.err)"; exit 1; }
 ls store | grep -q '^backend.sqlite.copy-' || { echo "no copy at the close: $(ls store)"; exit 1; }
 "$bin" backend --data-dir store check > /dev/null
+
+# HTTPS: a game that trusts the server's certificate (a test CA) plays; one that does not
+# stops at the backend's failure dialog, naming the refused certificate.
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN=localhost \
+    -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout key.pem -out cert.pem 2> /dev/null
+"$bin" server --listen 127.0.0.1:0 --data-dir tls-store --tls-cert cert.pem --tls-key key.pem > tls.out 2> tls.err &
+server=$!
+for _ in $(seq 100); do grep -q 'listening on' tls.out && break; sleep 0.1; done
+url=$(sed -n 's/^sandwell server: listening on //p' tls.out)
+[[ "$url" == https://127.0.0.1:* ]] || { echo "no TLS server: $url $(cat tls.err)"; exit 1; }
+printf 'login\n' | "$bin" play --clock $clock --data-dir tls0 --server "$url" --server-ca cert.pem --script - > tls0.jsonl
+printf 'login\n' | "$bin" play --clock $clock --data-dir tls1 --server "$url" --script - > tls1.jsonl
+python3 - <<'PY'
+import json
+end = lambda f: [json.loads(l) for l in open(f) if '"login"' in l][0]
+assert end("tls0.jsonl")["login"] == "done", end("tls0.jsonl")
+refused = end("tls1.jsonl")
+assert refused["login"] == "stopped" and "certificate verify failed" in refused["dialog"], refused
+PY
+kill -TERM $server
+wait $server
+server=
 
 # Plain HTTP off loopback needs --insecure; usage errors exit 2 with one line.
 set +e
