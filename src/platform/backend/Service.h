@@ -19,6 +19,7 @@
 #include "platform/backend/DatabaseFile.h"
 #include "platform/backend/Inventory.h"
 #include "platform/backend/Operation.h"
+#include "platform/backend/Outcome.h"
 #include "platform/backend/PlayerEvents.h"
 #include "platform/backend/Records.h"
 #include "platform/backend/ServiceFiles.h"
@@ -27,13 +28,6 @@
 #include "platform/backend/UserData.h"
 
 namespace backend {
-
-template <class T>
-struct Outcome {
-    std::optional<T> result;
-    std::optional<BackendError> error;
-    bool ok() const { return result.has_value(); }
-};
 
 struct ServiceOptions {
     std::string dataDir;
