@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/SandContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 

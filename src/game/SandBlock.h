@@ -8,12 +8,13 @@
 #include <cstdint>
 
 #include "game/Config.h"
-#include "game/SandContext.h"
 #include "game/SandGrid.h"
 #include "platform/engine/Ease.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SpriteStore.h"
+
+struct SandContext;
 
 class SandBlock {
     // First, beside the cell and the sprite handle: a falling grain touches one cache line.

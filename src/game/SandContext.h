@@ -27,7 +27,7 @@ struct SandContext {
     std::vector<SandBlock*>& calcMarked;   // grains a grain-by-grain clear search marked
     engine::Scene* scene = nullptr;        // set when the game loop wakes
     const Palette* palette = nullptr;      // the group controller's [shade][colour]
-    // Parks a grain that has left the well; set by the pool.
+    // Parks a grain that has left the well; set by the pool, which makes every grain.
     std::function<void(SandBlock&)> toPool;
 
     // The colour of a shade and a sand colour; opaque white outside the palette.
