@@ -48,6 +48,7 @@ void GameLogicMain::Awake() {
     // Worst cases of the searches: every cell marked, every cell waiting on the stack.
     searchStack.reserve(kCells);
     calcMarked.reserve(kCells);
+    sandContext.scene = &scene();
 }
 
 void GameLogicMain::OnDestroy() {
@@ -85,7 +86,7 @@ SandBlock& GameLogicMain::CreateNewSandBlock(int32_t x, int32_t y, Config::Color
                                              float g, float b, float a) {
     SandBlock& grain = sandPool->GetSandInstance(x, y, type, r, g, b, a);
     grain.SetInGroup(true);
-    sandGrid.Set(x, y, &grain);
+    sandGrid.Set(x, y, grain, grain.kind());
     return grain;
 }
 

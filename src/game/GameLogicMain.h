@@ -9,6 +9,7 @@
 
 #include "game/ClearSearch.h"
 #include "game/Config.h"
+#include "game/SandContext.h"
 #include "game/SandGrid.h"
 #include "game/StaticCell.h"
 #include "platform/engine/Component.h"
@@ -71,6 +72,9 @@ public:
     std::vector<SandBlock*> searchStack;
     std::vector<SandBlock*> calcMarked;
     ClearSearch clearSearch;
+    // What the grains and the item skills work on: this game's well and scratch space, the
+    // group controller's palette, the scene and the pool.
+    SandContext sandContext{sandGrid, searchStack, calcMarked};
 
     void Awake() override;
     void Start() override;

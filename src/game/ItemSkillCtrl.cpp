@@ -7,6 +7,7 @@
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
+#include "game/SandContext.h"
 #include "game/SaturatedAdd.h"
 #include "online/AccountSDK.h"
 #include "platform/engine/Input.h"
@@ -16,7 +17,35 @@
 #include "services/NotificationCenter.h"
 #include "services/StatisticsCtrl.h"
 
+// Where one preview or use of a skill aims.
+struct SkillAim {
+    int32_t x = 0, y = 0;  // the target cell
+    // What a colour change paints, or the colour of the grain a colour bomb aims at.
+    Config::ColorTYPE colour = Config::ColorTYPE::Yellow;
+    // The mark the region fill leaves on a block bomb's region: bePick in a preview (the
+    // highlight itself), beMatch in a use.
+    bool SandBlock::*region = &SandBlock::bePick;
+};
+
+// A skill as its preview and its use both read it: what it aims at, which settled grains it
+// hits, what it does to each of them (n counts the grains hit before, in scan order) and the
+// event its blast posts.
+struct SkillShape {
+    // A settled grain of the visible well; else any cell, even one outside the well.
+    bool aimsAtGrain;
+    // The target grain's one-colour region is marked before the grains are scanned.
+    bool fillsRegion;
+    // The preview pulses what it highlights.
+    bool pulses;
+    ENotificationMsgType event;
+    bool (*hits)(const SandBlock& grain, const SkillAim& aim);
+    void (*effect)(SandBlock& grain, const SkillAim& aim, int32_t n);
+};
+
 namespace {
+
+using S = Config::SkillType;
+using C = Config::ColorTYPE;
 
 constexpr double kCircleBoomRadius = 30;
 constexpr double kCircleChangeRadius = 20;
@@ -28,9 +57,9 @@ int32_t Floor(float v) {
     return static_cast<int32_t>(std::floor(std::clamp(v, -1e6f, 1e6f)));
 }
 
-double Distance(const SandBlock& grain, int32_t tx, int32_t ty) {
-    const double dx = grain.x - static_cast<double>(tx);
-    const double dy = grain.y - static_cast<double>(ty);
+double Distance(const SandBlock& grain, const SkillAim& aim) {
+    const double dx = grain.x - static_cast<double>(aim.x);
+    const double dy = grain.y - static_cast<double>(aim.y);
     return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -38,17 +67,83 @@ bool InBand(int32_t v, int32_t target) {
     return std::abs(static_cast<int64_t>(v) - target) <= kBandHalfWidth;
 }
 
-Config::ColorTYPE ChangeColour(Config::SkillType type) {
-    switch (type) {
-        case Config::SkillType::ColorChangeGreen:
-            return Config::ColorTYPE::Green;
-        case Config::SkillType::ColorChangeRed:
-            return Config::ColorTYPE::Red;
-        case Config::SkillType::ColorChangePurple:
-            return Config::ColorTYPE::Purple;
-        default:
-            return Config::ColorTYPE::Yellow;
-    }
+// ---- the skills' shapes ----
+
+using E = ENotificationMsgType;
+
+// Grains within 30 cells burst outward, the nearest first.
+constexpr SkillShape kCircleBoom = {
+    .aimsAtGrain = false, .fillsRegion = false, .pulses = true, .event = E::EBoom,
+    .hits = [](const SandBlock& g, const SkillAim& a) { return Distance(g, a) < kCircleBoomRadius; },
+    .effect = [](SandBlock& g, const SkillAim& a, int32_t) {
+        g.gotoDelBoom(static_cast<float>(Distance(g, a) * 0.01), 0.3f);
+    },
+};
+
+// A band of 19 rows across the whole width, bursting from the left wall.
+constexpr SkillShape kHorizontalBoom = {
+    .aimsAtGrain = false, .fillsRegion = false, .pulses = true, .event = E::EBoom,
+    .hits = [](const SandBlock& g, const SkillAim& a) { return InBand(g.y, a.y); },
+    .effect = [](SandBlock& g, const SkillAim&, int32_t) {
+        g.gotoDelBoom(static_cast<float>(g.x) * 0.005f, static_cast<float>(Config::width) * 0.005f);
+    },
+};
+
+// A band of 19 columns over the whole height, going from the floor up.
+constexpr SkillShape kPortraitBoom = {
+    .aimsAtGrain = false, .fillsRegion = false, .pulses = true, .event = E::EBoom,
+    .hits = [](const SandBlock& g, const SkillAim& a) { return InBand(g.x, a.x); },
+    .effect = [](SandBlock& g, const SkillAim&, int32_t) { g.gotoDelOther(static_cast<float>(g.y) * 0.005f); },
+};
+
+// The one-colour region of the grain aimed at.
+constexpr SkillShape kBlockBoom = {
+    .aimsAtGrain = true, .fillsRegion = true, .pulses = false, .event = E::ELittleBoom,
+    .hits = [](const SandBlock& g, const SkillAim& a) { return g.*a.region; },
+    .effect = [](SandBlock& g, const SkillAim&, int32_t n) { g.gotoDelOther(static_cast<float>(n) * 0.0001f); },
+};
+
+// Every grain of the colour of the grain aimed at.
+constexpr SkillShape kColorBoom = {
+    .aimsAtGrain = true, .fillsRegion = false, .pulses = false, .event = E::EBoom,
+    .hits = [](const SandBlock& g, const SkillAim& a) { return g.colorType() == a.colour; },
+    .effect = [](SandBlock& g, const SkillAim&, int32_t n) { g.gotoDelOther(static_cast<float>(n) * 0.0001f); },
+};
+
+// Grains within 20 cells that are not yet of the colour it paints take that colour.
+constexpr SkillShape kCircleChange = {
+    .aimsAtGrain = false, .fillsRegion = false, .pulses = true, .event = E::ELittleBoom,
+    .hits = [](const SandBlock& g, const SkillAim& a) {
+        return Distance(g, a) < kCircleChangeRadius && g.colorType() != a.colour;
+    },
+    .effect = [](SandBlock& g, const SkillAim& a, int32_t) { g.SetColor(a.colour); },
+};
+
+// The item table's skill types: each one's shape and, for a colour change, the colour it paints
+// (the bombs leave it unused).
+struct SkillOfType {
+    Config::SkillType type;
+    const SkillShape* shape;
+    Config::ColorTYPE colour;
+};
+
+constexpr SkillOfType kSkills[] = {
+    {S::CircleBoom, &kCircleBoom, C::Yellow},
+    {S::HorizontalBoom, &kHorizontalBoom, C::Yellow},
+    {S::PortraitBoom, &kPortraitBoom, C::Yellow},
+    {S::BlockBoom, &kBlockBoom, C::Yellow},
+    {S::ColorBoom, &kColorBoom, C::Yellow},
+    {S::ColorChangeYellow, &kCircleChange, C::Yellow},
+    {S::ColorChangeGreen, &kCircleChange, C::Green},
+    {S::ColorChangeRed, &kCircleChange, C::Red},
+    {S::ColorChangePurple, &kCircleChange, C::Purple},
+};
+
+// The row of a skill type; null for None or a value the table does not know.
+const SkillOfType* FindSkill(Config::SkillType type) {
+    for (const SkillOfType& skill : kSkills)
+        if (skill.type == type) return &skill;
+    return nullptr;
 }
 
 }  // namespace
@@ -117,60 +212,14 @@ void ItemSkillCtrl::PickItem(float x, float y) {
     if (target.x == lastX && target.y == lastY) return;
     lastX = target.x;
     lastY = target.y;
-    switch (type) {
-        case Config::SkillType::CircleBoom:
-            PickCircleBoom(x, y);
-            break;
-        case Config::SkillType::HorizontalBoom:
-            PickHorizontalBoom(x, y);
-            break;
-        case Config::SkillType::PortraitBoom:
-            PickPortraitBoom(x, y);
-            break;
-        case Config::SkillType::BlockBoom:
-            PickBlockBoom(x, y);
-            break;
-        case Config::SkillType::ColorBoom:
-            PickColorBoom(x, y);
-            break;
-        case Config::SkillType::ColorChangeYellow:
-        case Config::SkillType::ColorChangeGreen:
-        case Config::SkillType::ColorChangeRed:
-        case Config::SkillType::ColorChangePurple:
-            PickCircleChange(x, y, ChangeColour(type));
-            break;
-        default:
-            break;
-    }
+    if (const SkillOfType* skill = FindSkill(type)) Preview(*skill->shape, target, skill->colour);
 }
 
 void ItemSkillCtrl::ApplyItem(float x, float y) {
-    switch (type) {
-        case Config::SkillType::CircleBoom:
-            ApplyCircleBoom(x, y);
-            break;
-        case Config::SkillType::HorizontalBoom:
-            ApplyHorizontalBoom(x, y);
-            break;
-        case Config::SkillType::PortraitBoom:
-            ApplyPortraitBoom(x, y);
-            break;
-        case Config::SkillType::BlockBoom:
-            ApplyBlockBoom(x, y);
-            break;
-        case Config::SkillType::ColorBoom:
-            ApplyColorBoom(x, y);
-            break;
-        case Config::SkillType::ColorChangeYellow:
-        case Config::SkillType::ColorChangeGreen:
-        case Config::SkillType::ColorChangeRed:
-        case Config::SkillType::ColorChangePurple:
-            ApplyCircleChange(x, y, ChangeColour(type));
-            break;
-        default:
-            PickCancel();
-            break;  // no skill: nothing is hit
-    }
+    if (const SkillOfType* skill = FindSkill(type))
+        Use(*skill->shape, TargetCell(x, y), skill->colour);
+    else
+        PickCancel();  // no skill: nothing is hit
 }
 
 // ---- grid helpers ----
@@ -179,206 +228,104 @@ ItemSkillCtrl::Cell ItemSkillCtrl::TargetCell(float x, float y) {
     return {Floor(x), Floor(y)};
 }
 
+SandContext& ItemSkillCtrl::sand() const {
+    return logic->sandContext;
+}
+
 SandBlock* ItemSkillCtrl::TargetGrain(Cell target) const {
     if (target.x < 0 || target.x >= Config::width || target.y < 0 ||
         target.y >= Config::visibleHeight)
         return nullptr;
-    SandBlock* grain = logic->sandGrid.at(target.x, target.y);
+    SandBlock* grain = sand().grid.at(target.x, target.y);
     return grain && !grain->inGroup() ? grain : nullptr;
 }
 
 template <class F>
 void ItemSkillCtrl::ForEachSettled(F f) const {
-    const SandGrid& grid = logic->sandGrid;
+    const SandGrid& grid = sand().grid;
     for (int32_t x = 0; x < Config::width; ++x)
         for (int32_t y = 0; y < Config::height; ++y)
             if (SandBlock* grain = grid.at(x, y); grain && !grain->inGroup()) f(*grain);
 }
 
 void ItemSkillCtrl::ReturnAllPickColor() {
-    const SandGrid& grid = logic->sandGrid;
+    const SandGrid& grid = sand().grid;
     for (size_t i = 0; i < SandGrid::cellCount; ++i)
         if (SandBlock* grain = grid.cell(i)) grain->ReturnPickColor();
 }
 
-template <class Hit>
-void ItemSkillCtrl::PickAndPulse(Hit hits) {
+// ---- preview and use ----
+
+void ItemSkillCtrl::Preview(const SkillShape& shape, Cell target, Config::ColorTYPE colour) {
+    SkillAim aim{target.x, target.y, colour, &SandBlock::bePick};
+    SandBlock* grain = shape.aimsAtGrain ? TargetGrain(target) : nullptr;
+    if (grain && grain->bePick) return;  // still over what is highlighted
     ReturnAllPickColor();
-    ForEachSettled([&](SandBlock& grain) {
-        if (!hits(grain)) return;
-        grain.PickColor();
-        grain.RestartColorAni();
+    if (shape.aimsAtGrain) {
+        if (!grain) return;
+        aim.colour = grain->colorType();
+        if (shape.fillsRegion) grain->MarkSettledRegion(aim.region);
+    }
+    ForEachSettled([&](SandBlock& g) {
+        if (!shape.hits(g, aim)) return;
+        g.PickColor();
+        if (shape.pulses) g.RestartColorAni();
     });
 }
 
-// The region fill of a clear, kept to settled grains: a falling group that touches sand of
-// its own colour must not be torn apart by a block bomb.
-template <class OnMark>
-void ItemSkillCtrl::FillSettledRegion(SandBlock& start, bool SandBlock::*mark, OnMark onMark) {
-    if (start.*mark || start.inGroup() || start.colorType() == Config::ColorTYPE::Static) return;
-    const SandGrid& grid = logic->sandGrid;
-    const Config::ColorTYPE colour = start.colorType();
-    std::vector<SandBlock*>& stack = logic->searchStack;
-    stack.clear();
-    start.*mark = true;
-    onMark(start);
-    stack.push_back(&start);
-    while (!stack.empty()) {
-        const SandBlock* b = stack.back();
-        stack.pop_back();
-        SandBlock* const around[4] = {grid.Get(b->x - 1, b->y), grid.Get(b->x + 1, b->y),
-                                      grid.Get(b->x, b->y - 1), grid.Get(b->x, b->y + 1)};
-        for (SandBlock* o : around) {
-            if (!o || o->*mark || o->inGroup() || o->colorType() != colour) continue;
-            o->*mark = true;
-            onMark(*o);
-            stack.push_back(o);
-        }
+void ItemSkillCtrl::Use(const SkillShape& shape, Cell target, Config::ColorTYPE colour) {
+    ReturnAllPickColor();
+    SkillAim aim{target.x, target.y, colour, &SandBlock::beMatch};
+    if (!shape.aimsAtGrain) {
+        // An aim that hits nothing is cancelled, so the item stays in the bag.
+        if (HitAll(shape, aim) == 0)
+            PickCancel();
+        else
+            Applied(shape);
+        return;
     }
+    SandBlock* grain = TargetGrain(target);
+    // A Static grain belongs to no region: the bomb would hit nothing and still use the item.
+    if (!grain || (shape.fillsRegion && grain->colorType() == Config::ColorTYPE::Static)) {
+        PickCancel();
+        return;
+    }
+    // The grain aimed at is sure to be hit, so the blast goes off before the grains react.
+    Applied(shape);
+    aim.colour = grain->colorType();
+    if (shape.fillsRegion) grain->MarkSettledRegion(aim.region);
+    HitAll(shape, aim);
 }
 
-void ItemSkillCtrl::Applied(bool little) {
-    NotificationCenter::Get().PostDispatchEvent(little ? ENotificationMsgType::ELittleBoom
-                                                       : ENotificationMsgType::EBoom);
+int32_t ItemSkillCtrl::HitAll(const SkillShape& shape, const SkillAim& aim) {
+    int32_t n = 0;
+    ForEachSettled([&](SandBlock& g) {
+        if (shape.hits(g, aim)) shape.effect(g, aim, n++);
+    });
+    return n;
+}
+
+void ItemSkillCtrl::Applied(const SkillShape& shape) {
+    NotificationCenter::Get().PostDispatchEvent(shape.event);
     if (audio) audio->PlayAudio("event:/skillApply");
 }
 
-// ---- previews ----
+// ---- the skills one by one ----
 
-void ItemSkillCtrl::PickCircleBoom(float x, float y) {
-    const Cell t = TargetCell(x, y);
-    PickAndPulse([&](const SandBlock& g) { return Distance(g, t.x, t.y) < kCircleBoomRadius; });
-}
-
-void ItemSkillCtrl::PickHorizontalBoom(float x, float y) {
-    const Cell t = TargetCell(x, y);
-    PickAndPulse([&](const SandBlock& g) { return InBand(g.y, t.y); });
-}
-
-void ItemSkillCtrl::PickPortraitBoom(float x, float y) {
-    const Cell t = TargetCell(x, y);
-    PickAndPulse([&](const SandBlock& g) { return InBand(g.x, t.x); });
-}
-
+void ItemSkillCtrl::PickCircleBoom(float x, float y) { Preview(kCircleBoom, TargetCell(x, y)); }
+void ItemSkillCtrl::PickHorizontalBoom(float x, float y) { Preview(kHorizontalBoom, TargetCell(x, y)); }
+void ItemSkillCtrl::PickPortraitBoom(float x, float y) { Preview(kPortraitBoom, TargetCell(x, y)); }
+void ItemSkillCtrl::PickBlockBoom(float x, float y) { Preview(kBlockBoom, TargetCell(x, y)); }
+void ItemSkillCtrl::PickColorBoom(float x, float y) { Preview(kColorBoom, TargetCell(x, y)); }
 void ItemSkillCtrl::PickCircleChange(float x, float y, Config::ColorTYPE colour) {
-    const Cell t = TargetCell(x, y);
-    PickAndPulse([&](const SandBlock& g) {
-        return Distance(g, t.x, t.y) < kCircleChangeRadius && g.colorType() != colour;
-    });
+    Preview(kCircleChange, TargetCell(x, y), colour);
 }
 
-void ItemSkillCtrl::PickBlockBoom(float x, float y) {
-    SandBlock* target = TargetGrain(TargetCell(x, y));
-    if (target && target->bePick) return;  // still inside the highlighted region
-    ReturnAllPickColor();
-    if (target) FillSettledRegion(*target, &SandBlock::bePick, [](SandBlock& g) { g.PickColor(); });
-}
-
-void ItemSkillCtrl::PickColorBoom(float x, float y) {
-    SandBlock* target = TargetGrain(TargetCell(x, y));
-    if (target && target->bePick) return;
-    ReturnAllPickColor();
-    if (!target) return;
-    const Config::ColorTYPE colour = target->colorType();
-    ForEachSettled([&](SandBlock& g) {
-        if (g.colorType() == colour) g.PickColor();
-    });
-}
-
-// ---- applications ----
-
-void ItemSkillCtrl::ApplyCircleBoom(float x, float y) {
-    ReturnAllPickColor();
-    const Cell t = TargetCell(x, y);
-    int32_t hit = 0;
-    ForEachSettled([&](SandBlock& g) {
-        const double d = Distance(g, t.x, t.y);
-        if (d >= kCircleBoomRadius) return;
-        g.gotoDelBoom(static_cast<float>(d * 0.01), 0.3f);
-        ++hit;
-    });
-    if (hit == 0) {
-        PickCancel();
-        return;
-    }
-    Applied(false);
-}
-
-void ItemSkillCtrl::ApplyHorizontalBoom(float x, float y) {
-    ReturnAllPickColor();
-    const Cell t = TargetCell(x, y);
-    int32_t hit = 0;
-    ForEachSettled([&](SandBlock& g) {
-        if (!InBand(g.y, t.y)) return;
-        g.gotoDelBoom(static_cast<float>(g.x) * 0.005f, static_cast<float>(Config::width) * 0.005f);
-        ++hit;
-    });
-    if (hit == 0) {
-        PickCancel();
-        return;
-    }
-    Applied(false);
-}
-
-void ItemSkillCtrl::ApplyPortraitBoom(float x, float y) {
-    ReturnAllPickColor();
-    const Cell t = TargetCell(x, y);
-    int32_t hit = 0;
-    ForEachSettled([&](SandBlock& g) {
-        if (!InBand(g.x, t.x)) return;
-        g.gotoDelOther(static_cast<float>(g.y) * 0.005f);
-        ++hit;
-    });
-    if (hit == 0) {
-        PickCancel();
-        return;
-    }
-    Applied(false);
-}
-
-void ItemSkillCtrl::ApplyBlockBoom(float x, float y) {
-    ReturnAllPickColor();
-    SandBlock* target = TargetGrain(TargetCell(x, y));
-    // A Static grain belongs to no region: the bomb would hit nothing and still use the item.
-    if (!target || target->colorType() == Config::ColorTYPE::Static) {
-        PickCancel();
-        return;
-    }
-    Applied(true);
-    FillSettledRegion(*target, &SandBlock::beMatch, [](SandBlock&) {});
-    int32_t n = 0;
-    ForEachSettled([&](SandBlock& g) {
-        if (g.beMatch) g.gotoDelOther(static_cast<float>(n++) * 0.0001f);
-    });
-}
-
-void ItemSkillCtrl::ApplyColorBoom(float x, float y) {
-    ReturnAllPickColor();
-    SandBlock* target = TargetGrain(TargetCell(x, y));
-    if (!target) {
-        PickCancel();
-        return;
-    }
-    Applied(false);
-    const Config::ColorTYPE colour = target->colorType();
-    int32_t n = 0;
-    ForEachSettled([&](SandBlock& g) {
-        if (g.colorType() == colour) g.gotoDelOther(static_cast<float>(n++) * 0.0001f);
-    });
-}
-
+void ItemSkillCtrl::ApplyCircleBoom(float x, float y) { Use(kCircleBoom, TargetCell(x, y)); }
+void ItemSkillCtrl::ApplyHorizontalBoom(float x, float y) { Use(kHorizontalBoom, TargetCell(x, y)); }
+void ItemSkillCtrl::ApplyPortraitBoom(float x, float y) { Use(kPortraitBoom, TargetCell(x, y)); }
+void ItemSkillCtrl::ApplyBlockBoom(float x, float y) { Use(kBlockBoom, TargetCell(x, y)); }
+void ItemSkillCtrl::ApplyColorBoom(float x, float y) { Use(kColorBoom, TargetCell(x, y)); }
 void ItemSkillCtrl::ApplyCircleChange(float x, float y, Config::ColorTYPE colour) {
-    ReturnAllPickColor();
-    const Cell t = TargetCell(x, y);
-    int32_t hit = 0;
-    ForEachSettled([&](SandBlock& g) {
-        if (Distance(g, t.x, t.y) >= kCircleChangeRadius || g.colorType() == colour) return;
-        g.SetColor(colour);
-        ++hit;
-    });
-    if (hit == 0) {
-        PickCancel();
-        return;
-    }
-    Applied(true);
+    Use(kCircleChange, TargetCell(x, y), colour);
 }

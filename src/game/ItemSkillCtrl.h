@@ -19,6 +19,9 @@ class StatisticsCtrl;
 class AudioComponent;
 class AccountSDK;
 class SandBlock;
+struct SandContext;
+struct SkillAim;
+struct SkillShape;
 
 class ItemSkillCtrl : public engine::Component {
 public:
@@ -71,6 +74,7 @@ private:
         int32_t x, y;
     };
     static Cell TargetCell(float x, float y);
+    SandContext& sand() const;
     // The settled grain a block or colour bomb aims at, or null when the cell is outside the
     // visible well, empty or part of the falling group.
     SandBlock* TargetGrain(Cell target) const;
@@ -78,12 +82,12 @@ private:
     template <class F>
     void ForEachSettled(F f) const;
     void ReturnAllPickColor();
-    // Highlights every settled grain that `hits` selects, with a fresh pulse.
-    template <class Hit>
-    void PickAndPulse(Hit hits);
-    // Marks the one-colour region of settled grains around `start` with `mark`.
-    template <class OnMark>
-    void FillSettledRegion(SandBlock& start, bool SandBlock::*mark, OnMark onMark);
-    void Applied(bool little);
+    // The preview and the use of a skill, both read from its shape (ItemSkillCtrl.cpp);
+    // `colour` is the colour a colour change paints.
+    void Preview(const SkillShape& shape, Cell target, Config::ColorTYPE colour = {});
+    void Use(const SkillShape& shape, Cell target, Config::ColorTYPE colour = {});
+    // Gives every settled grain the shape hits its effect; returns how many were hit.
+    int32_t HitAll(const SkillShape& shape, const SkillAim& aim);
+    void Applied(const SkillShape& shape);
     engine::Vec3 ScreenToWorld(engine::Vec2 position) const;
 };

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "game/GameLogicMain.h"
-#include "game/SandGroupCtrl.h"
-#include "game/SandPoolControl.h"
+#include "game/SandContext.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 
@@ -22,15 +20,15 @@ engine::Color RGB255(int r, int g, int b) {
 
 }  // namespace
 
-SandBlock::SandBlock(GameLogicMain& logic) : logic_(logic) {
-    spriteRenderer = logic_.scene().sprites().Create();
+SandBlock::SandBlock(SandContext& sand) : sand_(sand) {
+    spriteRenderer = sand_.scene->sprites().Create();
     // A new grain starts hidden; it shows once it first comes down to the visible rows.
     sprite().visible = false;
 }
 
-engine::Sprite& SandBlock::sprite() { return logic_.scene().sprites()[spriteRenderer]; }
+engine::Sprite& SandBlock::sprite() { return sand_.scene->sprites()[spriteRenderer]; }
 
-const engine::Sprite& SandBlock::sprite() const { return logic_.scene().sprites()[spriteRenderer]; }
+const engine::Sprite& SandBlock::sprite() const { return sand_.scene->sprites()[spriteRenderer]; }
 
 void SandBlock::SetTint(engine::Color c) { sprite().tint = c; }
 
@@ -43,7 +41,7 @@ void SandBlock::MoveSprite(float dx, float dy) {
 }
 
 void SandBlock::RefreshCell() {
-    if (sandGrid && SandGrid::Inside(x, y) && sandGrid->at(x, y) == this) sandGrid->Refresh(x, y);
+    if (sandGrid && SandGrid::Inside(x, y) && sandGrid->at(x, y) == this) sandGrid->Refresh(x, y, kind());
 }
 
 void SandBlock::SetInGroup(bool value) {
@@ -68,7 +66,7 @@ void SandBlock::MoveCell(int32_t nx, int32_t ny) {
     MoveSprite(static_cast<float>(nx - x), static_cast<float>(ny - y));
     x = nx;
     y = ny;
-    sandGrid->Set(x, y, this);
+    sandGrid->Set(x, y, *this, kind());
 }
 
 engine::Vec3 SandBlock::Position() const {
@@ -81,7 +79,7 @@ void SandBlock::SyncSprite() {
 
 void SandBlock::SetPos(int32_t px, int32_t py, Config::ColorTYPE type, float r, float g, float b,
                        float a) {
-    sandGrid = &logic_.sandGrid;
+    sandGrid = &sand_.grid;
     x = px;
     y = py;
     color = {r, g, b, a};
@@ -99,7 +97,7 @@ void SandBlock::SetPosAndPosition(int32_t px, int32_t py) {
 
 void SandBlock::SetColor(Config::ColorTYPE ct) {
     colorType_ = ct;
-    color = logic_.sandGroupCtrl->PaletteColor(0, ct);
+    color = sand_.PaletteColor(0, ct);
     SetTint(color);
     RebuildColors();
     RefreshCell();
@@ -159,13 +157,13 @@ void SandBlock::ReturnPickColor() { bePick = false; }
 
 void SandBlock::RestartColorAni() {
     colorAni = true;
-    if (!PickColorCor) PickColorCor = logic_.scene().routines().Start(PickColorRoutine(), this);
+    if (!PickColorCor) PickColorCor = sand_.scene->routines().Start(PickColorRoutine(), this);
     reSetColorAni = true;
     colorIndex = 0;
 }
 
 void SandBlock::StopPickColorCor() {
-    if (PickColorCor) logic_.scene().routines().Stop(PickColorCor);
+    if (PickColorCor) sand_.scene->routines().Stop(PickColorCor);
     PickColorCor = {};
     bePick = false;
 }
@@ -196,7 +194,7 @@ void SandBlock::ResetSand() {
     beShow = false;
     sprite().visible = false;
     inGroup_ = beCalc = beMatch = bePick = false;
-    if (PickColorCor) logic_.scene().routines().Stop(PickColorCor);
+    if (PickColorCor) sand_.scene->routines().Stop(PickColorCor);
     PickColorCor = {};
     colorAni = false;
     onCell = true;
@@ -223,8 +221,8 @@ void SandBlock::Update() {
 
 bool SandBlock::CheckMatch() {
     if (beCalc || colorType_ == Config::ColorTYPE::Static) return false;
-    std::vector<SandBlock*>& stack = logic_.searchStack;
-    std::vector<SandBlock*>& marked = logic_.calcMarked;
+    std::vector<SandBlock*>& stack = sand_.searchStack;
+    std::vector<SandBlock*>& marked = sand_.calcMarked;
     const SandGrid& g = *sandGrid;
     const Config::ColorTYPE ct = colorType_;
     stack.clear();
@@ -255,11 +253,13 @@ bool SandBlock::CheckMatch() {
 
 namespace {
 
-// Marks the one-colour region of `start` with `mark`, calling `onMark` for each grain.
+// Marks the one-colour region of `start` with `mark`, calling `onMark` for each grain. With
+// `settledOnly` the region leaves out the falling group's grains.
 template <class OnMark>
 void FillRegion(SandBlock& start, std::vector<SandBlock*>& stack, bool SandBlock::*mark,
-                OnMark onMark) {
-    if (start.*mark || start.colorType() == Config::ColorTYPE::Static) return;
+                bool settledOnly, OnMark onMark) {
+    if (start.*mark || start.colorType() == Config::ColorTYPE::Static || (settledOnly && start.inGroup()))
+        return;
     const SandGrid& g = *start.sandGrid;
     const Config::ColorTYPE ct = start.colorType();
     stack.clear();
@@ -273,7 +273,7 @@ void FillRegion(SandBlock& start, std::vector<SandBlock*>& stack, bool SandBlock
                            g.Get(b->x, b->y + 1)};
         for (int k = 3; k >= 0; --k) {
             SandBlock* o = n[k];
-            if (o && !(o->*mark) && o->colorType() == ct) {
+            if (o && !(o->*mark) && o->colorType() == ct && !(settledOnly && o->inGroup())) {
                 o->*mark = true;
                 onMark(*o);
                 stack.push_back(o);
@@ -285,12 +285,16 @@ void FillRegion(SandBlock& start, std::vector<SandBlock*>& stack, bool SandBlock
 }  // namespace
 
 void SandBlock::FindMatch() {
-    FillRegion(*this, logic_.searchStack, &SandBlock::beMatch, [](SandBlock&) {});
+    FillRegion(*this, sand_.searchStack, &SandBlock::beMatch, false, [](SandBlock&) {});
 }
 
 void SandBlock::FindPick() {
     // PickColor sets bePick itself; the fill sets it first so the grain is not pushed twice.
-    FillRegion(*this, logic_.searchStack, &SandBlock::bePick, [](SandBlock& b) { b.PickColor(); });
+    FillRegion(*this, sand_.searchStack, &SandBlock::bePick, false, [](SandBlock& b) { b.PickColor(); });
+}
+
+void SandBlock::MarkSettledRegion(bool SandBlock::*mark) {
+    FillRegion(*this, sand_.searchStack, mark, true, [](SandBlock&) {});
 }
 
 // ---- delete animations ----
@@ -298,14 +302,14 @@ void SandBlock::FindPick() {
 void SandBlock::FinishDelete(uint32_t startedLife) {
     if (life != startedLife || inPool) return;
     if (sandGrid) sandGrid->Release(x, y, this);
-    logic_.sandPool->SetSandInPool(*this);
+    sand_.toPool(*this);
 }
 
 void SandBlock::Burst(float delay, float distance, engine::Ease moveEase, bool scaleAndTint) {
     // From here on the animation moves the sprite, starting from the cell.
     SyncSprite();
     onCell = false;
-    engine::Scene& scene = logic_.scene();
+    engine::Scene& scene = *sand_.scene;
     engine::TweenRunner& tw = scene.tweens();
     engine::Random& rnd = scene.random();
     const uint32_t myLife = life;
@@ -351,38 +355,32 @@ void SandBlock::Burst(float delay, float distance, engine::Ease moveEase, bool s
         .SetEase(engine::Ease::InQuad);
 }
 
-namespace {
-
-void Flash(SandBlock& b, float delay) {
-    const uint32_t myLife = b.life;
-    b.logic()
-        .scene()
-        .tweens()
-        .To([&b, myLife] { return b.life == myLife ? b.sprite().tint : engine::Color{}; },
-            [&b, myLife](engine::Color c) {
-                if (b.life == myLife) b.sprite().tint = c;
+void SandBlock::Flash(float delay) {
+    const uint32_t myLife = life;
+    sand_.scene->tweens()
+        .To([this, myLife] { return life == myLife ? sprite().tint : engine::Color{}; },
+            [this, myLife](engine::Color c) {
+                if (life == myLife) sprite().tint = c;
             },
             kWhite, 0.15f)
         .SetDelay(delay);
 }
 
-}  // namespace
-
 void SandBlock::gotoMatch(float /*offTime*/) {
     const auto col = static_cast<float>(x);
-    Flash(*this, col * 0.004f);
+    Flash(col * 0.004f);
     Burst(col * 0.01f, 25.0f, engine::Ease::OutCubic, true);
 }
 
 void SandBlock::gotoDelBoom(float offtime, float alltime) {
-    Flash(*this, (alltime - offtime) * 0.3f);
-    const auto dist = static_cast<float>(logic_.scene().random().Range(20, 25));
+    Flash((alltime - offtime) * 0.3f);
+    const auto dist = static_cast<float>(sand_.scene->random().Range(20, 25));
     Burst(offtime, dist, engine::Ease::OutQuad, true);
 }
 
 void SandBlock::gotoDelOther(float offtime) {
-    Flash(*this, offtime * 0.1f);
-    const auto dist = static_cast<float>(logic_.scene().random().Range(20, 25));
+    Flash(offtime * 0.1f);
+    const auto dist = static_cast<float>(sand_.scene->random().Range(20, 25));
     Burst(offtime, dist, engine::Ease::OutQuad, true);
 }
 
@@ -390,7 +388,7 @@ void SandBlock::gotoDel() {
     static const std::array<engine::Color, 6> kFire = {
         RGB255(255, 255, 220), RGB255(247, 255, 14), RGB255(247, 255, 14),
         RGB255(247, 255, 14),  RGB255(254, 106, 8),  RGB255(218, 1, 3)};
-    engine::Scene& scene = logic_.scene();
+    engine::Scene& scene = *sand_.scene;
     const float delay = static_cast<float>(x) * 0.01f;
     const engine::Color fire = kFire[static_cast<size_t>(scene.random().Range(0, 6))];
     const uint32_t myLife = life;
@@ -407,5 +405,5 @@ void SandBlock::gotoDel() {
 void SandBlock::gotoDelImmediately() {
     if (inPool) return;
     if (sandGrid) sandGrid->Release(x, y, this);
-    logic_.sandPool->SetSandInPool(*this);
+    sand_.toPool(*this);
 }

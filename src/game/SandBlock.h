@@ -1,6 +1,7 @@
 // One sand grain: a coloured sprite in exactly one cell of the well. Grains are pooled and
 // never destroyed; `life` counts how often a grain has been returned to the pool, so that a
-// burst animation started in one life never acts on the grain's next life.
+// burst animation started in one life never acts on the grain's next life. A grain reaches
+// the well, the palette, its scene and its pool through the sand context it is made with.
 #pragma once
 
 #include <array>
@@ -13,14 +14,14 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/SpriteStore.h"
 
-class GameLogicMain;
+struct SandContext;
 
 class SandBlock {
     // First, beside the cell and the sprite handle: a falling grain touches one cache line.
-    GameLogicMain& logic_;
+    SandContext& sand_;
 
 public:
-    explicit SandBlock(GameLogicMain& logic);
+    explicit SandBlock(SandContext& sand);
     SandBlock(const SandBlock&) = delete;
     SandBlock& operator=(const SandBlock&) = delete;
 
@@ -51,6 +52,8 @@ public:
     Config::ColorTYPE colorType() const { return colorType_; }
     bool inGroup() const { return inGroup_; }
     void SetInGroup(bool value);
+    // What the grid keeps of the grain in its cell (SandGrid::KindOf).
+    uint8_t kind() const { return SandGrid::KindOf(colorType_, inGroup_); }
     // True after a tick in which the grain found no free cell below it.
     bool isStacked() const;
 
@@ -111,6 +114,9 @@ public:
     bool CheckMatch();
     void FindMatch();
     void FindPick();
+    // Marks the one-colour region around this grain with `mark`, leaving out the falling
+    // group's grains: an item skill never tears the group apart.
+    void MarkSettledRegion(bool SandBlock::*mark);
 
     // Delete animations; each ends by emptying the grain's cell and returning it to the pool.
     void gotoMatch(float offTime);
@@ -124,7 +130,6 @@ public:
 
     engine::Sprite& sprite();
     const engine::Sprite& sprite() const;
-    GameLogicMain& logic() const { return logic_; }
 
 private:
     // Moves the grain's grid reference from its cell to (nx, ny) and the sprite with it.
@@ -136,6 +141,7 @@ private:
     engine::Routine PickColorRoutine();
     void Burst(float delay, float distance, engine::Ease moveEase, bool scaleAndTint);
     void FinishDelete(uint32_t startedLife);
+    void Flash(float delay);
 
     Config::ColorTYPE colorType_ = Config::ColorTYPE::Yellow;
     bool inGroup_ = true;

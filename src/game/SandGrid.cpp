@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-#include "game/SandBlock.h"
-
 namespace {
 
 constexpr uint8_t kStatic = static_cast<uint8_t>(Config::ColorTYPE::Static);
 
 }  // namespace
-
-uint8_t SandGrid::KindOf(const SandBlock& grain) {
-    uint8_t k = static_cast<uint8_t>(static_cast<uint8_t>(grain.colorType()) & kColorBits);
-    if (grain.inGroup()) k |= kGroupBit;
-    return k;
-}
 
 void SandGrid::Mark(int32_t x, int32_t y, uint8_t kind) {
     kinds_[Index(x, y)] = kind;
@@ -39,23 +31,29 @@ void SandGrid::Unmark(int32_t x, int32_t y, uint8_t kind) {
     loose_[col].clear(y);
 }
 
-void SandGrid::Set(int32_t x, int32_t y, SandBlock* grain) {
+void SandGrid::Set(int32_t x, int32_t y, SandBlock& grain, uint8_t kind) {
     const size_t i = Index(x, y);
     Unmark(x, y, kinds_[i]);
-    cells_[i] = grain;
-    if (grain) Mark(x, y, KindOf(*grain));
+    cells_[i] = &grain;
+    Mark(x, y, kind);
+}
+
+void SandGrid::Set(int32_t x, int32_t y, std::nullptr_t) {
+    const size_t i = Index(x, y);
+    Unmark(x, y, kinds_[i]);
+    cells_[i] = nullptr;
 }
 
 void SandGrid::Release(int32_t x, int32_t y, const SandBlock* grain) {
     if (Inside(x, y) && at(x, y) == grain) Set(x, y, nullptr);
 }
 
-void SandGrid::Refresh(int32_t x, int32_t y) {
+void SandGrid::Refresh(int32_t x, int32_t y, uint8_t kind) {
     const size_t i = Index(x, y);
     if (!cells_[i]) return;
     const bool wasStacked = stacked(x, y);
     Unmark(x, y, kinds_[i]);
-    Mark(x, y, KindOf(*cells_[i]));
+    Mark(x, y, kind);
     if (wasStacked) MarkStacked(x, y);
 }
 

@@ -4,11 +4,13 @@
 // Beside the grain references the grid keeps what the sand tick and the clear search need,
 // in forms they can read without touching the grains: one byte per cell (its colour and
 // group mark, or kEmpty), and per column the sets of occupied, loose, group, stacked and
-// per-colour cells. Every change of a cell goes through Set or Move, and a grain that
+// per-colour cells. Every change of a cell goes through Set, Fall or FallRun, and a grain that
 // changes its colour or group mark refreshes its cell, so all of it matches the grains.
+// The grid knows a grain only by its reference and the kind the grain gives with it.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "game/ColumnBits.h"
@@ -28,6 +30,12 @@ public:
     static constexpr uint8_t kGroupBit = 0x10;
 
     SandGrid() { Clear(); }
+
+    // A grain's byte: its colour, with kGroupBit while it belongs to the falling group.
+    static constexpr uint8_t KindOf(Config::ColorTYPE color, bool inGroup) {
+        const auto k = static_cast<uint8_t>(static_cast<uint8_t>(color) & kColorBits);
+        return inGroup ? static_cast<uint8_t>(k | kGroupBit) : k;
+    }
 
     static bool Inside(int32_t x, int32_t y) { return x >= 0 && x < width && y >= 0 && y < height; }
     static size_t Index(int32_t x, int32_t y) {
@@ -53,12 +61,15 @@ public:
     void MarkStacked(int32_t x, const ColumnBits& rows) { stacked_[static_cast<size_t>(x)] |= rows; }
     void MarkStacked(int32_t x, int32_t y) { stacked_[static_cast<size_t>(x)].set(y); }
 
-    // Puts a grain (or nothing) into a cell, replacing whatever reference the cell held.
-    void Set(int32_t x, int32_t y, SandBlock* grain);
+    // Puts a grain of the given kind (SandBlock::kind) into a cell, replacing whatever
+    // reference the cell held.
+    void Set(int32_t x, int32_t y, SandBlock& grain, uint8_t kind);
+    // Empties a cell.
+    void Set(int32_t x, int32_t y, std::nullptr_t);
     // Empties the cell when it still holds this grain.
     void Release(int32_t x, int32_t y, const SandBlock* grain);
-    // Re-reads the colour and group mark of the grain in the cell.
-    void Refresh(int32_t x, int32_t y);
+    // The grain in the cell has a new kind (its colour or group mark changed).
+    void Refresh(int32_t x, int32_t y, uint8_t kind);
     // Moves the loose grain of (x, y) into the empty cell (nx, y - 1): the falling rule's
     // step, the grid's busiest operation, so it updates only the sets a loose grain is in.
     void Fall(int32_t x, int32_t y, int32_t nx) {
@@ -86,7 +97,6 @@ public:
     void Clear();
 
 private:
-    static uint8_t KindOf(const SandBlock& grain);
     void Mark(int32_t x, int32_t y, uint8_t kind);
     void Unmark(int32_t x, int32_t y, uint8_t kind);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameLogicMain.h"
+#include "game/PaletteSearch.h"
 #include "game/SandBlock.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -34,7 +35,9 @@ std::vector<std::vector<engine::Color>> ReadPixels(const engine::Image& image) {
 }  // namespace
 
 SandGroupCtrl::SandGroupCtrl(GameLogicMain& logic, ConfigCtrl& config)
-    : logic_(logic), config_(config) {}
+    : logic_(logic), config_(config) {
+    logic_.sandContext.palette = &pixelPalette;
+}
 
 bool SandGroupCtrl::LoadImages(const std::vector<engine::Image>& shapes,
                                const engine::Image& palette) {
@@ -53,10 +56,7 @@ void SandGroupCtrl::Start() {
 }
 
 engine::Color SandGroupCtrl::PaletteColor(int shade, Config::ColorTYPE color) const {
-    const auto c = static_cast<size_t>(color);
-    const auto s = static_cast<size_t>(shade);
-    if (s >= pixelPalette.size() || c >= pixelPalette[s].size()) return engine::Color::White();
-    return pixelPalette[s][c];
+    return PaletteEntry(pixelPalette, shade, color);
 }
 
 void SandGroupCtrl::MatchSpeedDown() {
@@ -420,7 +420,7 @@ void SandGroupCtrl::ApplyRotate(int32_t offset, bool playAudio) {
             if (!grain) continue;
             const int32_t X = offx + offset + w / 2 + (j - h / 2);
             const int32_t Y = offy + h / 2 - (i - w / 2);
-            grid.Set(X, Y, grain);
+            grid.Set(X, Y, *grain, grain->kind());
             grain->SetPosAndPosition(X, Y);
             if (!originSet) {
                 originSet = true;

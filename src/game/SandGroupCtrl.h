@@ -34,6 +34,7 @@ struct BockTypeItem {
 
 class SandGroupCtrl : public engine::Component {
 public:
+    // Lends its palette to the game loop's sand context.
     SandGroupCtrl(GameLogicMain& logic, ConfigCtrl& config);
 
     std::vector<BockTypeItem> BockItems;

@@ -4,7 +4,9 @@
 #include "game/SandBlock.h"
 #include "platform/engine/Log.h"
 
-SandPoolControl::SandPoolControl(GameLogicMain& logic) : logic_(logic) {}
+SandPoolControl::SandPoolControl(GameLogicMain& logic) : sand_(logic.sandContext) {
+    sand_.toPool = [this](SandBlock& grain) { SetSandInPool(grain); };
+}
 
 SandPoolControl::~SandPoolControl() = default;
 
@@ -12,7 +14,7 @@ SandBlock& SandPoolControl::GetSandInstance(int32_t x, int32_t y, Config::ColorT
                                             float g, float b, float a) {
     SandBlock* grain;
     if (blockStack.empty()) {
-        all_.push_back(std::make_unique<SandBlock>(logic_));
+        all_.push_back(std::make_unique<SandBlock>(sand_));
         grain = all_.back().get();
         grain->inPool = false;
         grain->SetPosAndPosition(x, y);

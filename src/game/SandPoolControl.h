@@ -11,9 +11,12 @@
 
 class GameLogicMain;
 class SandBlock;
+struct SandContext;
 
 class SandPoolControl : public engine::Component {
 public:
+    // Makes its grains with the game loop's sand context, and takes back the grains that
+    // leave the well through it.
     explicit SandPoolControl(GameLogicMain& logic);
     ~SandPoolControl() override;
 
@@ -32,6 +35,6 @@ public:
     std::vector<SandBlock*> blockStack;
 
 private:
-    GameLogicMain& logic_;
+    SandContext& sand_;
     std::vector<std::unique_ptr<SandBlock>> all_;
 };

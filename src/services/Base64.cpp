@@ -2,7 +2,14 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
+
+// The block coder's lengths are ints: longer bytes are encoded piece by piece, each a
+// whole number of 3-byte groups so that no padding falls inside the text.
+constexpr size_t kEncodePiece = size_t{3} << 28;
 
 bool IsAlphabet(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
@@ -13,14 +20,18 @@ bool IsAlphabet(char c) {
 
 std::string Base64::Encode(const std::vector<uint8_t>& bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');  // EVP_EncodeBlock adds a NUL
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    text.resize(static_cast<size_t>(n));
+    size_t length = 0;
+    for (size_t at = 0; at < bytes.size(); at += kEncodePiece) {
+        const size_t n = std::min(kEncodePiece, bytes.size() - at);
+        length += static_cast<size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data() + length),
+                                                      bytes.data() + at, static_cast<int>(n)));
+    }
+    text.resize(length);
     return text;
 }
 
 std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+    if (text.size() % 4 != 0 || text.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
     size_t padding = 0;
     while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
         ++padding;

@@ -22,6 +22,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
+#include "services/Base64.h"
 #include "services/StatisticsCtrl.h"
 
 namespace {
@@ -106,37 +107,6 @@ void FinishPendingSave(const SaveData::Context& ctx, const std::string& mode) {
 }
 
 // ---- cipher layer ----
-
-std::string Base64Encode(const Bytes& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
-    text.resize(static_cast<size_t>(n));
-    return text;
-}
-
-bool IsBase64Char(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-           c == '/';
-}
-
-// Strict: whole quartets, no white space, "=" only as the final padding.
-std::optional<Bytes> Base64Decode(std::string_view text) {
-    const size_t n = text.size();
-    if (n % 4 != 0 || n > static_cast<size_t>(INT_MAX)) return std::nullopt;
-    size_t padding = 0;
-    if (n > 0 && text[n - 1] == '=') padding = text[n - 2] == '=' ? 2 : 1;
-    for (size_t i = 0; i < n - padding; ++i)
-        if (!IsBase64Char(text[i])) return std::nullopt;
-    Bytes bytes(n / 4 * 3);
-    if (n == 0) return bytes;
-    const int decoded = EVP_DecodeBlock(
-        bytes.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(n));
-    if (decoded < 0) return std::nullopt;
-    // The block decoder counts the padding as zero bytes.
-    bytes.resize(static_cast<size_t>(decoded) - padding);
-    return bytes;
-}
 
 std::optional<Bytes> RunCipher(bool encrypt, const uint8_t* in, size_t size, std::string_view key,
                                std::string_view iv) {
@@ -583,12 +553,12 @@ std::optional<std::string> SaveData::Encrypt(std::string_view plainText, std::st
     const auto cipher = RunCipher(true, reinterpret_cast<const uint8_t*>(plainText.data()),
                                   plainText.size(), key, iv);
     if (!cipher) return std::nullopt;
-    return Base64Encode(*cipher);
+    return Base64::Encode(*cipher);
 }
 
 std::optional<std::string> SaveData::Decrypt(std::string_view encryptedText, std::string_view key,
                                              std::string_view iv) {
-    const auto cipher = Base64Decode(encryptedText);
+    const auto cipher = Base64::Decode(encryptedText);
     if (!cipher) return std::nullopt;
     const auto plain = RunCipher(false, cipher->data(), cipher->size(), key, iv);
     if (!plain) return std::nullopt;
