@@ -197,7 +197,7 @@ void Service::WarmBoards(int64_t now) {
     db_->ResetStatements();
 }
 
-Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request) {
+Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request, const Caller&) {
     int64_t accountId = 0;
     Outcome<LoginResult> outcome = Run<LoginResult>(Operation::LoginWithCustomID, nullptr, true, [&](int64_t) {
         if (request.TitleId != titleId_) throw Refusal(ErrorCode::InvalidTitleId, "the title id is not this service's");
@@ -229,7 +229,7 @@ Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& 
 }
 
 Outcome<UpdateUserTitleDisplayNameResult> Service::UpdateUserTitleDisplayName(
-    const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request) {
+    const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request, const Caller&) {
     return Run<UpdateUserTitleDisplayNameResult>(Operation::UpdateUserTitleDisplayName, &ticket, true, [&](int64_t account) {
         if (const std::string fault = Accounts::DisplayNameFault(request.DisplayName); !fault.empty())
             throw Refusal(ErrorCode::NameNotAllowed, "the display name is not allowed").Detail("DisplayName", fault);
@@ -238,27 +238,31 @@ Outcome<UpdateUserTitleDisplayNameResult> Service::UpdateUserTitleDisplayName(
     });
 }
 
-Outcome<GetTitleDataResult> Service::GetTitleData(const std::string& ticket, const GetTitleDataRequest& request) {
+Outcome<GetTitleDataResult> Service::GetTitleData(const std::string& ticket, const GetTitleDataRequest& request,
+                                                  const Caller&) {
     return Run<GetTitleDataResult>(Operation::GetTitleData, &ticket, false,
                                    [&](int64_t) { return GetTitleDataResult{titleData_.Get(request.Keys)}; });
 }
 
-Outcome<GetTimeResult> Service::GetTime(const std::string& ticket, const GetTimeRequest&) {
+Outcome<GetTimeResult> Service::GetTime(const std::string& ticket, const GetTimeRequest&, const Caller&) {
     return Run<GetTimeResult>(Operation::GetTime, &ticket, false, [&](int64_t) { return GetTimeResult{Now()}; });
 }
 
-Outcome<GetUserDataResult> Service::GetUserData(const std::string& ticket, const GetUserDataRequest& request) {
+Outcome<GetUserDataResult> Service::GetUserData(const std::string& ticket, const GetUserDataRequest& request,
+                                                const Caller&) {
     return Run<GetUserDataResult>(Operation::GetUserData, &ticket, false,
                                   [&](int64_t account) { return userData_.Get(account, request.Keys); });
 }
 
-Outcome<UpdateUserDataResult> Service::UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request) {
+Outcome<UpdateUserDataResult> Service::UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request,
+                                                      const Caller&) {
     return Run<UpdateUserDataResult>(Operation::UpdateUserData, &ticket, true,
                                      [&](int64_t account) { return userData_.Update(account, request, Now()); });
 }
 
 Outcome<UpdatePlayerStatisticsResult> Service::UpdatePlayerStatistics(const std::string& ticket,
-                                                                      const UpdatePlayerStatisticsRequest& request) {
+                                                                      const UpdatePlayerStatisticsRequest& request,
+                                                                      const Caller&) {
     return Run<UpdatePlayerStatisticsResult>(Operation::UpdatePlayerStatistics, &ticket, true, [&](int64_t account) {
         if (request.Statistics.empty() || request.Statistics.size() > 25)
             throw Refusal(ErrorCode::InvalidParams, "an update carries 1 to 25 statistics");
@@ -269,13 +273,15 @@ Outcome<UpdatePlayerStatisticsResult> Service::UpdatePlayerStatistics(const std:
 }
 
 Outcome<GetPlayerStatisticsResult> Service::GetPlayerStatistics(const std::string& ticket,
-                                                                const GetPlayerStatisticsRequest& request) {
+                                                                const GetPlayerStatisticsRequest& request,
+                                                                const Caller&) {
     return Run<GetPlayerStatisticsResult>(Operation::GetPlayerStatistics, &ticket, false, [&](int64_t account) {
         return GetPlayerStatisticsResult{statistics_.Get(account, request.StatisticNames, Now())};
     });
 }
 
-Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request) {
+Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request,
+                                                      const Caller&) {
     return Run<GetLeaderboardResult>(Operation::GetLeaderboard, &ticket, false, [&](int64_t) {
         const int32_t max = request.MaxResultsCount.value_or(10);
         CheckRange(max, 1, 100, "MaxResultsCount");
@@ -285,26 +291,30 @@ Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket,
 }
 
 Outcome<GetLeaderboardAroundPlayerResult> Service::GetLeaderboardAroundPlayer(
-    const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request) {
-    return Run<GetLeaderboardAroundPlayerResult>(Operation::GetLeaderboardAroundPlayer, &ticket, false,
-                                                 [&](int64_t account) {
-        const int32_t max = request.MaxResultsCount.value_or(kDefaultAroundPlayer);
-        CheckRange(max, 1, 100, "MaxResultsCount");
-        return statistics_.Around(account, request.StatisticName, max, Now());
+    const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request, const Caller&) {
+    return Run<GetLeaderboardAroundPlayerResult>(
+        Operation::GetLeaderboardAroundPlayer, &ticket, false, [&](int64_t account) {
+            const int32_t max = request.MaxResultsCount.value_or(kDefaultAroundPlayer);
+            CheckRange(max, 1, 100, "MaxResultsCount");
+            return statistics_.Around(account, request.StatisticName, max, Now());
+        });
+}
+
+Outcome<GetUserInventoryResult> Service::GetUserInventory(const std::string& ticket, const GetUserInventoryRequest&,
+                                                          const Caller&) {
+    return Run<GetUserInventoryResult>(Operation::GetUserInventory, &ticket, false, [&](int64_t account) {
+        return GetUserInventoryResult{inventory_.List(account), {}};
     });
 }
 
-Outcome<GetUserInventoryResult> Service::GetUserInventory(const std::string& ticket, const GetUserInventoryRequest&) {
-    return Run<GetUserInventoryResult>(Operation::GetUserInventory, &ticket, false,
-                                       [&](int64_t account) { return GetUserInventoryResult{inventory_.List(account), {}}; });
-}
-
-Outcome<ConsumeItemResult> Service::ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request) {
+Outcome<ConsumeItemResult> Service::ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request,
+                                                const Caller&) {
     return Run<ConsumeItemResult>(Operation::ConsumeItem, &ticket, true,
                                   [&](int64_t account) { return inventory_.Consume(account, request); });
 }
 
-Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request) {
+Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request,
+                                                  const Caller&) {
     return Run<ConsumeItemsResult>(Operation::ConsumeItems, &ticket, true, [&](int64_t account) {
         ConsumeItemsResult result{inventory_.ConsumeAll(account, request.Items), std::nullopt};
         if (!request.Data.empty())
@@ -314,26 +324,29 @@ Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, con
 }
 
 Outcome<UnlockContainerItemResult> Service::UnlockContainerItem(const std::string& ticket,
-                                                                const UnlockContainerItemRequest& request) {
+                                                                const UnlockContainerItemRequest& request,
+                                                                const Caller&) {
     return Run<UnlockContainerItemResult>(Operation::UnlockContainerItem, &ticket, true, [&](int64_t account) {
         return inventory_.UnlockByItem(account, request.ContainerItemId, Now());
     });
 }
 
 Outcome<UnlockContainerItemResult> Service::UnlockContainerInstance(const std::string& ticket,
-                                                                    const UnlockContainerInstanceRequest& request) {
+                                                                    const UnlockContainerInstanceRequest& request,
+                                                                    const Caller&) {
     return Run<UnlockContainerItemResult>(Operation::UnlockContainerInstance, &ticket, true, [&](int64_t account) {
         return inventory_.UnlockByInstance(account, request.ContainerItemInstanceId, Now());
     });
 }
 
-Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request) {
+Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request,
+                                                        const Caller&) {
     return Run<GetAdPlacementsResult>(Operation::GetAdPlacements, &ticket, false,
                                       [&](int64_t) { return adPlacements_.ForAdUnit(request.AppId); });
 }
 
 Outcome<ReportAdActivityResult> Service::ReportAdActivity(const std::string& ticket,
-                                                          const ReportAdActivityRequest& request) {
+                                                          const ReportAdActivityRequest& request, const Caller&) {
     return Run<ReportAdActivityResult>(Operation::ReportAdActivity, &ticket, true, [&](int64_t account) {
         adPlacements_.Report(account, request, Now());
         return ReportAdActivityResult{};
@@ -341,12 +354,13 @@ Outcome<ReportAdActivityResult> Service::ReportAdActivity(const std::string& tic
 }
 
 Outcome<RewardAdActivityResult> Service::RewardAdActivity(const std::string& ticket,
-                                                          const RewardAdActivityRequest& request) {
+                                                          const RewardAdActivityRequest& request, const Caller&) {
     return Run<RewardAdActivityResult>(Operation::RewardAdActivity, &ticket, true,
                                        [&](int64_t account) { return adPlacements_.Reward(account, request, Now()); });
 }
 
-Outcome<WriteEventResponse> Service::WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request) {
+Outcome<WriteEventResponse> Service::WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request,
+                                                      const Caller&) {
     return Run<WriteEventResponse>(Operation::WritePlayerEvent, &ticket, true,
                                    [&](int64_t account) { return playerEvents_.Write(account, request, Now()); });
 }
