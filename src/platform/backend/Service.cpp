@@ -32,9 +32,12 @@ Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options)
       titleData_(*db_),
       userData_(*db_),
       statistics_(*db_),
+      clientStatistics_(*db_),
       inventory_(*db_),
-      adPlacements_(*db_, inventory_, statistics_),
+      unpaidGames_(*db_),
+      adPlacements_(*db_, inventory_, statistics_, unpaidGames_),
       playerEvents_(*db_),
+      signups_(*db_),
       clock_(options.clock),
       titleId_(options.titleId),
       dataDir_(options.dataDir),
@@ -197,7 +200,7 @@ void Service::WarmBoards(int64_t now) {
     db_->ResetStatements();
 }
 
-Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request, const Caller&) {
+Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request, const Caller& caller) {
     int64_t accountId = 0;
     Outcome<LoginResult> outcome = Run<LoginResult>(Operation::LoginWithCustomID, nullptr, true, [&](int64_t) {
         if (request.TitleId != titleId_) throw Refusal(ErrorCode::InvalidTitleId, "the title id is not this service's");
@@ -209,6 +212,10 @@ Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& 
         if (!account) {
             if (!request.CreateAccount)
                 throw Refusal(ErrorCode::AccountNotFound, "no account has this custom id");
+            if (!caller.OnThisMachine()) {
+                signups_.Check(caller.address, now);
+                signups_.Record(caller.address, now);
+            }
             account = accounts_.Create(request.CustomId, now);
             inventory_.GrantStartingItems(account->id, now);
             result.NewlyCreated = true;
@@ -267,7 +274,11 @@ Outcome<UpdatePlayerStatisticsResult> Service::UpdatePlayerStatistics(const std:
         if (request.Statistics.empty() || request.Statistics.size() > 25)
             throw Refusal(ErrorCode::InvalidParams, "an update carries 1 to 25 statistics");
         const int64_t now = Now();
-        for (const StatisticUpdate& s : request.Statistics) statistics_.Update(account, s.StatisticName, s.Value, now);
+        for (const StatisticUpdate& s : request.Statistics) {
+            const bool startsGame = clientStatistics_.Check(s.StatisticName, s.Value);
+            statistics_.Update(account, s.StatisticName, s.Value, now);
+            if (startsGame) unpaidGames_.Started(account, now);
+        }
         return UpdatePlayerStatisticsResult{};
     });
 }
@@ -342,7 +353,7 @@ Outcome<UnlockContainerItemResult> Service::UnlockContainerInstance(const std::s
 Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request,
                                                         const Caller&) {
     return Run<GetAdPlacementsResult>(Operation::GetAdPlacements, &ticket, false,
-                                      [&](int64_t) { return adPlacements_.ForAdUnit(request.AppId); });
+                                      [&](int64_t account) { return adPlacements_.ForAdUnit(account, request.AppId, Now()); });
 }
 
 Outcome<ReportAdActivityResult> Service::ReportAdActivity(const std::string& ticket,
@@ -360,9 +371,12 @@ Outcome<RewardAdActivityResult> Service::RewardAdActivity(const std::string& tic
 }
 
 Outcome<WriteEventResponse> Service::WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request,
-                                                      const Caller&) {
-    return Run<WriteEventResponse>(Operation::WritePlayerEvent, &ticket, true,
-                                   [&](int64_t account) { return playerEvents_.Write(account, request, Now()); });
+                                                      const Caller& caller) {
+    return Run<WriteEventResponse>(Operation::WritePlayerEvent, &ticket, true, [&](int64_t account) {
+        const int64_t now = Now();
+        if (!caller.OnThisMachine()) playerEvents_.CheckRate(account, now);
+        return playerEvents_.Write(account, request, now);
+    });
 }
 
 }  // namespace backend

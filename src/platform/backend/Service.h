@@ -16,6 +16,7 @@
 #include "platform/backend/AdPlacements.h"
 #include "platform/backend/BackendError.h"
 #include "platform/backend/Caller.h"
+#include "platform/backend/ClientStatistics.h"
 #include "platform/backend/Database.h"
 #include "platform/backend/DatabaseFile.h"
 #include "platform/backend/Inventory.h"
@@ -23,8 +24,10 @@
 #include "platform/backend/PlayerEvents.h"
 #include "platform/backend/Records.h"
 #include "platform/backend/ServiceFiles.h"
+#include "platform/backend/Signups.h"
 #include "platform/backend/Statistics.h"
 #include "platform/backend/TitleData.h"
+#include "platform/backend/UnpaidGames.h"
 #include "platform/backend/UserData.h"
 
 namespace backend {
@@ -162,9 +165,12 @@ private:
     TitleData titleData_;
     UserData userData_;
     Statistics statistics_;
+    ClientStatistics clientStatistics_;
     Inventory inventory_;
+    UnpaidGames unpaidGames_;
     AdPlacements adPlacements_;
     PlayerEvents playerEvents_;
+    Signups signups_;
     std::function<int64_t()> clock_;
     std::string titleId_;
     std::unordered_map<std::string, Session> sessions_;  // by SHA-256 of the ticket
