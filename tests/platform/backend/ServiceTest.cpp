@@ -97,7 +97,14 @@ TEST_F(Service, DisplayNamesOutsideTheRulesAreRefusedWithAReport) {
         {"tab\there", false},
         {"bell\x7f", false},
         {"bad\xc3", false},
-        {"\xe2\x80\x8bzz", true},  // zero-width space is not a control character
+        // Invisible format characters: names that look like another's.
+        {"\xe2\x80\x8bzz", false},              // a zero-width space
+        {"Sa\xe2\x80\x8dndy", false},           // a zero-width joiner
+        {"\xe2\x80\xaeSandy", false},           // a right-to-left override
+        {"\xe2\x81\xa6" "abc\xe2\x81\xa9", false},  // a left-to-right isolate
+        {"\xef\xbb\xbf" "abc", false},             // a byte-order mark
+        {"ab\xc2\xad" "c", false},                 // a soft hyphen
+        {"\xe2\x9d\xa4\xef\xb8\x8f\xf0\x9f\x98\x80", true},  // emoji and a variation selector
     };
     for (const Case& c : cases) {
         auto outcome = service->UpdateUserTitleDisplayName(ticket, {c.name});
@@ -107,7 +114,7 @@ TEST_F(Service, DisplayNamesOutsideTheRulesAreRefusedWithAReport) {
             EXPECT_NE(outcome.error->GenerateErrorReport().find("DisplayName: "), std::string::npos);
         }
     }
-    EXPECT_EQ(service->accounts().All()[0].displayName, "\xe2\x80\x8bzz");
+    EXPECT_EQ(service->accounts().All()[0].displayName, "\xe2\x9d\xa4\xef\xb8\x8f\xf0\x9f\x98\x80");
 }
 
 TEST_F(Service, TitleDataHoldsEveryConfigurationKeyAndDailyLevels) {
