@@ -14,15 +14,17 @@
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/MainThread.h"
 #include "platform/audio/System.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/Renderer.h"
 #include "platform/haptics/Haptics.h"
-#include "services/CameraFit.h"
-#include "services/NotificationCenter.h"
+#include "platform/net/HttpClient.h"
 #include "platform/uikit/Root.h"
 #include "platform/uikit/TextInput.h"
+#include "services/CameraFit.h"
+#include "services/NotificationCenter.h"
 #include "ui/UIManager.h"
 #include "ui/UI_GameView.h"
 #include "ui/UI_PauseView.h"
@@ -35,7 +37,8 @@ constexpr float kRepeatDelay = 0.18f;  // held Left/Right: first repeat, then ev
 constexpr float kRepeatGap = 0.05f;
 
 double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Work posted from another thread wakes the loop from its sleep (SDL_PushEvent may be
@@ -66,7 +69,9 @@ DesktopApp::~DesktopApp() {
     world_.scene.SetRealtimeClock({});
 }
 
-bool DesktopApp::Playing() const { return world_.logic->IsGameRun() && !world_.ui.focusedInput(); }
+bool DesktopApp::Playing() const {
+    return world_.logic->IsGameRun() && !world_.ui.focusedInput();
+}
 
 double DesktopApp::WaitBeforeFrame() {
     // A finger down or a key held needs frames whatever the game does.
@@ -96,8 +101,10 @@ void DesktopApp::TogglePause() {
     const uikit::Window* top = windows.empty() ? nullptr : windows.back();
     UI_GameView* game = UIManager::Get<UI_GameView>();
     UI_PauseView* pause = UIManager::Get<UI_PauseView>();
-    if (game && top == game->window && world_.logic->IsGameRun()) game->ButtonPause_CallBack();
-    else if (pause && top == pause->window) pause->ButtonContinue_CallBack();
+    if (game && top == game->window && world_.logic->IsGameRun())
+        game->ButtonPause_CallBack();
+    else if (pause && top == pause->window)
+        pause->ButtonContinue_CallBack();
 }
 
 void DesktopApp::MoveGroup(int dir) {
@@ -235,7 +242,7 @@ bool DesktopApp::StartUp() {
     world_.scene.SetRenderer([this] {
         view_.Prepare();
         view_.Draw(renderer_);
-        world_.ui.Draw(renderer_);  // the screens over the world
+        world_.ui.Draw(renderer_);                                  // the screens over the world
         if (world_.adSdk) world_.adSdk->Draw(renderer_, AdArea());  // over the game and its UI
         renderer_.Present();
     });
@@ -264,7 +271,8 @@ int DesktopApp::Loop() {
         ++framesDrawn_;
         // One finger still down and not moved this frame reports itself as stationary.
         if (fingerDown_) {
-            Touch({0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerPos_});
+            Touch({0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary,
+                   fingerPos_});
             fingerMoved_ = false;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -281,14 +289,62 @@ int DesktopApp::Loop() {
     return 0;
 }
 
+namespace {
+
+constexpr const char* kDesktopUsage =
+    "usage: sandwell [--data-dir DIR] [--server URL|embedded [--server-ca FILE]]";
+// The server the window plays against, kept from one run to the next; "embedded" forgets it.
+constexpr const char* kServerUrlKey = "serverUrl";
+constexpr const char* kServerCaKey = "serverCa";
+constexpr const char* kEmbedded = "embedded";
+
+// The service this run uses: --server (stored for the next runs), else the stored one, else
+// the embedded service.
+OnlineOptions ChooseService(GameWorld& world, const ToolArgs& opts) {
+    if (auto url = opts.Get("--server")) {
+        if (*url == kEmbedded) {
+            world.prefs.DeleteKey(kServerUrlKey);
+            world.prefs.DeleteKey(kServerCaKey);
+        } else {
+            world.prefs.SetString(kServerUrlKey, *url);
+            world.prefs.SetString(kServerCaKey, opts.Get("--server-ca").value_or(""));
+        }
+    }
+    OnlineOptions online{world.dataDir(), world.dataDir()};
+    online.serverUrl = world.prefs.GetString(kServerUrlKey);
+    online.serverCa = world.prefs.GetString(kServerCaKey);
+    if (!online.serverUrl.empty())
+        engine::Log::Info("the game plays against the server " + online.serverUrl);
+    return online;
+}
+
+}  // namespace
+
 int RunDesktop(const std::vector<std::string>& args) {
-    const ToolArgs opts = ToolArgs::Parse(args, {"--data-dir"});
+    const ToolArgs opts = ToolArgs::Parse(args, {"--data-dir", "--server", "--server-ca"});
     if (opts.help) {
-        std::printf("usage: sandwell [--data-dir DIR]\n\nThe game in a window; see the README for the keys.\n");
+        std::printf(
+            "%s\n\nThe game in a window; see the README for the keys. --server URL plays against "
+            "a\n"
+            "`sandwell server` (and is kept for the next runs; --server embedded goes back to the\n"
+            "game's own service); https checks the server's certificate, against --server-ca FILE\n"
+            "if given.\n",
+            kDesktopUsage);
         return 0;
     }
     if (!opts.error.empty()) {
-        std::fprintf(stderr, "sandwell: %s\nusage: sandwell [--data-dir DIR]\n", opts.error.c_str());
+        std::fprintf(stderr, "sandwell: %s\n%s\n", opts.error.c_str(), kDesktopUsage);
+        return 2;
+    }
+    if (auto url = opts.Get("--server"); url && *url != kEmbedded) {
+        std::string why;
+        if (!net::ServerUrl::Parse(*url, why)) {
+            std::fprintf(stderr, "sandwell: --server %s: %s\n%s\n", Quoted(*url).c_str(),
+                         why.c_str(), kDesktopUsage);
+            return 2;
+        }
+    } else if (opts.Get("--server-ca") && !url) {
+        std::fprintf(stderr, "sandwell: --server-ca goes with --server\n%s\n", kDesktopUsage);
         return 2;
     }
     // The data folder first: a second window on it (or a play tool holding it) is named, and
@@ -296,8 +352,8 @@ int RunDesktop(const std::vector<std::string>& args) {
     engine::DataFolderLock lock;
     GameWorldOptions worldOptions;
     std::string lockError;
-    worldOptions.dataDir =
-        engine::Application::ClaimDataDir(opts.Get("--data-dir").value_or(""), "sandwell", lock, lockError);
+    worldOptions.dataDir = engine::Application::ClaimDataDir(opts.Get("--data-dir").value_or(""),
+                                                             "sandwell", lock, lockError);
     if (worldOptions.dataDir.empty()) {
         std::fprintf(stderr, "sandwell: %s\n", lockError.c_str());
         return 1;
@@ -314,11 +370,12 @@ int RunDesktop(const std::vector<std::string>& args) {
                      error.c_str());
         return 1;
     }
-    GameWorld world(worldOptions, OnlineOptions{worldOptions.dataDir, worldOptions.dataDir});
+    GameWorld world(worldOptions);
     if (!world.ok()) {
         std::fprintf(stderr, "sandwell: %s\n", world.error().c_str());
         return 1;
     }
+    world.ConnectOnline(ChooseService(world, opts));
     world.AskStoreSignIn();  // the player signs in to the store at the first run
     // Sound and rumble for the window only: the headless tools stay silent. Either falls
     // back to nothing by itself where no device opens.

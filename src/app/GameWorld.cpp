@@ -116,17 +116,28 @@ GameWorld::~GameWorld() {
     if (setNetworkClock_) NetworkTime::GetInstance()->deviceClock = {};
 }
 
-// The embedded backend service and the store account of this machine, when there is a
-// folder for them.
+// The backend service (embedded, or a server's) and the store account of this machine,
+// when there is a folder for them.
 void GameWorld::ConnectOnline(const OnlineOptions& online) {
-    if (online.backendDir.empty() || backendClient) return;
-    backendClient = std::make_unique<backend::BackendClient>(backend::ServiceOptions{
-        online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, online.wallClock});
+    // With a server, the store account lives in the player's own folder only.
+    const std::string storeDir =
+        !online.storeDir.empty() ? online.storeDir
+                                 : (online.serverUrl.empty() ? online.backendDir : std::string());
+    if (backendClient || storeDir.empty() ||
+        (online.backendDir.empty() && online.serverUrl.empty()))
+        return;
+    if (!online.serverUrl.empty())
+        backendClient = std::make_unique<backend::BackendClient>(
+            backend::RemoteService{online.serverUrl, online.serverCa});
+    else
+        backendClient = std::make_unique<backend::BackendClient>(
+            backend::ServiceOptions{online.backendDir, resources.FullPath("backend"),
+                                    build_settings::kBackendTitleId, online.wallClock});
     if (online.wallClock) {
         NetworkTime::GetInstance()->deviceClock = online.wallClock;
         setNetworkClock_ = true;
     }
-    storeSdk = std::make_unique<store::StoreSdk>(online.storeDir.empty() ? online.backendDir : online.storeDir);
+    storeSdk = std::make_unique<store::StoreSdk>(storeDir);
     // The store's sign-in step signs in as the store's nickname at once, unless the player is
     // asked (AskStoreSignIn).
     storeSdk->SetSignInPrompt([](const std::string& nickname, std::function<void(bool)> answer) {
@@ -162,8 +173,9 @@ void GameWorld::AskStoreSignIn() {
     storeSdk->SetSignInPrompt([](const std::string& nickname, std::function<void(bool)> answer) {
         auto* step = MainUI::UIManager::PushUI<MainUI::UI_ConformCancelView>(true);
         if (!step) return answer(false);
-        step->SetInfo("TapTap 登录\n以「" + nickname + "」的身份登录游戏？",
-                      [answer] { answer(true); }, [answer] { answer(false); });
+        step->SetInfo(
+            "TapTap 登录\n以「" + nickname + "」的身份登录游戏？", [answer] { answer(true); },
+            [answer] { answer(false); });
     });
 }
 
@@ -201,7 +213,8 @@ void GameWorld::LoadSandImages() {
     }
     auto palette = LoadImage("images/palette.png", {64, 64});
     if (!palette) return;
-    if (!group->LoadImages(shapes, *palette)) error_ = "shape images must be at most 32 x 32 grains and the palette at least 4 x 4";
+    if (!group->LoadImages(shapes, *palette))
+        error_ = "shape images must be at most 32 x 32 grains and the palette at least 4 x 4";
 }
 
 std::optional<engine::Image> GameWorld::LoadImage(const std::string& relPath,
@@ -218,4 +231,6 @@ bool GameWorld::StartUp() {
     return root->StartUp();
 }
 
-const std::string& GameWorld::startupError() const { return root->startupError; }
+const std::string& GameWorld::startupError() const {
+    return root->startupError;
+}

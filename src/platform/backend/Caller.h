@@ -13,15 +13,16 @@
 namespace backend {
 
 struct Caller {
-    std::string address;  // the peer's IP address as text ("203.0.113.7", "2001:db8::1"); empty: local
+    bool local = true;    // in-process
+    std::string address;  // a remote peer's IP address as text ("203.0.113.7", "2001:db8::1")
 
     static Caller Local() { return {}; }
-    static Caller Remote(std::string peerAddress) { return {std::move(peerAddress)}; }
+    // A peer whose address the socket could not tell is still a remote one (address "").
+    static Caller Remote(std::string peerAddress) { return {false, std::move(peerAddress)}; }
 
     // In-process, or over the loopback interface of the server's own machine.
     bool OnThisMachine() const {
-        return address.empty() || address == "::1" || address.rfind("127.", 0) == 0 ||
-               address.rfind("::ffff:127.", 0) == 0;
+        return local || address == "::1" || address.rfind("127.", 0) == 0 || address.rfind("::ffff:127.", 0) == 0;
     }
 };
 
