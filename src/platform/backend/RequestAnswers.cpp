@@ -43,9 +43,17 @@ void RequestAnswers::Keep(int64_t account, Operation op, const RequestKey& key, 
                 "created_ms) VALUES(?, ?, ?, ?, ?, ?)")
         .BindAll(account, *key.id, OperationName(op), key.digest, answer, now)
         .Run();
-    db_.Prepare("DELETE FROM request_answers WHERE account = ? AND id IN (SELECT id FROM request_answers "
-                "WHERE account = ? ORDER BY id DESC LIMIT -1 OFFSET ?)")
-        .BindAll(account, account, kMaxPerAccount)
+    // Past the newest kMaxPerAccount (by age, then by the order they came in) the oldest go,
+    // looked for at every kPruneEvery-th answer only: the search walks kMaxPerAccount rows.
+    if (db_.LastInsertRowid() % kPruneEvery != 0) return;
+    Statement& q = db_.Prepare("SELECT created_ms, id FROM request_answers WHERE account = ? "
+                               "ORDER BY created_ms DESC, id DESC LIMIT 1 OFFSET ?")
+                       .BindAll(account, kMaxPerAccount);
+    if (!q.Step()) return;
+    const int64_t created = q.Int(0), id = q.Int(1);
+    q.Reset();
+    db_.Prepare("DELETE FROM request_answers WHERE account = ? AND (created_ms, id) <= (?, ?)")
+        .BindAll(account, created, id)
         .Run();
 }
 

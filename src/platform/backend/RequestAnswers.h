@@ -1,6 +1,7 @@
 // The first answer to each changing request that a client named by an id (RequestId in the
 // records): the same id again, a retry after an answer was lost, gets that answer and changes
-// nothing. An answer is kept for a day, and an account keeps its last kMaxPerAccount only.
+// nothing. An answer is kept for a day, and an account keeps about its last kMaxPerAccount
+// (the oldest beyond go at every kPruneEvery-th answer kept, so at most kPruneEvery - 1 more).
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ class RequestAnswers {
 public:
     static constexpr int64_t kKeepMs = 24 * 3'600'000;
     static constexpr int kMaxPerAccount = 256;
+    static constexpr int kPruneEvery = 16;
 
     explicit RequestAnswers(Database& db) : db_(db) {}
     // The answer kept for the key's id, if one is. Throws a Refusal for an id that is not

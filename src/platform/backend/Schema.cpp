@@ -129,7 +129,7 @@ CREATE TABLE request_answers(
   answer TEXT NOT NULL,
   created_ms INTEGER NOT NULL);
 CREATE UNIQUE INDEX request_answers_key ON request_answers(account, request_id);
-CREATE INDEX request_answers_order ON request_answers(account, id);
+CREATE INDEX request_answers_age ON request_answers(account, created_ms, id);
 )sql",
 };
 constexpr int64_t kVersions = 1 + static_cast<int64_t>(std::size(kUpgrades));

@@ -131,13 +131,15 @@ TEST_F(RequestAnswers, AnIdIsTheRequestsForADayAndMustBeWellFormed) {
     EXPECT_EQ(starts(), 2);
 }
 
-// The answers kept are bounded: an account keeps its last 256; older ids count as new again.
+// The answers kept are bounded: an account keeps about its last 256 (at most 15 more between
+// two prunings); older ids count as new again.
 TEST_F(RequestAnswers, AnAccountKeepsItsLastAnswersOnly) {
     for (int i = 0; i < 300; ++i)
         ASSERT_TRUE(service->UpdateUserData(ticket, {{{"k", std::to_string(i)}}, {}, "id-" + std::to_string(i)}).ok());
     backend::Statement& q = service->database().Prepare("SELECT COUNT(*) FROM request_answers");
     ASSERT_TRUE(q.Step());
-    EXPECT_EQ(q.Int(0), 256);
+    EXPECT_GE(q.Int(0), 256);
+    EXPECT_LT(q.Int(0), 256 + 16);
     q.Reset();
     const int64_t version = service->GetUserData(ticket, {}).result->DataVersion;
     ASSERT_TRUE(service->UpdateUserData(ticket, {{{"k", "299"}}, {}, std::string("id-299")}).ok());
