@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AllocCounter.h"
+#include "platform/engine/GlyphCache.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Scene.h"
@@ -36,6 +37,7 @@
 #include "platform/uikit/Context.h"
 #include "platform/uikit/List.h"
 #include "platform/uikit/Root.h"
+#include "platform/uikit/TextLayout.h"
 #include "platform/uikit/Window.h"
 
 namespace {
@@ -355,6 +357,31 @@ void BM_LoadMainUI(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadMainUI)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// BM_TextLayout: laying out the game's longer texts (Chinese with punctuation, a long Latin
+// line, a mixed one) wrapped at a dialog's width, with the font's metrics: what a text change
+// costs.
+void BM_TextLayout(benchmark::State& state) {
+    engine::GlyphCache metrics(nullptr, engine::Renderer::FindFont());
+    if (!metrics.ok()) return state.SkipWithError("no font on this system");
+    const char* const texts[] = {
+        "您有未结束的游戏存档，是否继续?(点击取消则开始新游戏)",
+        "横幅广告已关闭，禅模式已解锁！感谢支持",
+        "喜欢流沙方块吗？\n看一段视频，支持开发者做出更多好玩的关卡！",
+        "Tetromino-shaped patches of coloured sand fall into a well 80 grains wide and 250 high.",
+        "每日挑战次数不足，是否看广告获取3次挑战次数？Sandy#4821 得分 12345 (今日第1名)",
+    };
+    uikit::TextStyle style;
+    style.fontSize = 44;
+    uikit::TextLayout layout;
+    for (const char* text : texts) layout.Build(text, {}, style, 760, &metrics);  // metrics cached
+    for (auto _ : state)
+        for (const char* text : texts) {
+            layout.Build(text, {}, style, 760, &metrics);
+            benchmark::DoNotOptimize(layout.lines.data());
+        }
+}
+BENCHMARK(BM_TextLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

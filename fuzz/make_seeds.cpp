@@ -6,6 +6,7 @@
 // save_file    a saved daily game (file text, its JSON record, and for the cipher alone)
 // prefs        the preferences written with that save, and the settings
 // item_table   the shipped item table
+// service_request  a well-formed request of every backend operation (its first byte the operation)
 #include <stdlib.h>
 
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include "game/PaletteSearch.h"
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
+#include "platform/backend/Operation.h"
+#include "platform/backend/RecordJson.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "services/DailyLevelValue.h"
@@ -133,6 +136,22 @@ int main(int argc, char** argv) {
                               "images/shape_t.png"})
         Seed("level_image", fs::path(image).filename().string(), FileText(assets.FullPath(image)));
     Seed("item_table", "item_tbitem", FileText(assets.FullPath("DataTable/item_tbitem.json")));
+    const std::pair<backend::Operation, backend::Json> requests[] = {
+        {backend::Operation::UpdateUserTitleDisplayName, backend::ToJson(backend::UpdateUserTitleDisplayNameRequest{"Sandy"})},
+        {backend::Operation::GetTitleData, backend::ToJson(backend::GetTitleDataRequest{{"VersionCode"}})},
+        {backend::Operation::UpdateUserData, backend::ToJson(backend::UpdateUserDataRequest{{{"PlayerData", "{}"}}, {}})},
+        {backend::Operation::UpdatePlayerStatistics,
+         backend::ToJson(backend::UpdatePlayerStatisticsRequest{{{"high_score_all_time", 880}}})},
+        {backend::Operation::GetLeaderboard, backend::ToJson(backend::GetLeaderboardRequest{"high_score_all_time", 0, 10})},
+        {backend::Operation::ConsumeItems, backend::ToJson(backend::ConsumeItemsRequest{{{"i-1", 1}}, {}})},
+        {backend::Operation::UnlockContainerItem, backend::ToJson(backend::UnlockContainerItemRequest{"20001"})},
+        {backend::Operation::ReportAdActivity,
+         backend::ToJson(backend::ReportAdActivityRequest{"p", "r", backend::AdActivity::Start})},
+        {backend::Operation::WritePlayerEvent,
+         backend::ToJson(backend::WritePlayerEventRequest{"VORNE_STEP", {{"VORNE_STEP_Step", "MainMenu"}}})},
+    };
+    for (const auto& [op, request] : requests)
+        Seed("service_request", backend::OperationName(op), std::string(1, static_cast<char>(op)) + backend::DumpJson(request));
     std::printf("fuzz_seeds: %d seeds in %s\n", written, out.c_str());
     return 0;
 }

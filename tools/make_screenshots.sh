@@ -27,7 +27,7 @@ drops() { for _ in $(seq 1 "$1"); do echo drop; echo frames 40; done; }
 tap() { echo "touch begin $1 $2"; echo "touch end $1 $2"; }
 flick() { echo "touch begin $1 $2"; echo "touch move $1 $(($2 - 200))"; echo "touch move $1 $(($2 - 500))"; echo "touch end $1 $(($2 - 600))"; }
 # Every player on one service; each has a data folder (its store account) of its own.
-play() { "$bin" play --seed 7 --backend backend --data-dir "players/$1" --script - > /dev/null; }
+play() { "$bin" play --seed "${2:-7}" --backend backend --data-dir "players/$1" --script - > /dev/null; }
 
 # A new player as start-up meets one: the splash, its intro and the login; 30 frames more
 # and the naming screen is up.
@@ -53,9 +53,12 @@ daily_game() {
     echo "wait"
 }
 
-# Players on the board: each is named on the naming screen and plays one daily game.
-# A name's last four characters are its number, which the menu's top five leaves out.
-for player in 方块达人6666:6 小石头:5 Sandy2048:3 Momo猫0520:2 流沙阿青1314:1; do
+# Players on the board: each is named on the naming screen and plays one daily game. The
+# backend keeps a name with a four-digit number, which the boards show after a "#" and the
+# menu's top five leaves out. Each player's seed draws its number.
+seed=1
+for player in 方块达人:6 小石头:5 Sandy:3 Momo猫🐱:2 流沙阿青:1; do
+    seed=$((seed + 1))
     {
         first_run
         echo "frames 30"
@@ -63,7 +66,7 @@ for player in 方块达人6666:6 小石头:5 Sandy2048:3 Momo猫0520:2 流沙阿
         echo "type NewPlayerView/GroupForm/LabelName ${player%:*}"
         echo "click NewPlayerView/GroupForm/ButtonStart"
         daily_game "${player#*:}"
-    } | play "${player%:*}"
+    } | play "${player%:*}" "$seed"
 done
 
 # The player of the screenshots: the first run and the tutorial's first steps played by
@@ -94,7 +97,7 @@ done
 
 # A maker's grant: more items for the bag and the picking screen.
 id=$("$bin" backend --data-dir backend show accounts |
-     python3 -c "import json, sys; print(next(a['PlayFabId'] for a in json.load(sys.stdin) if a['DisplayName'] == '沙小明'))")
+     python3 -c "import json, sys; print(next(a['PlayFabId'] for a in json.load(sys.stdin) if a['DisplayName'].startswith('沙小明')))")
 for item in 10006:2 10007:1 10008:3 20001:1; do
     "$bin" backend --data-dir backend grant "$id" "${item%:*}" "${item#*:}" > /dev/null
 done

@@ -13,20 +13,19 @@
 #include "app/WellView.h"
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
-#include "game/SandGroupCtrl.h"
-#include "platform/audio/System.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
+#include "platform/audio/System.h"
 #include "platform/engine/Renderer.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/net/HttpClient.h"
+#include "services/CameraFit.h"
 #include "platform/uikit/Root.h"
 #include "platform/uikit/TextInput.h"
-#include "services/CameraFit.h"
-#include "services/NotificationCenter.h"
 #include "ui/UIManager.h"
 #include "ui/UI_GameView.h"
+#include "ui/UI_GuideView.h"
 #include "ui/UI_PauseView.h"
 
 namespace {
@@ -37,8 +36,7 @@ constexpr float kRepeatDelay = 0.18f;  // held Left/Right: first repeat, then ev
 constexpr float kRepeatGap = 0.05f;
 
 double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Work posted from another thread wakes the loop from its sleep (SDL_PushEvent may be
@@ -69,9 +67,7 @@ DesktopApp::~DesktopApp() {
     world_.scene.SetRealtimeClock({});
 }
 
-bool DesktopApp::Playing() const {
-    return world_.logic->IsGameRun() && !world_.ui.focusedInput();
-}
+bool DesktopApp::Playing() const { return world_.logic->IsGameRun() && !world_.ui.focusedInput(); }
 
 double DesktopApp::WaitBeforeFrame() {
     // A finger down or a key held needs frames whatever the game does.
@@ -94,21 +90,24 @@ void DesktopApp::SyncScreenSize() {
     cam.screenHeight = renderer_.height();
 }
 
-// Escape works the pause button of the game screen, and Continue of the pause menu.
+// Escape works the pause button of the game screen, and Continue of the pause menu. The
+// tutorial's guide lies over the game screen and lets its buttons be used, so it counts as
+// the game screen here.
 void DesktopApp::TogglePause() {
     using namespace MainUI;
     const std::vector<uikit::Window*> windows = world_.ui.root().windows();
     const uikit::Window* top = windows.empty() ? nullptr : windows.back();
     UI_GameView* game = UIManager::Get<UI_GameView>();
+    UI_GuideView* guide = UIManager::Get<UI_GuideView>();
     UI_PauseView* pause = UIManager::Get<UI_PauseView>();
-    if (game && top == game->window && world_.logic->IsGameRun())
-        game->ButtonPause_CallBack();
-    else if (pause && top == pause->window)
-        pause->ButtonContinue_CallBack();
+    const bool overGame =
+        game && (top == game->window || (guide && top == guide->window && game->IsShowing()));
+    if (overGame && world_.logic->IsGameRun()) game->ButtonPause_CallBack();
+    else if (pause && top == pause->window) pause->ButtonContinue_CallBack();
 }
 
 void DesktopApp::MoveGroup(int dir) {
-    if (Playing()) world_.group->GroupMoveBy({static_cast<float>(2 * dir), 0, 0});
+    if (Playing()) world_.input->MoveGroup(static_cast<float>(2 * dir));
 }
 
 void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
@@ -135,14 +134,20 @@ void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
     }
     if (k == SDLK_DOWN) {
         if (key.repeat) return;
-        if (down && Playing()) world_.group->SetHighSpeed();
-        if (!down) world_.group->SetNormalSpeed();
+        // Let go, the key ends only a fast fall it began, so a tutorial step's standing
+        // group keeps standing.
+        if (down) {
+            fastHeld_ = Playing() && world_.input->SpeedUp();
+        } else {
+            if (fastHeld_) world_.input->SpeedUpEnd();
+            fastHeld_ = false;
+        }
         return;
     }
     if (!down || key.repeat) return;
     switch (k) {
         case SDLK_UP:
-            if (Playing()) world_.group->RotateGroup(true);
+            if (Playing()) world_.input->RotateGroup();
             break;
         case SDLK_SPACE:
             // The drop button's command: the spawn wait is cut short and the group falls
@@ -150,10 +155,7 @@ void DesktopApp::OnKey(const SDL_KeyboardEvent& key, bool down) {
             if (Playing()) world_.input->quickDown();
             break;
         case SDLK_c:
-            if (Playing()) {
-                world_.group->HoldGroup();
-                NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGuidePos);
-            }
+            if (Playing()) world_.input->HoldGroup();
             break;
         case SDLK_ESCAPE:
             TogglePause();
@@ -242,7 +244,7 @@ bool DesktopApp::StartUp() {
     world_.scene.SetRenderer([this] {
         view_.Prepare();
         view_.Draw(renderer_);
-        world_.ui.Draw(renderer_);                                  // the screens over the world
+        world_.ui.Draw(renderer_);  // the screens over the world
         if (world_.adSdk) world_.adSdk->Draw(renderer_, AdArea());  // over the game and its UI
         renderer_.Present();
     });
@@ -271,8 +273,7 @@ int DesktopApp::Loop() {
         ++framesDrawn_;
         // One finger still down and not moved this frame reports itself as stationary.
         if (fingerDown_) {
-            Touch({0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary,
-                   fingerPos_});
+            Touch({0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerPos_});
             fingerMoved_ = false;
         }
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -291,15 +292,14 @@ int DesktopApp::Loop() {
 
 namespace {
 
-constexpr const char* kDesktopUsage =
-    "usage: sandwell [--data-dir DIR] [--server URL|embedded [--server-ca FILE]]";
+constexpr const char* kDesktopUsage = "usage: sandwell [--data-dir DIR] [--server URL|embedded [--server-ca FILE]]";
 // The server the window plays against, kept from one run to the next; "embedded" forgets it.
 constexpr const char* kServerUrlKey = "serverUrl";
 constexpr const char* kServerCaKey = "serverCa";
 constexpr const char* kEmbedded = "embedded";
 
-// The service this run uses: --server (stored for the next runs), else the stored one, else
-// the embedded service.
+// The service this run uses: --server (kept for the next runs), else the kept one, else the
+// embedded service.
 OnlineOptions ChooseService(GameWorld& world, const ToolArgs& opts) {
     if (auto url = opts.Get("--server")) {
         if (*url == kEmbedded) {
@@ -313,9 +313,23 @@ OnlineOptions ChooseService(GameWorld& world, const ToolArgs& opts) {
     OnlineOptions online{world.dataDir(), world.dataDir()};
     online.serverUrl = world.prefs.GetString(kServerUrlKey);
     online.serverCa = world.prefs.GetString(kServerCaKey);
-    if (!online.serverUrl.empty())
-        engine::Log::Info("the game plays against the server " + online.serverUrl);
+    if (!online.serverUrl.empty()) engine::Log::Info("the game plays against the server " + online.serverUrl);
     return online;
+}
+
+// A --server URL the game cannot use is a usage error, before anything opens.
+bool CheckServerFlags(const ToolArgs& opts) {
+    const auto url = opts.Get("--server");
+    if (!url && opts.Get("--server-ca")) {
+        std::fprintf(stderr, "sandwell: --server-ca goes with --server\n%s\n", kDesktopUsage);
+        return false;
+    }
+    std::string why;
+    if (url && *url != kEmbedded && !net::ServerUrl::Parse(*url, why)) {
+        std::fprintf(stderr, "sandwell: --server %s: %s\n%s\n", Quoted(*url).c_str(), why.c_str(), kDesktopUsage);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -323,37 +337,25 @@ OnlineOptions ChooseService(GameWorld& world, const ToolArgs& opts) {
 int RunDesktop(const std::vector<std::string>& args) {
     const ToolArgs opts = ToolArgs::Parse(args, {"--data-dir", "--server", "--server-ca"});
     if (opts.help) {
-        std::printf(
-            "%s\n\nThe game in a window; see the README for the keys. --server URL plays against "
-            "a\n"
-            "`sandwell server` (and is kept for the next runs; --server embedded goes back to the\n"
-            "game's own service); https checks the server's certificate, against --server-ca FILE\n"
-            "if given.\n",
-            kDesktopUsage);
+        std::printf("%s\n\nThe game in a window; see the README for the keys. --server URL plays against a\n"
+                    "`sandwell server`, and is kept for the next runs (--server embedded goes back to the\n"
+                    "game's own service); https checks the server's certificate, against --server-ca FILE\n"
+                    "if given.\n",
+                    kDesktopUsage);
         return 0;
     }
     if (!opts.error.empty()) {
         std::fprintf(stderr, "sandwell: %s\n%s\n", opts.error.c_str(), kDesktopUsage);
         return 2;
     }
-    if (auto url = opts.Get("--server"); url && *url != kEmbedded) {
-        std::string why;
-        if (!net::ServerUrl::Parse(*url, why)) {
-            std::fprintf(stderr, "sandwell: --server %s: %s\n%s\n", Quoted(*url).c_str(),
-                         why.c_str(), kDesktopUsage);
-            return 2;
-        }
-    } else if (opts.Get("--server-ca") && !url) {
-        std::fprintf(stderr, "sandwell: --server-ca goes with --server\n%s\n", kDesktopUsage);
-        return 2;
-    }
+    if (!CheckServerFlags(opts)) return 2;
     // The data folder first: a second window on it (or a play tool holding it) is named, and
     // no window opens.
     engine::DataFolderLock lock;
     GameWorldOptions worldOptions;
     std::string lockError;
-    worldOptions.dataDir = engine::Application::ClaimDataDir(opts.Get("--data-dir").value_or(""),
-                                                             "sandwell", lock, lockError);
+    worldOptions.dataDir =
+        engine::Application::ClaimDataDir(opts.Get("--data-dir").value_or(""), "sandwell", lock, lockError);
     if (worldOptions.dataDir.empty()) {
         std::fprintf(stderr, "sandwell: %s\n", lockError.c_str());
         return 1;

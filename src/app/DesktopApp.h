@@ -62,6 +62,7 @@ private:
     bool changed_ = true;
     long framesDrawn_ = 0;
     int heldDir_ = 0;  // -1 left, +1 right, 0 none
+    bool fastHeld_ = false;  // Down is held and sped the group up
     float repeatIn_ = 0;
     bool fingerDown_ = false;
     bool fingerMoved_ = false;

@@ -96,6 +96,7 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     skills->accountSdk = &account;
     account.configCtrl = config;
     account.prefs = &prefs;
+    account.nameRandom.Seed(options.seed);
     account.player.itemTable = &root->gameDataTable.TbItem;
     ConnectOnline(online);
 
@@ -121,18 +122,14 @@ GameWorld::~GameWorld() {
 void GameWorld::ConnectOnline(const OnlineOptions& online) {
     // With a server, the store account lives in the player's own folder only.
     const std::string storeDir =
-        !online.storeDir.empty() ? online.storeDir
-                                 : (online.serverUrl.empty() ? online.backendDir : std::string());
-    if (backendClient || storeDir.empty() ||
-        (online.backendDir.empty() && online.serverUrl.empty()))
-        return;
+        !online.storeDir.empty() ? online.storeDir : (online.serverUrl.empty() ? online.backendDir : std::string());
+    if (backendClient || storeDir.empty() || (online.backendDir.empty() && online.serverUrl.empty())) return;
     if (!online.serverUrl.empty())
-        backendClient = std::make_unique<backend::BackendClient>(
-            backend::RemoteService{online.serverUrl, online.serverCa});
+        backendClient =
+            std::make_unique<backend::BackendClient>(backend::RemoteService{online.serverUrl, online.serverCa});
     else
-        backendClient = std::make_unique<backend::BackendClient>(
-            backend::ServiceOptions{online.backendDir, resources.FullPath("backend"),
-                                    build_settings::kBackendTitleId, online.wallClock});
+        backendClient = std::make_unique<backend::BackendClient>(backend::ServiceOptions{
+            online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, online.wallClock});
     if (online.wallClock) {
         NetworkTime::GetInstance()->deviceClock = online.wallClock;
         setNetworkClock_ = true;
@@ -173,9 +170,8 @@ void GameWorld::AskStoreSignIn() {
     storeSdk->SetSignInPrompt([](const std::string& nickname, std::function<void(bool)> answer) {
         auto* step = MainUI::UIManager::PushUI<MainUI::UI_ConformCancelView>(true);
         if (!step) return answer(false);
-        step->SetInfo(
-            "TapTap 登录\n以「" + nickname + "」的身份登录游戏？", [answer] { answer(true); },
-            [answer] { answer(false); });
+        step->SetInfo("TapTap 登录\n以「" + nickname + "」的身份登录游戏？",
+                      [answer] { answer(true); }, [answer] { answer(false); });
     });
 }
 
@@ -213,8 +209,7 @@ void GameWorld::LoadSandImages() {
     }
     auto palette = LoadImage("images/palette.png", {64, 64});
     if (!palette) return;
-    if (!group->LoadImages(shapes, *palette))
-        error_ = "shape images must be at most 32 x 32 grains and the palette at least 4 x 4";
+    if (!group->LoadImages(shapes, *palette)) error_ = "shape images must be at most 32 x 32 grains and the palette at least 4 x 4";
 }
 
 std::optional<engine::Image> GameWorld::LoadImage(const std::string& relPath,
@@ -231,6 +226,4 @@ bool GameWorld::StartUp() {
     return root->StartUp();
 }
 
-const std::string& GameWorld::startupError() const {
-    return root->startupError;
-}
+const std::string& GameWorld::startupError() const { return root->startupError; }

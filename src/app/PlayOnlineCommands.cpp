@@ -8,7 +8,6 @@
 
 #include "app/ToolArgs.h"
 #include "build_settings.h"
-#include "game/GameLogicMain.h"
 #include "online/AccountSDK.h"
 #include "online/AnyThingSDK.h"
 #include "online/DateTimeText.h"
@@ -18,6 +17,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/store/StoreSdk.h"
+#include "game/GameLogicMain.h"
 #include "services/ConfigCtrl.h"
 #include "services/GameRoot.h"
 #include "services/StatisticsCtrl.h"
@@ -28,30 +28,28 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-constexpr long long kMaxFrames = 100000;             // about half an hour of play
+constexpr long long kMaxFrames = 100000;            // about half an hour of play
 constexpr auto kMaxWait = std::chrono::seconds(60);  // of real time for the backend's answers
 constexpr long long kMaxFailures = 1000;
-constexpr double kMaxDelay = 60;  // seconds
+constexpr double kMaxDelay = 60;                    // seconds
 
 const char* const kNoService =
     "needs the embedded backend service: give --data-dir DIR or --backend DIR";
 
 }  // namespace
 
-bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::string& line,
-                             bool& handled, std::string& error) {
+bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::string& line, bool& handled,
+                             std::string& error) {
     const std::string& cmd = words[0];
-    static const std::set<std::string> kCommands = {
-        "login",   "backend", "store", "title-data", "wait",   "daily", "inventory",
-        "consume", "unlock",  "rank",  "ad",         "banner", "reward"};
+    static const std::set<std::string> kCommands = {"login", "backend",   "store",   "title-data", "wait", "daily",
+                                                     "inventory", "consume", "unlock", "rank", "ad", "banner", "reward"};
     handled = kCommands.count(cmd) > 0;
     if (!handled) return true;
     // What the ad network does at its start is scripted before the services connect.
     if (cmd == "banner") return Banner(words, error);
     if (cmd == "ad" && words.size() == 2 && words[1] == "initfail")
-        return BeforeConnecting(
-            "ad initfail", [](ads::AdSdk& sdk) { sdk.ScriptInitFailure("initialisation failed"); },
-            error);
+        return BeforeConnecting("ad initfail", [](ads::AdSdk& sdk) { sdk.ScriptInitFailure("initialisation failed"); },
+                                error);
     if (!NeedsService(cmd, error)) return false;
     if (cmd == "login") {
         if (words.size() != 1) {
@@ -139,13 +137,10 @@ bool PlayOnlineCommands::Login(std::string& error) {
                         loginNamed_ = code == Config::ErrorCode::Success;
                     });
     });
-    const auto finished = [&] {
-        return (isNew && (*isNew == 0 || named)) || AtDialog() ||
-               engine::Application::QuitRequested();
-    };
+    const auto finished = [&] { return (isNew && (*isNew == 0 || named)) || AtDialog() ||
+                                       engine::Application::QuitRequested(); };
     if (!RunUntil(finished)) {
-        error = "the login did not finish within " + std::to_string(kMaxFrames) +
-                " frames or 60 seconds";
+        error = "the login did not finish within " + std::to_string(kMaxFrames) + " frames or 60 seconds";
         return false;
     }
     const bool done = isNew && (*isNew == 0 || named);
@@ -177,14 +172,12 @@ bool PlayOnlineCommands::Backend(const std::vector<std::string>& words, std::str
     }
     const auto op = backend::ParseOperation(words[2]);
     if (!op) {
-        error = "unknown backend operation " + Quoted(words[2]) +
-                " (for example GetTitleData or ConsumeItem)";
+        error = "unknown backend operation " + Quoted(words[2]) + " (for example GetTitleData or ConsumeItem)";
         return false;
     }
     backend::TestHooks& hooks = world_.backendClient->hooks();
     if (fail) {
-        const auto count =
-            words.size() == 4 ? ParseCount(words[3], kMaxFailures) : std::optional<long long>(1);
+        const auto count = words.size() == 4 ? ParseCount(words[3], kMaxFailures) : std::optional<long long>(1);
         if (!count || *count < 1) {
             error = "'backend fail' needs a count from 1 to " + std::to_string(kMaxFailures);
             return false;
@@ -213,18 +206,14 @@ bool PlayOnlineCommands::Store(const std::vector<std::string>& words, std::strin
         return false;
     }
     store::StoreScript& script = world_.storeSdk->script();
-    if (words[1] == "cancel")
-        script.NextLogin(store::StoreScript::Login::Cancel);
-    else if (words[1] == "fail")
-        script.NextLogin(store::StoreScript::Login::Fail);
-    else
-        script.NextAgeCheckRefused(store::AgeCheck::kRefused);
+    if (words[1] == "cancel") script.NextLogin(store::StoreScript::Login::Cancel);
+    else if (words[1] == "fail") script.NextLogin(store::StoreScript::Login::Fail);
+    else script.NextAgeCheckRefused(store::AgeCheck::kRefused);
     return true;
 }
 
 // title-data KEY VALUE: the value is the rest of the line after the key.
-bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const std::string& line,
-                                   std::string& error) {
+bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const std::string& line, std::string& error) {
     if (words.size() < 3) {
         error = "'title-data' takes a key and a value";
         return false;
@@ -236,17 +225,15 @@ bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const 
     const size_t end = line.find_last_not_of(" \t\r");
     const std::string value = line.substr(begin, end + 1 - begin);
     if (online_.backendDir.empty()) {
-        error =
-            "'title-data' writes the service's store: with --server, give --backend DIR (the "
-            "server's data "
-            "folder on this machine), or use `sandwell backend --data-dir DIR title-data set`";
+        error = "'title-data' writes the service's store: with --server, give --backend DIR (the server's data "
+                "folder on this machine), or use `sandwell backend --data-dir DIR title-data set`";
         return false;
     }
     // The maker's hand on the service: a connection of its own, one transaction.
     std::string why;
-    auto maker = backend::Service::Open({online_.backendDir, world_.resources.FullPath("backend"),
-                                         build_settings::kBackendTitleId, online_.wallClock},
-                                        why);
+    auto maker = backend::Service::Open(
+        {online_.backendDir, world_.resources.FullPath("backend"), build_settings::kBackendTitleId, online_.wallClock},
+        why);
     if (!maker) {
         error = "cannot open the backend service in " + online_.backendDir + ": " + why;
         return false;
@@ -266,8 +253,7 @@ bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const 
 // Waits for `done`, or for a dialog the flow stops at. False (with `error`) when neither came.
 bool PlayOnlineCommands::Await(const std::function<bool()>& done, std::string& error) {
     if (RunUntil([&] { return done() || AtDialog(); })) return true;
-    error =
-        "the backend did not answer within " + std::to_string(kMaxFrames) + " frames or 60 seconds";
+    error = "the backend did not answer within " + std::to_string(kMaxFrames) + " frames or 60 seconds";
     return false;
 }
 
@@ -311,9 +297,7 @@ bool PlayOnlineCommands::Daily(std::string& error) {
     account.GameStartEvent({}, true, false);  // what the picking screen reports as it starts the game
     account.CountPlayTimesStart();
     world_.logic->GameStart(Config::GameType::Daily, false);
-    Report(
-        "daily", true,
-        json{{"leftCount", account.player.leftCount}, {"level", level ? "backend" : "built-in"}});
+    Report("daily", true, json{{"leftCount", account.player.leftCount}, {"level", level ? "backend" : "built-in"}});
     return true;
 }
 
@@ -325,10 +309,9 @@ bool PlayOnlineCommands::Rank(const std::vector<std::string>& words, std::string
                                                       {"zen", &AccountSDK::GetZenRank},
                                                       {"daily", &AccountSDK::GetDailyRank},
                                                       {"daily5", &AccountSDK::GetDailyRankMaxFive}};
-    static const std::map<std::string, Around> kAround = {
-        {"mine-all", &AccountSDK::GetAllRankOfMine},
-        {"mine-zen", &AccountSDK::GetZenRankOfMine},
-        {"mine-daily", &AccountSDK::GetDailyRankOfMine}};
+    static const std::map<std::string, Around> kAround = {{"mine-all", &AccountSDK::GetAllRankOfMine},
+                                                          {"mine-zen", &AccountSDK::GetZenRankOfMine},
+                                                          {"mine-daily", &AccountSDK::GetDailyRankOfMine}};
     const auto full = words.size() == 2 ? kFull.find(words[1]) : kFull.end();
     const auto around = words.size() == 2 ? kAround.find(words[1]) : kAround.end();
     if (full == kFull.end() && around == kAround.end()) {
@@ -338,14 +321,10 @@ bool PlayOnlineCommands::Rank(const std::vector<std::string>& words, std::string
     AccountSDK& account = world_.account;
     std::optional<std::vector<backend::PlayerLeaderboardEntry>> rows;
     if (full != kFull.end())
-        (account.*full->second)([&](Config::ErrorCode, const backend::GetLeaderboardResult* r) {
-            rows = r->Leaderboard;
-        });
+        (account.*full->second)([&](Config::ErrorCode, const backend::GetLeaderboardResult* r) { rows = r->Leaderboard; });
     else
         (account.*around->second)(
-            [&](Config::ErrorCode, const backend::GetLeaderboardAroundPlayerResult* r) {
-                rows = r->Leaderboard;
-            });
+            [&](Config::ErrorCode, const backend::GetLeaderboardAroundPlayerResult* r) { rows = r->Leaderboard; });
     if (!Await([&] { return rows.has_value(); }, error)) return false;
     json j{{"board", words[1]}};
     if (rows) {
@@ -439,8 +418,7 @@ void PlayOnlineCommands::AddToDump(json& j) const {
     AddAdsToDump(j);
 }
 
-bool PlayOnlineCommands::BeforeConnecting(const char* cmd, std::function<void(ads::AdSdk&)> script,
-                                          std::string& error) {
+bool PlayOnlineCommands::BeforeConnecting(const char* cmd, std::function<void(ads::AdSdk&)> script, std::string& error) {
     if (world_.adSdk) {
         error = std::string("'") + cmd + "' must come before the first online command";
         return false;
@@ -460,9 +438,8 @@ bool PlayOnlineCommands::Banner(const std::vector<std::string>& words, std::stri
         return false;
     }
     const bool fills = words[1] == "load";
-    return BeforeConnecting(
-        fills ? "banner load" : "banner fail",
-        [fills](ads::AdSdk& sdk) { sdk.ScriptBannerFill(fills); }, error);
+    return BeforeConnecting(fills ? "banner load" : "banner fail", [fills](ads::AdSdk& sdk) { sdk.ScriptBannerFill(fills); },
+                            error);
 }
 
 // ad watch|close|fail CODE|noload: how the next video goes (watched to its end, closed after a
@@ -475,15 +452,10 @@ bool PlayOnlineCommands::Ad(const std::vector<std::string>& words, std::string& 
         return false;
     }
     ads::AdSdk& sdk = *world_.adSdk;
-    if (what == "watch")
-        sdk.ScriptNextVideo(ads::VideoScript::WatchToEnd());
-    else if (what == "close")
-        sdk.ScriptNextVideo(ads::VideoScript::CloseAfter(1));
-    else if (fail)
-        sdk.ScriptNextVideo(
-            ads::VideoScript::FailToPlay(words[2], "the video could not be played"));
-    else
-        sdk.ScriptNoFill();
+    if (what == "watch") sdk.ScriptNextVideo(ads::VideoScript::WatchToEnd());
+    else if (what == "close") sdk.ScriptNextVideo(ads::VideoScript::CloseAfter(1));
+    else if (fail) sdk.ScriptNextVideo(ads::VideoScript::FailToPlay(words[2], "the video could not be played"));
+    else sdk.ScriptNoFill();
     return true;
 }
 
@@ -498,10 +470,8 @@ bool PlayOnlineCommands::Reward(const std::vector<std::string>& words, std::stri
     AccountSDK& account = world_.account;
     std::optional<Config::ErrorCode> code;
     const size_t shown = account.goodsShown.size();
-    if (now)
-        account.GetAdPlacementsImt(words[1], [&](Config::ErrorCode c) { code = c; });
-    else
-        account.GetAdPlacements(words[1], [&](Config::ErrorCode c) { code = c; });
+    if (now) account.GetAdPlacementsImt(words[1], [&](Config::ErrorCode c) { code = c; });
+    else account.GetAdPlacements(words[1], [&](Config::ErrorCode c) { code = c; });
     // The player sits through the video and closes the reward screen; the flow ends with its
     // callback, or with nothing left of it.
     size_t closed = shown;
@@ -509,18 +479,16 @@ bool PlayOnlineCommands::Reward(const std::vector<std::string>& words, std::stri
         if (code) return true;
         if (account.goodsShown.size() > closed) {
             closed = account.goodsShown.size();
-            if (auto* view = MainUI::UIManager::Get<MainUI::UI_GetGoodsView>();
-                view && view->IsShowing())
+            if (auto* view = MainUI::UIManager::Get<MainUI::UI_GetGoodsView>(); view && view->IsShowing())
                 view->ButtonOk_CallBack();
             return false;
         }
         const ads::AdSdk& sdk = *world_.adSdk;
-        return !sdk.video().showing() && !account.loadingShown && !account.Busy() &&
-               !account.RewardClaimPending() && engine::MainThread::PendingCount() == 0;
+        return !sdk.video().showing() && !account.loadingShown && !account.Busy() && !account.RewardClaimPending() &&
+               engine::MainThread::PendingCount() == 0;
     };
     if (!RunUntil(ended)) {
-        error = "the video flow did not end within " + std::to_string(kMaxFrames) +
-                " frames or 60 seconds";
+        error = "the video flow did not end within " + std::to_string(kMaxFrames) + " frames or 60 seconds";
         return false;
     }
     json j{{"id", words[1]}};

@@ -7,26 +7,26 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/BusTap.h"
-#include "app/GameWorld.h"
 #include "app/PlayBoot.h"
-#include "app/PlayOnlineCommands.h"
+#include "app/GameWorld.h"
 #include "app/PlayUiCommands.h"
+#include "app/PlayOnlineCommands.h"
 #include "app/Screenshot.h"
 #include "app/ScriptClock.h"
 #include "app/ToolArgs.h"
 #include "game/BockGroupJson.h"
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
-#include "game/ItemSkillCtrl.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Application.h"
@@ -34,6 +34,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Utf8.h"
 #include "platform/net/HttpClient.h"
+#include "game/ItemSkillCtrl.h"
 #include "services/GameRoot.h"
 #include "services/SaveData.h"
 
@@ -42,8 +43,7 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
-    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--clock TIME] [--script "
-    "FILE|-]\n"
+    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--clock TIME] [--script FILE|-]\n"
     "                     [--server URL [--server-ca FILE]]";
 constexpr const char* kHelp =
     "Runs a game headless from a script, one command a line (# starts a comment), and prints\n"
@@ -61,9 +61,9 @@ constexpr const char* kHelp =
     "  save  resume normal|zen|daily  dump FILE  screenshot FILE\n"
     "Online (the embedded backend in --backend DIR, else in the data folder):\n";
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr long long kMaxFrames = 100000;  // one command: about half an hour of play
-constexpr int kMaxMove = Config::width;   // columns
-constexpr size_t kMaxLine = 4096;         // bytes of one script line
+constexpr long long kMaxFrames = 100000;      // one command: about half an hour of play
+constexpr int kMaxMove = Config::width;       // columns
+constexpr size_t kMaxLine = 4096;             // bytes of one script line
 constexpr size_t kMaxScript = size_t{16} << 20;
 
 // The game's own log texts that are not in English, with what they say: the tool's lines
@@ -98,21 +98,18 @@ public:
     JsonLogSink& operator=(const JsonLogSink&) = delete;
 };
 
+
 // One script run: the game, the frame counter and the printing of events and log lines.
 class PlaySession {
 public:
     // `outDir`: where relative dump and screenshot paths go; empty: the current folder.
-    PlaySession(const GameWorldOptions& options, std::string outDir,
-                const OnlineOptions& online = {}, ScriptClock* clock = nullptr)
+    PlaySession(const GameWorldOptions& options, std::string outDir, const OnlineOptions& online = {},
+                ScriptClock* clock = nullptr)
         : clock_(clock),
           world_(options),
-          online_(
-              world_, [this] { Frames(1); }, frame_, online),
-          ui_(
-              world_, [this](long long n) { Frames(n); },
-              [this](const std::string& p) { return OutPath(p); }),
-          boot_(
-              world_, [this](long long n) { Frames(n); }, frame_, online),
+          online_(world_, [this] { Frames(1); }, frame_, online),
+          ui_(world_, [this](long long n) { Frames(n); }, [this](const std::string& p) { return OutPath(p); }),
+          boot_(world_, [this](long long n) { Frames(n); }, frame_, online),
           tap_([this](ENotificationMsgType t, const Notification& n) { OnEvent(t, n); }),
           outDir_(std::move(outDir)) {}
     PlaySession(const PlaySession&) = delete;
@@ -127,9 +124,9 @@ public:
     void Begin() {
         world_.Step(0);
         GameRoot& root = *world_.root;
-        root.gameDataTable.Load([&root](const std::string& file,
-                                        std::string& why) { return root.LoadByteBuf(file, why); },
-                                tableError_);
+        root.gameDataTable.Load(
+            [&root](const std::string& file, std::string& why) { return root.LoadByteBuf(file, why); },
+            tableError_);
         if (tableError_.empty()) ui_.Begin(uiError_);
     }
 
@@ -188,14 +185,12 @@ bool PlaySession::Touch(const std::vector<std::string>& words, std::string& erro
     const auto x = ParseCoordinate(words[2]);
     const auto y = ParseCoordinate(words[3]);
     if (phase == kPhases.end() || !x || !y) {
-        error =
-            "'touch' needs begin, move or end and two screen coordinates from -100000 to 100000";
+        error = "'touch' needs begin, move or end and two screen coordinates from -100000 to 100000";
         return false;
     }
     // The ad network's video and banner take their touches first, as on the phone.
     const engine::Touch touch{0, phase->second, {*x, *y}};
-    if (!world_.adSdk || !world_.adSdk->HandleTouch(touch, {0, 0, 1080, 2340}))
-        world_.scene.input().Inject(touch);
+    if (!world_.adSdk || !world_.adSdk->HandleTouch(touch, {0, 0, 1080, 2340})) world_.scene.input().Inject(touch);
     Frames(1);
     return true;
 }
@@ -214,16 +209,13 @@ bool PlaySession::Skill(const std::vector<std::string>& words, std::string& erro
         {"ColorChangeRed", Config::SkillType::ColorChangeRed},
         {"ColorChangePurple", Config::SkillType::ColorChangePurple}};
     std::optional<Config::SkillType> type;
-    if (auto named = kNames.find(words[1]); named != kNames.end())
-        type = named->second;
-    else if (auto n = ParseCount(words[1]); n && *n >= 1 && *n <= 9)
-        type = static_cast<Config::SkillType>(*n);
+    if (auto named = kNames.find(words[1]); named != kNames.end()) type = named->second;
+    else if (auto n = ParseCount(words[1]); n && *n >= 1 && *n <= 9) type = static_cast<Config::SkillType>(*n);
     const auto x = ParseCoordinate(words[2]);
     const auto y = ParseCoordinate(words[3]);
     if (!type || !x || !y) {
-        error =
-            "'skill' needs a skill (1 to 9 or a name such as CircleBoom) and a world point "
-            "from -100000 to 100000";
+        error = "'skill' needs a skill (1 to 9 or a name such as CircleBoom) and a world point "
+                "from -100000 to 100000";
         return false;
     }
     if (world_.logic->gameUIPause) {  // the skill slots only work in a running game
@@ -252,8 +244,7 @@ void PlaySession::OnEvent(ENotificationMsgType type, const Notification& n) {
     j["event"] = BusTap::Name(type);
     if (type == ENotificationMsgType::EMatch) {
         if (const auto* m = dynamic_cast<const EventMatch*>(n.param)) j["type"] = m->type;
-    } else if (type == ENotificationMsgType::EScoreChange ||
-               type == ENotificationMsgType::EScoreAdd) {
+    } else if (type == ENotificationMsgType::EScoreChange || type == ENotificationMsgType::EScoreAdd) {
         if (const auto* s = dynamic_cast<const EventScore*>(n.param)) j["score"] = s->score;
     }
     PrintJsonLine(j);
@@ -282,8 +273,7 @@ bool PlaySession::Run(const std::string& raw, std::string& error) {
     const std::map<std::string, std::function<void()>> simple = {
         {"rotate", [&] { group.RotateGroup(true); }},
         {"hold", [&] { group.HoldGroup(); }},
-        {"drop",
-         [&] {
+        {"drop", [&] {
              logic.CreateMit();
              group.speed = 1000;
          }},
@@ -346,12 +336,9 @@ std::string PlaySession::Row(int32_t y) const {
         const SandBlock* g = world_.logic->sandGrid.at(x, y);
         if (!g) continue;
         const int c = static_cast<int>(g->colorType());
-        if (g->colorType() == Config::ColorTYPE::Static)
-            row[static_cast<size_t>(x)] = '#';
-        else if (g->inGroup())
-            row[static_cast<size_t>(x)] = static_cast<char>('a' + c);
-        else
-            row[static_cast<size_t>(x)] = static_cast<char>('0' + c);
+        if (g->colorType() == Config::ColorTYPE::Static) row[static_cast<size_t>(x)] = '#';
+        else if (g->inGroup()) row[static_cast<size_t>(x)] = static_cast<char>('a' + c);
+        else row[static_cast<size_t>(x)] = static_cast<char>('0' + c);
     }
     return row;
 }
@@ -392,6 +379,7 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
     for (int32_t y = 0; y < Config::height; ++y) j["rows"].push_back(Row(y));
     return WriteJsonFile(path, j, error);
 }
+
 
 // The lines of a script: a file (a regular file of bounded size), standard input, or the demo.
 class ScriptLines {
@@ -436,19 +424,18 @@ private:
 // A folder of its own for the demo's dumps: the data folder, or a new temporary one.
 std::string DemoFolder(const std::string& dataDir) {
     if (!dataDir.empty()) return dataDir;
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sandwell-demo-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "sandwell-demo-XXXXXX").string();
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
-    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend",
-                                                 "--clock", "--server", "--server-ca"});
+    const ToolArgs opts =
+        ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend", "--clock", "--server", "--server-ca"});
     if (opts.help) {
-        std::printf("%s\n\n%s%s%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp,
-                    PlayUiCommands::kHelp, PlayBoot::kHelp);
+        std::printf("%s\n\n%s%s%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp, PlayUiCommands::kHelp,
+                    PlayBoot::kHelp);
         return 0;
     }
     if (!opts.error.empty()) {
@@ -469,8 +456,7 @@ int RunPlay(const std::vector<std::string>& args) {
     if (auto time = opts.Get("--clock")) {
         const auto start = ScriptClock::Parse(*time);
         if (!start) {
-            std::fprintf(stderr,
-                         "play: --clock needs a UTC time like 2027-01-02T15:59:30Z, not %s\n%s\n",
+            std::fprintf(stderr, "play: --clock needs a UTC time like 2027-01-02T15:59:30Z, not %s\n%s\n",
                          Quoted(*time).c_str(), kUsage);
             return 2;
         }
@@ -517,14 +503,12 @@ int RunPlay(const std::vector<std::string>& args) {
     if (auto url = opts.Get("--server")) {
         std::string why;
         if (!net::ServerUrl::Parse(*url, why)) {
-            std::fprintf(stderr, "play: --server %s: %s\n%s\n", Quoted(*url).c_str(), why.c_str(),
-                         kUsage);
+            std::fprintf(stderr, "play: --server %s: %s\n%s\n", Quoted(*url).c_str(), why.c_str(), kUsage);
             return 2;
         }
         online.serverUrl = *url;
         online.serverCa = opts.Get("--server-ca").value_or("");
-        online.backendDir
-            .clear();  // the maker's commands reach the server's store only through --backend
+        online.backendDir.clear();  // the maker's commands reach the server's store only through --backend
     } else if (opts.Get("--server-ca")) {
         std::fprintf(stderr, "play: --server-ca goes with --server\n%s\n", kUsage);
         return 2;
@@ -556,12 +540,10 @@ int RunPlay(const std::vector<std::string>& args) {
         std::string error;
         if (tooLong) error = "the line is longer than " + std::to_string(kMaxLine) + " bytes";
         // Text typed into the game, names and file paths all come from the line.
-        else if (!engine::IsUtf8(line))
-            error = "the line is not UTF-8 text";
+        else if (!engine::IsUtf8(line)) error = "the line is not UTF-8 text";
         if (!error.empty() || !session.Run(line, error)) {
             std::fflush(stdout);
-            std::fprintf(stderr, "play: %s line %d: %s\n", scriptName.c_str(), lineNo,
-                         error.c_str());
+            std::fprintf(stderr, "play: %s line %d: %s\n", scriptName.c_str(), lineNo, error.c_str());
             return 1;
         }
     }

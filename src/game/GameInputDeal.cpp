@@ -89,8 +89,8 @@ void GameInputDeal::FixedUpdate() {
         return;
     }
     if (!logic->IsGameRun() || !configCtrl->virtualKey) return;
-    if (virtualLeft) sandGroupCtrl->GroupMoveBy({-kArrowColumns, 0, 0});
-    if (virtualRight) sandGroupCtrl->GroupMoveBy({kArrowColumns, 0, 0});
+    if (virtualLeft) MoveGroup(-kArrowColumns);
+    if (virtualRight) MoveGroup(kArrowColumns);
 }
 
 void GameInputDeal::HandleTouchBegin(float x, float y) {
@@ -110,7 +110,7 @@ void GameInputDeal::HandleTouchMove(float x, float y) {
                 beginMoveX = true;
             }
             if (beginMoveX && canMove) {
-                sandGroupCtrl->GroupMoveBy({offMove * static_cast<float>(step - cur_x), 0, 0});
+                MoveGroup(offMove * static_cast<float>(step - cur_x));
                 cur_x = step;
             }
         }
@@ -119,10 +119,7 @@ void GameInputDeal::HandleTouchMove(float x, float y) {
         const int32_t fall = Truncate((-y * screenFix - beginPos.y) / 6);
         if (fall > kSwipeDownSteps) {
             beginMoveY = true;
-            if (canSpeedHigh) {
-                logic->CreateMit();
-                sandGroupCtrl->SetHighSpeed();
-            }
+            SpeedUp();
             rotate = false;
         }
     }
@@ -132,18 +129,51 @@ void GameInputDeal::HandleTouchEnd(float, float) {
     stopwatch.Stop();
     const int64_t duration = stopwatch.ElapsedMilliseconds();
     if (canSpeedMax && beginMoveY) {
-        sandGroupCtrl->SetNormalSpeed();
+        SpeedUpEnd();
         if (!sandGroupCtrl->newCreate && duration < kFlickMilliseconds) quickDown();
     }
-    if (rotate && duration < kTapMilliseconds && canRotate) {
-        NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGuidePos);
-        sandGroupCtrl->RotateGroup(true);
-    }
+    if (rotate && duration < kTapMilliseconds) RotateGroup();
     beginMoveX = false;
     beginMoveY = false;
 }
 
+bool GameInputDeal::Allowed(bool permission) const {
+    return permission && logic->IsGameRun();
+}
+
+void GameInputDeal::MoveGroup(float columns) {
+    if (Allowed(canMove)) sandGroupCtrl->GroupMoveBy({columns, 0, 0});
+}
+
+void GameInputDeal::RotateGroup() {
+    if (!Allowed(canRotate)) return;
+    NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGuidePos);
+    sandGroupCtrl->RotateGroup(true);
+}
+
+bool GameInputDeal::SpeedUp() {
+    if (!Allowed(canSpeedHigh)) return false;
+    logic->CreateMit();
+    sandGroupCtrl->SetHighSpeed();
+    return true;
+}
+
+// Play may have been paused since the speed-up began; the normal speed comes back all the same.
+void GameInputDeal::SpeedUpEnd() {
+    if (canSpeedMax) sandGroupCtrl->SetNormalSpeed();
+}
+
+void GameInputDeal::HoldGroup() {
+    if (!Allowed(canHold)) return;
+    const bool before = sandGroupCtrl->newHold;
+    sandGroupCtrl->HoldGroup();
+    // Only a hold that was made moves the guide on: a refused or failed one is no hold.
+    if (!before && sandGroupCtrl->newHold)
+        NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGuidePos);
+}
+
 void GameInputDeal::quickDown() {
+    if (!Allowed(canSpeedMax)) return;
     if (audio) audio->PlayAudio("event:/fall");
     if (engine::Application::IsIPhone()) HapitcManager::PlayEmphasis(1, 0);
     logic->CreateMit();
@@ -174,4 +204,5 @@ void GameInputDeal::GuideFinish() {
     canRotate = true;
     canSpeedHigh = true;
     canSpeedMax = true;
+    canHold = true;
 }

@@ -50,6 +50,7 @@ public:
     bool canRotate = true;
     bool canSpeedHigh = true;
     bool canSpeedMax = true;
+    bool canHold = true;
     // The game screen's on-screen arrow buttons, held.
     bool virtualLeft = false;
     bool virtualRight = false;
@@ -66,8 +67,20 @@ public:
     void HandleTouchMove(float x, float y);
     void HandleTouchEnd(float x, float y);
 
+    // The group commands of every way in (gestures, keys, the game screen's buttons and its
+    // hold slot). Each does nothing while play waits or the guide's step forbids it, so no
+    // way in gets round the tutorial.
+    void MoveGroup(float columns);
+    // Tells the guide of the turn first, as a tap does.
+    void RotateGroup();
+    // Fast fall while a swipe or the Down key is held; false when it was refused.
+    bool SpeedUp();
+    // The swipe or the key let go: the normal speed again.
+    void SpeedUpEnd();
     // Drops the falling group at once (also the game screen's drop button).
     void quickDown();
+    // Swaps the group with the hold slot; the guide hears of it only when the hold was made.
+    void HoldGroup();
     // A button owns the finger: input stops at once and comes back a frame after release.
     void inputPause();
     void inputPauseResume();
@@ -77,4 +90,7 @@ public:
     void resetInput();
     // End of the first-play guide: every gesture allowed again.
     void GuideFinish();
+
+private:
+    bool Allowed(bool permission) const;
 };

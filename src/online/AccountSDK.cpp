@@ -270,18 +270,34 @@ void AccountSDK::OnLogin(const backend::LoginResult& result) {
 }
 
 void AccountSDK::NewPlayer(const std::string& name, NewPlayerCallback callBack) {
-    Send(&BackendClient::UpdateUserTitleDisplayName, backend::UpdateUserTitleDisplayNameRequest{name},
-         [this, name, callBack](const backend::UpdateUserTitleDisplayNameResult&) {
-             roleName = name;
+    SendNewName(name, kNameAttempts, std::move(callBack));
+}
+
+void AccountSDK::SendNewName(const std::string& name, int attemptsLeft, NewPlayerCallback callBack) {
+    const std::string fullName = name + NameNumber();
+    Send(&BackendClient::UpdateUserTitleDisplayName, backend::UpdateUserTitleDisplayNameRequest{fullName},
+         [this, fullName, callBack](const backend::UpdateUserTitleDisplayNameResult&) {
+             roleName = fullName;
              InitServerDataReq([callBack](Code) {
                  if (callBack) callBack(Code::Success, std::nullopt);
                  Log::Info("===玩家数据加载完毕===");
              });
          },
-         [this, callBack](const BackendError& e) {
+         [this, name, fullName, attemptsLeft, callBack](const BackendError& e) {
+             if (e.Error == backend::ErrorCode::NameNotAvailable && attemptsLeft > 1) {
+                 Log::Info("the name " + fullName + " is taken: another number is drawn");
+                 return SendNewName(name, attemptsLeft - 1, callBack);
+             }
              PlayFabErrorCommon(e, true, true);
              if (callBack) callBack(Code::NameError, e.GenerateErrorReport());
          });
+}
+
+std::string AccountSDK::NameNumber() {
+    const int number = nameRandom.Range(0, 10000);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    return digits;
 }
 
 void AccountSDK::BeginCompound(int32_t count, SdkCallback callBack) {

@@ -25,6 +25,7 @@
 #include "platform/backend/BackendError.h"
 #include "platform/backend/Records.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Random.h"
 #include "platform/store/AgeCheck.h"
 
 namespace backend {
@@ -67,6 +68,12 @@ public:
     static constexpr int kMissingContainerRetries = 1;
     // Seconds of real time between two refreshes of the server time.
     static constexpr float kTimeRefreshSeconds = 60;
+    // A name as typed gets a four-digit number, so that players who type the same name still
+    // get names of their own; a number another player has is drawn again, this many times in
+    // all before the backend's refusal is shown. The backend takes at most 25 characters.
+    static constexpr int kNameAttempts = 5;
+    static constexpr int kNameNumberDigits = 4;
+    static constexpr int kMaxTypedName = 25 - kNameNumberDigits;
 
     // Set by whoever builds the scene; any may stay null in a scene built for a test.
     backend::BackendClient* client = nullptr;
@@ -100,6 +107,10 @@ public:
     InitCallback initCB;
     std::string tapId;
     static inline bool enableUpdatePlayerStatistics = false;
+    // Draws the names' numbers; seeded with the scene's seed, so that a headless run names its
+    // player the same way every time, and apart from the scene's generator, so that naming
+    // does not change the games that follow.
+    engine::Random nameRandom;
 
     // The dialogs and the loading indicator as the online code left them. Until the UI's
     // screens take them over, the dialog is kept here: its buttons are the two actions.
@@ -130,6 +141,7 @@ public:
 
     // --- session and login ---------------------------------------------------------------
     void initSDK(InitCallback cb);
+    // `name` as typed, with a number added: "Sandy" is named "Sandy4821".
     void NewPlayer(const std::string& name, NewPlayerCallback callBack);
     void FinishCallBack();
     void PlayFabErrorCommon(const backend::BackendError& error, bool showConform, bool setLoadingFalse);
@@ -251,6 +263,9 @@ private:
     void checkAnti(const std::string& userId);
     void initPlayFabSDK(const std::string& userId);
     void OnLogin(const backend::LoginResult& result);
+    // One try of NewPlayer with a newly drawn number.
+    void SendNewName(const std::string& name, int attemptsLeft, NewPlayerCallback callBack);
+    std::string NameNumber();
     // The start-up title data: the values, then the version check.
     void ApplyStartupData(const std::map<std::string, std::string>& data, const SdkCallback& initCallback);
     void StopStartup(const std::string& why);

@@ -1,8 +1,10 @@
 #include "services/GameRoot.h"
 
 #include "game/Config.h"
+#include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Utf8.h"
 #include "ui/UIManager.h"
 #include "ui/UI_SplashView.h"
 
@@ -48,23 +50,18 @@ bool GameRoot::StartUp() {
 }
 
 std::string GameRoot::NameFromNickname(const std::string& nickname) {
-    // Whole UTF-8 characters other than control characters, at most 25 of them.
+    // Whole UTF-8 characters other than control and format characters, as many as leave room
+    // for the name's number.
     std::string name;
     size_t count = 0;
-    for (size_t i = 0; i < nickname.size() && count < 25;) {
-        const auto lead = static_cast<unsigned char>(nickname[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool whole = length > 0 && i + length <= nickname.size();
-        for (size_t k = 1; whole && k < length; ++k) whole = (static_cast<unsigned char>(nickname[i + k]) >> 6) == 0x2;
-        const bool control = length == 1 && (lead < 0x20 || lead == 0x7F);
-        const bool c1Control = length == 2 && lead == 0xC2 && static_cast<unsigned char>(nickname[i + 1]) < 0xA0;
-        if (whole && !control && !c1Control) {
-            name.append(nickname, i, length);
-            ++count;
-        }
-        i += whole ? length : 1;
+    for (size_t i = 0; i < nickname.size() && count < static_cast<size_t>(AccountSDK::kMaxTypedName);) {
+        const size_t start = i;
+        const long cp = engine::NextUtf8(nickname, i);
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || engine::IsFormatCharacter(cp)) continue;
+        name.append(nickname, start, i - start);
+        ++count;
     }
-    if (count < 3) name += "_player";  // the backend takes 3 to 25 characters
+    if (count < 3) name += "_player";  // the backend takes 3 characters at least
     return name;
 }
 

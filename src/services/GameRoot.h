@@ -54,7 +54,8 @@ public:
     std::optional<nlohmann::json> LoadByteBuf(const std::string& file) const;
     std::optional<nlohmann::json> LoadByteBuf(const std::string& file, std::string& error) const;
 
-    // A display name the backend takes, made from the store nickname: control characters and
-    // broken UTF-8 left out, at most 25 characters, "_player" added to a shorter one than 3.
+    // A name the backend takes once its number is added, made from the store nickname:
+    // control and format characters and broken UTF-8 left out, at most 21 characters,
+    // "_player" added to a shorter one than 3.
     static std::string NameFromNickname(const std::string& nickname);
 };

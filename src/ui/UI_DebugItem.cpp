@@ -1,5 +1,6 @@
 #include "ui/UI_DebugItem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -28,17 +29,42 @@ void UI_DebugItem::ConstructComponent() {
     m_SliderBar = UIBind::Slider(*this, "SliderBar");
 }
 
+double UI_DebugItem::ValueInForce(Config::DebugType type) {
+    const GameLogicMain* logic = UIHelper::Logic();
+    if (!logic || !logic->sandGroupCtrl) return 0;
+    const SandGroupCtrl& group = *logic->sandGroupCtrl;
+    switch (type) {
+        case Config::DebugType::TypeNormalSpeed:
+            return group.normalSpeed;
+        case Config::DebugType::TypeHighSpeed:
+            return group.highSpeed;
+        case Config::DebugType::HapitcGap:
+            return logic->hapticGap;
+        case Config::DebugType::ColorNum:
+            return group.ColorNum;
+    }
+    return 0;
+}
+
 void UI_DebugItem::SetInfo(const std::string& Name, double min, double max, double cur,
                            Config::DebugType type) {
     if (!m_SliderBar || !m_LabelEditNum || !m_LabelName) return;
     m_LabelName->SetText(Name);
-    m_SliderBar->SetMin(static_cast<float>(min));
-    m_SliderBar->SetMax(static_cast<float>(max));
-    m_SliderBar->SetValue(static_cast<float>(cur));
-    m_LabelEditNum->SetText(Decimal(static_cast<float>(cur)));
+    min_ = min;
+    max_ = max;
+    ShowValue(cur);
     m_SliderBar->onChanged.Add(uikit::EventCallback::Of<&UI_DebugItem::OnChanged>(this));
     m_LabelEditNum->onChanged.Add(uikit::EventCallback::Of<&UI_DebugItem::OnEditChanged>(this));
+    m_LabelEditNum->onFocusOut.Add(uikit::EventCallback::Of<&UI_DebugItem::OnEditEnd>(this));
     m_type = type;
+}
+
+void UI_DebugItem::ShowValue(double cur) {
+    if (!m_SliderBar || !m_LabelEditNum) return;
+    m_SliderBar->SetMin(static_cast<float>(std::min(min_, cur)));
+    m_SliderBar->SetMax(static_cast<float>(std::max(max_, cur)));
+    m_SliderBar->SetValue(static_cast<float>(cur));
+    m_LabelEditNum->SetText(Decimal(static_cast<float>(cur)));
 }
 
 void UI_DebugItem::OnChanged() {
@@ -46,17 +72,28 @@ void UI_DebugItem::OnChanged() {
     SetValue();
 }
 
+std::optional<float> UI_DebugItem::TypedNumber() const {
+    if (!m_LabelEditNum || !m_SliderBar) return std::nullopt;
+    const std::string text = m_LabelEditNum->text();
+    float v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
+    if (v < m_SliderBar->min() || v > m_SliderBar->max()) return std::nullopt;
+    return v;
+}
+
 // Only a number within the row's range moves the slider; anything else (text on its way
 // to a number among them) leaves it, and the slider's value is applied again.
 void UI_DebugItem::OnEditChanged() {
     if (!m_LabelEditNum || !m_SliderBar) return;
-    const std::string text = m_LabelEditNum->text();
-    float v = 0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(v) &&
-        v >= m_SliderBar->min() && v <= m_SliderBar->max())
-        m_SliderBar->SetValue(v);
+    if (const std::optional<float> v = TypedNumber()) m_SliderBar->SetValue(*v);
     SetValue();
+}
+
+void UI_DebugItem::OnEditEnd() {
+    if (m_LabelEditNum && m_SliderBar && !TypedNumber())
+        m_LabelEditNum->SetText(Decimal(m_SliderBar->value()));
 }
 
 void UI_DebugItem::SetValue() {
@@ -79,6 +116,7 @@ void UI_DebugItem::SetValue() {
             group.ColorNum = static_cast<int32_t>(v);
             break;
     }
+    if (onApplied) onApplied(*this);
 }
 
 }  // namespace MainUI

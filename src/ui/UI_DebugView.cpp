@@ -1,7 +1,6 @@
 #include "ui/UI_DebugView.h"
 
 #include "game/GameLogicMain.h"
-#include "game/SandGroupCtrl.h"
 #include "ui/UIHelper.h"
 #include "ui/UI_DebugItem.h"
 #include "ui/WindowNormal.h"
@@ -33,25 +32,36 @@ void UI_DebugView::OnInit(WindowNormal& hostWindow) {
 }
 
 void UI_DebugView::OnOpen() {
-    GameLogicMain* logic = UIHelper::Logic();
-    if (!m_ListMain || !logic || !logic->sandGroupCtrl) return;
-    const SandGroupCtrl& group = *logic->sandGroupCtrl;
+    if (!m_ListMain || !UIHelper::Logic()) return;
     struct Row {
         const char* name;
-        double min, max, cur;
+        double min, max;
         D type;
     };
-    const Row rows[] = {
-        {"普通下落速度", 50, 70, group.normalSpeed, D::TypeNormalSpeed},
-        {"普通下落速度2", 50, 200, group.normalSpeed, D::TypeNormalSpeed},
-        {"快速下落速度", 100, 400, group.highSpeed, D::TypeHighSpeed},
-        {"震动间隔", 0.01, 0.5, logic->hapticGap, D::HapitcGap},
-        {"颜色数量", 1, 4, static_cast<double>(group.ColorNum), D::ColorNum},
+    static constexpr Row rows[] = {
+        {"普通下落速度", 50, 70, D::TypeNormalSpeed},
+        {"普通下落速度2", 50, 200, D::TypeNormalSpeed},
+        {"快速下落速度", 100, 400, D::TypeHighSpeed},
+        {"震动间隔", 0.01, 0.5, D::HapitcGap},
+        {"颜色数量", 1, 4, D::ColorNum},
     };
     m_ListMain->RemoveChildrenToPool();
     for (const Row& row : rows)
-        if (auto* item = dynamic_cast<UI_DebugItem*>(m_ListMain->AddItemFromPool()))
-            item->SetInfo(row.name, row.min, row.max, row.cur, row.type);
+        if (auto* item = dynamic_cast<UI_DebugItem*>(m_ListMain->AddItemFromPool())) {
+            item->SetInfo(row.name, row.min, row.max, UI_DebugItem::ValueInForce(row.type),
+                          row.type);
+            item->onApplied = [this](UI_DebugItem& changed) { FollowRow(changed); };
+        }
+}
+
+// Two rows tune the Normal fall speed: a value set on one shows on the other.
+void UI_DebugView::FollowRow(const UI_DebugItem& changed) {
+    if (!m_ListMain) return;
+    for (int k = 0; k < m_ListMain->numChildren(); ++k) {
+        auto* row = dynamic_cast<UI_DebugItem*>(m_ListMain->GetChildAt(k));
+        if (row && row != &changed && row->m_type == changed.m_type)
+            row->ShowValue(UI_DebugItem::ValueInForce(row->m_type));
+    }
 }
 
 void UI_DebugView::ButtonContinue_CallBack() {

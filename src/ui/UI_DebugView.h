@@ -9,6 +9,8 @@
 
 namespace MainUI {
 
+class UI_DebugItem;
+
 class UI_DebugView : public UIBase {
 public:
     static constexpr const char* URL = "ui://mm1q0b9kkn8o2a";
@@ -26,6 +28,9 @@ public:
     void OnOpen() override;
     void ButtonContinue_CallBack();
     void ButtonTest_CallBack();
+
+private:
+    void FollowRow(const UI_DebugItem& changed);
 };
 
 }  // namespace MainUI

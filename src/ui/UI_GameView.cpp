@@ -144,6 +144,10 @@ void UI_GameView::SetScore(const Notification& e) {
 }
 
 void UI_GameView::SetNextList(const Notification&) {
+    ShowNextList();
+}
+
+void UI_GameView::ShowNextList() {
     const SandGroupCtrl* group = Group();
     nextCount_ = 0;
     if (group)
@@ -163,12 +167,24 @@ void UI_GameView::SetNextList(const Notification&) {
 }
 
 void UI_GameView::SetHoldCom(const Notification&) {
+    ShowHold();
+}
+
+void UI_GameView::ShowHold() {
     const SandGroupCtrl* group = Group();
     if (m_ButtonHold) m_ButtonHold->SetInfo(group ? group->holdGroup : std::nullopt);
 }
 
 void UI_GameView::GameStart(const Notification&) {
+    ShowNewGame();
+}
+
+// A started or resumed game's own queue and hold slot (a resumed one may hold a group and
+// refuse holding) replace the last game's at once, not only when its first group falls.
+void UI_GameView::ShowNewGame() {
     SetSkillBagList();
+    ShowNextList();
+    ShowHold();
 }
 
 void UI_GameView::SetRebirth(const Notification&) {
@@ -211,8 +227,7 @@ void UI_GameView::ButtonPause_CallBack() {
 }
 
 void UI_GameView::ButtonHold_CallBack() {
-    if (SandGroupCtrl* group = Group()) group->HoldGroup();
-    NotificationCenter::Get().PostDispatchEvent(E::EGuidePos);
+    if (GameInputDeal* input = Input()) input->HoldGroup();
 }
 
 void UI_GameView::ButtonTest_CallBack() {
@@ -225,7 +240,7 @@ void UI_GameView::ButtonDown_CallBack() {
 }
 
 void UI_GameView::ButtonRotate_CallBack() {
-    if (SandGroupCtrl* group = Group()) group->RotateGroup(true);
+    if (GameInputDeal* input = Input()) input->RotateGroup();
 }
 
 void UI_GameView::ButtonDown() {

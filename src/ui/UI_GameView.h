@@ -54,6 +54,9 @@ public:
     void SetHoldCom(const Notification& e);
     void GameStart(const Notification& e);
     void SetRebirth(const Notification& e);
+    // The skill slots, the next queue and the hold slot of the game that has just started;
+    // the start's event does this, and a flow that opens the screen after the start calls it.
+    void ShowNewGame();
 
     // The skill slots.
     void SetSkillBagList();
@@ -85,6 +88,8 @@ public:
 private:
     // The seven event-bus registrations of an open screen, added or removed.
     void Listen(bool add);
+    void ShowNextList();
+    void ShowHold();
 
     // The queue as the last queue event left it, in queue order.
     std::array<BockGroupType, Config::queNum> next_{};

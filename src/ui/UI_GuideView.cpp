@@ -89,7 +89,8 @@ void UI_GuideView::Apply(GuideStep step) {
     };
     switch (step) {
         case GuideStep::Init:
-            input.canMove = input.canRotate = input.canSpeedHigh = input.canSpeedMax = false;
+            input.canMove = input.canRotate = input.canSpeedHigh = input.canSpeedMax =
+                input.canHold = false;
             group.speed = 0;
             break;
         case GuideStep::WaitNextOne:
@@ -118,9 +119,11 @@ void UI_GuideView::Apply(GuideStep step) {
             break;
         case GuideStep::Hold:
             group.speed = 0;
+            input.canHold = true;  // the one step that is moved on by a hold
             report(Step::GuideStep_Hold);
             break;
         case GuideStep::DownTwo:
+            input.canHold = false;
             input.canSpeedMax = true;
             group.speed = 0;
             break;

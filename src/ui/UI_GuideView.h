@@ -2,7 +2,7 @@
 // each. Every step lets the player use only the move it teaches (the touch input's
 // permissions) and may stop the falling group until the player has done it. The sand
 // engine and the input advance it with EGuidePos (a turn by a tap, a move stopped by the
-// right wall, a group coming into view, a clear and its end, the hold button), and so does
+// right wall, a group coming into view, a clear and its end, a hold on the hold step), and so does
 // "ButtonContinue" on the last page; the advance after the last step ends the tutorial and
 // the game goes on as a Normal game. Leaving the tutorial game through the pause menu ends
 // the tutorial too, with every move allowed again.

@@ -2,6 +2,7 @@
 
 #include "game/GameLogicMain.h"
 #include "online/AccountSDK.h"
+#include "platform/engine/Utf8.h"
 #include "services/AudioComponent.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
@@ -30,6 +31,16 @@ std::string WithoutSpaces(const std::string& text) {
         out += text[i];
     }
     return out;
+}
+
+static_assert(AccountSDK::kMaxTypedName == 21, "the too-long message names the longest name");
+
+// Invisible marks (zero-width spaces, direction overrides...) would let a name pass for
+// another's; the backend refuses them too.
+bool HasFormatCharacter(const std::string& text) {
+    for (size_t i = 0; i < text.size();)
+        if (engine::IsFormatCharacter(engine::NextUtf8(text, i))) return true;
+    return false;
 }
 
 }  // namespace
@@ -79,10 +90,14 @@ void UI_NewPlayerView::ButtonStart_CallBack() {
     AccountSDK* account = UIHelper::Account();
     if (!m_LabelName || !account) return;
     const std::string name = m_LabelName->text();
-    if (UIHelper::Utf8Length(name) < 3) return ShowMessage("名字太短啦,最少3个字");
+    const size_t length = UIHelper::Utf8Length(name);
+    if (length < 3) return ShowMessage(kNameTooShort);
+    if (length > static_cast<size_t>(AccountSDK::kMaxTypedName)) return ShowMessage(kNameTooLong);
+    if (HasFormatCharacter(name)) return ShowMessage(kNameInvisible);
     UIManager::SetLoading(true);
     UIHelper::PlayAudio("event:/gameStart");
-    // A name the backend refuses keeps this screen for another try, with the backend's reason.
+    // NewPlayer adds the name's number. A name the backend refuses keeps this screen for
+    // another try, with the backend's reason.
     account->NewPlayer(name, [this, account](Code code, const std::optional<std::string>& error) {
         if (code != Code::Success) {
             UIManager::SetLoading(false);
@@ -97,6 +112,13 @@ void UI_NewPlayerView::StartGuide() {
     GameLogicMain* logic = UIHelper::Logic();
     AccountSDK* account = UIHelper::Account();
     UIManager::SetLoading(false);
+    // The refresh's error message, not read yet, must not close with this screen.
+    UI_ConformView* message = UIManager::Get<UI_ConformView>();
+    const bool unread = message && message->IsShowing();
+    const std::string text =
+        unread && message->m_LabelText ? message->m_LabelText->text() : std::string();
+    const ConformOkCallback ok = unread ? message->cb : ConformOkCallback();
+    const bool stay = unread && message->notClose;
     UIManager::CloseAllWindows();
     if (!logic) return;
     if (account) {
@@ -106,12 +128,24 @@ void UI_NewPlayerView::StartGuide() {
     for (const int32_t item : kGuideItems) logic->AddSkill(item);
     logic->GameStart(Config::GameType::Normal, true);
     // The game screen opens after the start, so it missed the start's events: its skill
-    // slots are filled here, so that the tutorial's items show from the beginning.
-    if (auto* game = UIManager::PushUI<UI_GameView>(false)) game->SetSkillBagList();
+    // slots, queue and hold slot are filled here, so that the tutorial's items show from the
+    // beginning.
+    if (auto* game = UIManager::PushUI<UI_GameView>(false)) game->ShowNewGame();
     if (auto* guide = UIManager::PushUI<UI_GuideView>(true))
         guide->callBack = [] {
             if (AccountSDK* a = UIHelper::Account()) a->GameStepEvent(Step::GuideStep_End, Step::InitEnd);
         };
+    // The message comes back over the tutorial's first page, and the tutorial waits for it.
+    if (unread && UIManager::PushUI<UI_ConformView>(true)) {
+        logic->gameUIPause = true;
+        message->SetInfo(
+            text,
+            [ok] {
+                if (ok) ok();
+                if (GameLogicMain* l = UIHelper::Logic()) l->gameUIPause = false;
+            },
+            stay);
+    }
 }
 
 }  // namespace MainUI

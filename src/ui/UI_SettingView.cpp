@@ -14,6 +14,7 @@
 #include "services/HapitcManager.h"
 #include "ui/UIHelper.h"
 #include "ui/UIManager.h"
+#include "ui/UI_ConformView.h"
 #include "ui/WindowNormal.h"
 
 namespace MainUI {
@@ -27,6 +28,15 @@ int32_t BuildNumber(const std::string& version) {
     int32_t v = 0;
     const auto r = std::from_chars(version.data(), version.data() + version.size(), v);
     return r.ec == std::errc() && r.ptr == version.data() + version.size() ? v : 0;
+}
+
+// Opens `url` in the browser; when there is none to open it with, the player is told so and
+// given the address to open by hand.
+void OpenInBrowser(const std::string& url) {
+    engine::Application::OpenURL(url, [url] {
+        if (auto* message = UIManager::PushUI<UI_ConformView>(true))
+            message->SetInfo(UI_SettingView::kNoBrowser + url, {}, false);
+    });
 }
 
 }  // namespace
@@ -140,11 +150,11 @@ void UI_SettingView::ButtonVistual_CallBack() {
 
 // Both addresses go through the URL opener, which opens http and https addresses only.
 void UI_SettingView::ButtonHomePage_CallBack() {
-    engine::Application::OpenURL(build_settings::kHomePage);
+    OpenInBrowser(build_settings::kHomePage);
 }
 
 void UI_SettingView::ButtonUpdate_CallBack() {
-    if (const ConfigCtrl* config = Settings()) engine::Application::OpenURL(config->DownLoadURL);
+    if (const ConfigCtrl* config = Settings()) OpenInBrowser(config->DownLoadURL);
 }
 
 void UI_SettingView::ButtonBack_CallBack() {

@@ -16,6 +16,8 @@ namespace MainUI {
 class UI_SettingView : public UIBase {
 public:
     static constexpr const char* URL = "ui://mm1q0b9kusdv3o";
+    // Shown, followed by the address, when no browser could open a link.
+    static constexpr const char* kNoBrowser = "没有可以打开网页的浏览器，请在浏览器中打开：\n";
     static std::shared_ptr<UI_SettingView> CreateInstance() {
         return UIBind::Create<UI_SettingView>("SettingView");
     }

@@ -11,13 +11,16 @@
 #include "app/DesktopApp.h"
 #include "app/FrameGate.h"
 #include "app/GameWorld.h"
+#include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
+#include "game/SandGroupCtrl.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/engine/Renderer.h"
 #include "ui/UIManager.h"
 #include "ui/UI_GameView.h"
+#include "ui/UI_GuideView.h"
 #include "ui/UI_PauseView.h"
 
 namespace {
@@ -81,6 +84,18 @@ protected:
         world.logic->GameStart(Config::GameType::Normal, false);
         return true;
     }
+    // The window's start-up, then the first run's tutorial game, its group in the well and
+    // the tutorial at `step`.
+    MainUI::UI_GuideView* StartTheTutorial(DesktopApp& app, MainUI::UI_GuideView::GuideStep step) {
+        if (!StartAGame(app)) return nullptr;
+        world.logic->GameStart(Config::GameType::Normal, true);
+        auto* guide = MainUI::UIManager::PushUI<MainUI::UI_GuideView>(true);
+        // The guide opens with its animation, at the first step.
+        for (int k = 0; k < 60 && guide && (guide->curStep < 1 || !world.group->sandChild); ++k)
+            world.Step(1.0f / 60);
+        while (guide && guide->curStep < static_cast<int>(step)) guide->Next();
+        return guide && world.group->sandChild ? guide : nullptr;
+    }
     // The loop until the window is closed `ms` later (or earlier by the game).
     static int LoopFor(DesktopApp& app, Uint32 ms) {
         const SDL_TimerID timer = SDL_AddTimer(ms, QuitLater, nullptr);
@@ -125,6 +140,40 @@ TEST_F(DesktopAppTest, EscapeWorksThePauseMenu) {
     }
     EXPECT_FALSE(MainUI::UIManager::IsShowing<MainUI::UI_PauseView>());
     EXPECT_FALSE(world.logic->gameUIPause);
+}
+
+// The keys obey the tutorial's step as the fingers do: on the turning step nothing but Up
+// works, and Up moves the tutorial on; letting Down go does not set the standing group
+// falling. Escape pauses the tutorial too and a second Escape goes on with it.
+TEST_F(DesktopAppTest, TheKeysObeyTheTutorialsStepAndEscapePausesIt) {
+    using Guide = MainUI::UI_GuideView::GuideStep;
+    DesktopApp app(world, *renderer);
+    MainUI::UI_GuideView* guide = StartTheTutorial(app, Guide::Rotate);
+    ASSERT_TRUE(guide);
+    SandGroupCtrl& group = *world.group;
+    const int x = group.offx, y = group.offy;
+    for (const SDL_Keycode key : {SDLK_c, SDLK_LEFT, SDLK_RIGHT, SDLK_DOWN, SDLK_SPACE})
+        PushKey(key);
+    EXPECT_EQ(LoopFor(app, 300), 0);
+    EXPECT_FALSE(group.holdGroup);
+    EXPECT_EQ(group.offx, x);
+    EXPECT_EQ(group.offy, y);
+    EXPECT_EQ(group.speed, 0);
+    EXPECT_EQ(guide->curStep, static_cast<int>(Guide::Rotate));
+    PushKey(SDLK_UP);
+    EXPECT_EQ(LoopFor(app, 200), 0);
+    EXPECT_EQ(guide->curStep, static_cast<int>(Guide::Move));
+    PushKey(SDLK_ESCAPE);
+    EXPECT_EQ(LoopFor(app, 200), 0);
+    EXPECT_TRUE(MainUI::UIManager::IsShowing<MainUI::UI_PauseView>());
+    EXPECT_TRUE(world.logic->gameUIPause);
+    PushKey(SDLK_ESCAPE);
+    EXPECT_EQ(LoopFor(app, 200), 0);
+    EXPECT_FALSE(MainUI::UIManager::IsShowing<MainUI::UI_PauseView>());
+    EXPECT_FALSE(world.logic->gameUIPause);
+    EXPECT_TRUE(guide->IsShowing());
+    EXPECT_EQ(guide->curStep, static_cast<int>(Guide::Move));
+    EXPECT_TRUE(world.logic->isGuide);
 }
 
 // Work that another thread posts while the loop sleeps (a backend answer) runs at once: the

@@ -51,6 +51,7 @@ printf 'boot\nui menu.json\n' | "$bin" play --clock $clock --data-dir data --scr
 
 python3 - <<'PY'
 import json
+import re
 
 def ui(name):
     return json.load(open(name))
@@ -113,7 +114,7 @@ assert normal["isGuide"] is False and normal["gameType"] == "normal"
 assert normal["gameInProgress"] is True and normal["gameUIPause"] is False
 assert all(normal["input"].values()), normal["input"]
 assert normal["score"] > 0 and normal["skillBag"] == [10000, 10001, 10004, 10005]
-assert normal["roleName"] == "abc玩家"
+assert re.fullmatch("abc玩家[0-9]{4}", normal["roleName"]), normal["roleName"]  # as typed, and its number
 played = json.load(open("played_d.json"))
 assert played["gameInProgress"] is True and played["gamePause"] is False
 

@@ -89,10 +89,11 @@ printf 'wait\nopen SplashView\nframes 150\nui naming.json\nclear NewPlayerView/G
     | "$bin" play --clock $clock --data-dir splash --script - > /dev/null
 python3 - <<'PY'
 import json
+import re
 windows = lambda f: json.load(open(f))["windows"]
 assert [w["item"] for w in windows("naming.json")] == ["NewPlayerView"], windows("naming.json")
 assert windows("naming.json")[0]["texts"]["LabelName"], windows("naming.json")
-assert json.load(open("named.json"))["roleName"] == "沙粒新人"
+assert re.fullmatch("沙粒新人[0-9]{4}", json.load(open("named.json"))["roleName"])  # its number added
 assert [w["item"] for w in windows("guide.json")][-2:] == ["GameView", "GuideView"], windows("guide.json")
 PY
 echo "online_login ok"

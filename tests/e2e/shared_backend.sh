@@ -4,27 +4,16 @@
 # game with a score; afterwards every account, name and score is in the service.
 set -euo pipefail
 bin=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/lib/players.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
 store=${SANDWELL_E2E_STORE:-shared}  # the service's folder (through with_server.sh: the server's)
 
-# A player: the sand spread over the floor, recoloured into one band that clears, then drops
-# until the well overflows and the rebirth is declined, so the game over submits the score.
+# A player named on the naming screen who ends a Normal game with a score.
 player() {
-    echo login
-    echo "open NewPlayerView"
-    echo "clear NewPlayerView/GroupForm/LabelName"
-    echo "type NewPlayerView/GroupForm/LabelName 玩家$1"
-    echo "click NewPlayerView/GroupForm/ButtonStart"
-    echo "start normal"
-    echo "frames 60"
-    for x in -40 -32 -24 -16 -8 0 8 16 24 32 40; do printf 'move %s\ndrop\nframes 40\n' $x; done
-    for x in 2 10 18 26 34 42 50 58 66 74 78; do echo "skill ColorChangeYellow $x 3"; done
-    echo "frames 120"
-    for i in $(seq 80); do printf 'drop\nframes 40\n'; done
-    echo "click ConformRebornView/ButtonAbandon"
-    echo wait
+    named_login "玩家$1"
+    band_game normal
     echo "dump end$1.json"
 }
 
@@ -43,18 +32,18 @@ done
 "$bin" backend --data-dir shared show accounts > accounts.json
 "$bin" backend --data-dir shared show leaderboard high_score_all_time > board.json
 python3 - "${#seeds[@]}" "$store" <<'PY'
-import json, os, sys
+import json, os, re, sys
 n, store = int(sys.argv[1]), sys.argv[2]
 accounts = json.load(open("accounts.json"))
 board = {r["DisplayName"]: r["StatValue"] for r in json.load(open("board.json"))["Leaderboard"]}
 names = sorted(a["DisplayName"] for a in accounts if a["DisplayName"].startswith("玩家"))
-assert names == sorted("玩家%d" % k for k in range(n)), names
+assert [name[:-4] for name in names] == ["玩家%d" % k for k in range(n)], names  # each with its number
 assert len(accounts) == n, len(accounts)
 for k in range(n):
     end = json.load(open("end%d.json" % k))
-    assert end["roleName"] == "玩家%d" % k, end["roleName"]
+    assert re.fullmatch("玩家%d[0-9]{4}" % k, end["roleName"]), end["roleName"]
     assert end["score"] > 0, "player %d scored nothing: its band did not clear" % k
-    assert board.get("玩家%d" % k) == end["score"], (k, end["score"], board)
+    assert board.get(end["roleName"]) == end["score"], (k, end["score"], board)
     logs = [json.loads(l).get("log") for l in open("p%d.jsonl" % k)]
     assert "Successfully submitted high score" in logs, k
 assert not [f for f in os.listdir(store) if "damaged" in f], os.listdir(store)

@@ -2,7 +2,8 @@
 # The UI package has every item the game creates, at its fixed id, with every element the
 # screen classes bind, of the kind they bind it as: buttons are components with the Button
 # extension, lists show the right item, controllers have their pages, template texts their
-# variables. Names, addresses, pages and transition targets inside the files resolve.
+# variables. Names, addresses, pages and transition targets inside the files resolve. Every
+# text that names the game calls it 流沙方块.
 # (Loading with the toolkit checks the format itself; this checks what the code relies on.)
 set -euo pipefail
 python3 - <<'PY'
@@ -214,6 +215,21 @@ for item, d in items.items():
         for k in t["items"]:
             if "target" in k and not known(k["target"]):
                 errors.append("%s: transition %s: no element %s" % (item, t["name"], k["target"]))
+# The game has one Chinese name, the one its logo shows, in every text that names it.
+def strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for v in value.values():
+            yield from strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from strings(v)
+for item, d in items.items():
+    for text in strings(d):
+        for name in re.findall(r"\S?沙\S?方块", text):
+            if name != "流沙方块":
+                errors.append("%s: the game is called %s in %r; its name is 流沙方块" % (item, name, text))
 if errors:
     sys.exit("\n".join(errors))
 print("%d items checked, %d with the elements the game binds" % (len(items), len(NEEDS)))

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +102,7 @@ TEST_F(Ranks, ScoresReachTheBoardsAndComeBackWithPositions) {
         ASSERT_NE(own, board->Leaderboard.end());
         EXPECT_EQ(own->StatValue, c.ownScore);
         EXPECT_EQ(own->Position, c.ownPosition);
-        EXPECT_EQ(own->DisplayName, "Returning");
+        EXPECT_THAT(own->DisplayName, testing::MatchesRegex("Returning[0-9]{4}"));
     }
     const struct {
         const char* name;

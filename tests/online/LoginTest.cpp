@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 
@@ -40,7 +42,7 @@ TEST_F(LoginFlow, NewPlayerGetsNoServerDataUntilNamed) {
     ASSERT_TRUE(Pump([&] { return named.has_value(); }));
     EXPECT_EQ(*named, Code::Success);
     EXPECT_FALSE(error);
-    EXPECT_EQ(account().roleName, "Tester");
+    EXPECT_THAT(account().roleName, testing::MatchesRegex("Tester[0-9]{4}"));  // the name and its number
     EXPECT_EQ(world->config->versionCode, 1000);
     EXPECT_TRUE(account().player.package);
     EXPECT_EQ(account().player.leftCount, Config::DailyCount);
@@ -54,7 +56,7 @@ TEST_F(LoginFlow, ReturningPlayerHasItsServerDataBeforeInitCB) {
     EXPECT_EQ(Login(), 0);
     EXPECT_TRUE(log.Contains("已登录"));
     EXPECT_TRUE(log.Contains("===玩家数据加载End==="));
-    EXPECT_EQ(account().roleName, "Returning");
+    EXPECT_THAT(account().roleName, testing::MatchesRegex("Returning[0-9]{4}"));
     EXPECT_FALSE(account().isFirstLogin);
     EXPECT_EQ(world->config->versionCode, 1000);
     EXPECT_EQ(world->config->DownLoadURL, "https://example.invalid/sandwell");
@@ -157,7 +159,7 @@ TEST_F(LoginFlow, ATitleIdAlreadySetStays) {
 
 TEST_F(LoginFlow, RefusedNameComesBackWithTheReport) {
     ASSERT_EQ(Login(), 1);
-    for (const char* name : {"ab", "a name that is much longer than allowed", "tab\there"}) {
+    for (const char* name : {"a name that is much longer than allowed", "tab\there", "Sa\xe2\x80\x8bndy"}) {
         SCOPED_TRACE(name);
         std::optional<Code> code;
         std::optional<std::string> report;
@@ -173,6 +175,48 @@ TEST_F(LoginFlow, RefusedNameComesBackWithTheReport) {
         EXPECT_EQ(account().dialog->text, Config::playfabError + *report);
         EXPECT_EQ(account().roleName, "");
     }
+}
+
+// Other players already have "Tester" with the numbers drawn next: each taken number is drawn
+// again, silently; after five the backend's refusal is shown, and the next try goes on.
+TEST_F(LoginFlow, ANameWithANumberAnotherPlayerHasGetsAnotherNumber) {
+    ASSERT_EQ(Login(), 1);
+    engine::Random upcoming = account().nameRandom;  // the numbers the next tries draw
+    std::vector<std::string> taken;
+    for (int k = 0; k < AccountSDK::kNameAttempts; ++k) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%04d", upcoming.Range(0, 10000));
+        taken.push_back(std::string("Tester") + number);
+    }
+    auto maker = Maker();
+    ASSERT_TRUE(maker);
+    for (size_t k = 0; k < taken.size(); ++k) {
+        const std::string ticket = MakerLogin(*maker, "other-" + std::to_string(k));
+        ASSERT_TRUE(maker->UpdateUserTitleDisplayName(ticket, {taken[k]}).ok());
+    }
+    const auto name = [&](std::optional<std::string>* report) {
+        std::optional<Code> code;
+        account().NewPlayer("Tester", [&](Code c, std::optional<std::string> r) {
+            code = c;
+            *report = r;
+        });
+        EXPECT_TRUE(Pump([&] { return code.has_value(); }));
+        return code.value_or(Code::CommonError);
+    };
+    std::optional<std::string> report;
+    EXPECT_EQ(name(&report), Code::NameError);
+    ASSERT_TRUE(report);
+    EXPECT_NE(report->find("taken by another player"), std::string::npos) << *report;
+    EXPECT_NE(report->find(taken.back()), std::string::npos) << *report;
+    ASSERT_TRUE(account().dialog);
+    EXPECT_EQ(account().roleName, "");
+    account().PressDialogOk();
+
+    EXPECT_EQ(name(&report), Code::Success);
+    EXPECT_FALSE(report);
+    EXPECT_THAT(account().roleName, testing::MatchesRegex("Tester[0-9]{4}"));
+    EXPECT_TRUE(std::find(taken.begin(), taken.end(), account().roleName) == taken.end());
+    EXPECT_FALSE(account().dialog);
 }
 
 TEST_F(LoginFlow, DamagedDatabaseIsReportedOnceAndTheLoginGoesOn) {
@@ -204,7 +248,7 @@ TEST_F(LoginFlow, DamageFoundInUseIsToldWhenTheFileIsRepaired) {
     ASSERT_TRUE(account().dialog);
     EXPECT_NE(account().dialog->text.find("has been restored to its copy of"), std::string::npos)
         << account().dialog->text;
-    EXPECT_EQ(account().roleName, "Returning");
+    EXPECT_THAT(account().roleName, testing::MatchesRegex("Returning[0-9]{4}"));
 }
 
 TEST_F(LoginFlow, SecretsStayOutOfTheLog) {

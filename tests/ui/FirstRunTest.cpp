@@ -1,12 +1,17 @@
 // A new player's first run: the naming screen (the store nickname offered, spaces removed as
 // typed, short and refused names), then the tutorial game played through all thirteen steps
 // with real touches, each step allowing only its move, to the Normal game it turns into.
+#include <gmock/gmock.h>
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
 #include "online/AnyThingSDKBanner.h"
+#include "platform/backend/BackendClient.h"
+#include "platform/engine/Log.h"
 #include "platform/store/StoreSdk.h"
+#include "platform/uikit/Root.h"
 #include "platform/uikit/TextInput.h"
+#include "services/ConfigCtrl.h"
 #include "services/NotificationCenter.h"
 #include "ui/OnlineGameUi.h"
 #include "ui/UI_ConformView.h"
@@ -57,6 +62,14 @@ protected:
         world.scene.input().Inject({0, TouchPhase::Ended, at(1)});
         Frames();
     }
+    // A finger held on the element at `path` for `frames` frames.
+    void Press(const std::string& path, int frames) {
+        const uikit::Vec2 at = At(path).CenterInRoot();
+        Touch(TouchPhase::Began, at);
+        Frames(frames);
+        Touch(TouchPhase::Ended, at);
+        Frames(2);
+    }
     // What a step's page asks of the player.
     enum class Move { None, Tap, DragRight, Flick, Hold, Continue };
     void Do(Move move) {
@@ -75,12 +88,12 @@ protected:
                guide().curStep == static_cast<int>(step);
     }
     struct Permissions {
-        bool move, rotate, high, max;
+        bool move, rotate, high, max, hold;
         bool operator==(const Permissions&) const = default;
     };
     Permissions Allowed() const {
         const GameInputDeal& in = *world.input;
-        return {in.canMove, in.canRotate, in.canSpeedHigh, in.canSpeedMax};
+        return {in.canMove, in.canRotate, in.canSpeedHigh, in.canSpeedMax, in.canHold};
     }
     // Clicks, each followed by frames until the backend has answered and the windows are in place.
     void ClickAll(const std::vector<const char*>& paths) {
@@ -102,10 +115,10 @@ protected:
         EXPECT_FALSE(Shown("GuideView"));
         EXPECT_EQ(Grains(), 0);
         EXPECT_FALSE(logic.isGuide);
-        EXPECT_EQ(Allowed(), (Permissions{true, true, true, true}));
+        EXPECT_EQ(Allowed(), (Permissions{true, true, true, true, true}));
         ClickAll(next);
         ASSERT_TRUE(Shown("GameView"));
-        EXPECT_EQ(Allowed(), (Permissions{true, true, true, true}));
+        EXPECT_EQ(Allowed(), (Permissions{true, true, true, true, true}));
         // A later advance of the guide changes nothing.
         NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EGuidePos);
         Frames(12);
@@ -128,7 +141,9 @@ TEST_F(FirstRunTest, ShortAndRefusedNamesKeepTheNamingScreen) {
         {"ab", "名字太短啦,最少3个字"},
         {"沙粒", "名字太短啦,最少3个字"},
         {"bad\x7fname", "holds a control character"},  // the backend's reason
-        {std::string(26, 'n'), "3 to 25 are allowed"},
+        {std::string(22, 'n'), "名字太长啦,最多21个字"},  // no room for the number
+        {"Sa\xe2\x80\x8bndy", "名字里不能有看不见的字符"},  // a zero-width space
+        {"\xe2\x80\xae" "abc", "名字里不能有看不见的字符"},  // a right-to-left override
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +159,7 @@ TEST_F(FirstRunTest, ShortAndRefusedNamesKeepTheNamingScreen) {
 
 TEST_F(FirstRunTest, ThreeLettersStartTheTutorialWithFourItemsAndNoBanner) {
     TryName("abc");
-    EXPECT_EQ(world.account.roleName, "abc");
+    EXPECT_THAT(world.account.roleName, testing::MatchesRegex("abc[0-9]{4}"));
     ASSERT_TRUE(Shown("GameView"));
     ASSERT_TRUE(Shown("GuideView"));
     EXPECT_FALSE(Shown("NewPlayerView"));
@@ -159,7 +174,7 @@ TEST_F(FirstRunTest, ThreeLettersStartTheTutorialWithFourItemsAndNoBanner) {
     // Init is no wait of its own: the first step shown is the group coming.
     ASSERT_TRUE(ReachesStep(Guide::WaitNextOne));
     EXPECT_EQ(guide().m_step->selectedIndex(), 1);
-    EXPECT_EQ(Allowed(), (Permissions{false, false, false, false}));
+    EXPECT_EQ(Allowed(), (Permissions{false, false, false, false, false}));
     EXPECT_DOUBLE_EQ(world.group->speed, world.group->normalSpeed);
 }
 
@@ -172,18 +187,18 @@ TEST_F(FirstRunTest, TheTutorialTeachesEveryMoveAndEndsInANormalGame) {
         bool stands;  // the falling group waits for the player's move
         Move move;
     } steps[] = {
-        {Guide::WaitNextOne, {false, false, false, false}, false, Move::None},
-        {Guide::Rotate, {false, true, false, false}, true, Move::Tap},
-        {Guide::Move, {true, false, false, false}, true, Move::DragRight},
-        {Guide::DownOne, {false, false, false, true}, true, Move::Flick},
-        {Guide::Match, {false, false, false, false}, false, Move::None},
-        {Guide::WaitNextTwo, {false, false, false, false}, false, Move::None},
-        {Guide::Hold, {false, false, false, false}, true, Move::Hold},
-        {Guide::DownTwo, {false, false, false, true}, true, Move::Flick},
-        {Guide::WaitMatch1, {false, false, false, false}, false, Move::None},
-        {Guide::WaitMatch1Done, {false, false, false, false}, false, Move::None},
-        {Guide::WaitMatch2, {false, false, false, false}, false, Move::None},
-        {Guide::WaitMatch2Done, {false, false, false, false}, false, Move::Continue},
+        {Guide::WaitNextOne, {false, false, false, false, false}, false, Move::None},
+        {Guide::Rotate, {false, true, false, false, false}, true, Move::Tap},
+        {Guide::Move, {true, false, false, false, false}, true, Move::DragRight},
+        {Guide::DownOne, {false, false, false, true, false}, true, Move::Flick},
+        {Guide::Match, {false, false, false, false, false}, false, Move::None},
+        {Guide::WaitNextTwo, {false, false, false, false, false}, false, Move::None},
+        {Guide::Hold, {false, false, false, false, true}, true, Move::Hold},
+        {Guide::DownTwo, {false, false, false, true, false}, true, Move::Flick},
+        {Guide::WaitMatch1, {false, false, false, false, false}, false, Move::None},
+        {Guide::WaitMatch1Done, {false, false, false, false, false}, false, Move::None},
+        {Guide::WaitMatch2, {false, false, false, false, false}, false, Move::None},
+        {Guide::WaitMatch2Done, {false, false, false, false, false}, false, Move::Continue},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(static_cast<int>(s.step));
@@ -203,7 +218,7 @@ TEST_F(FirstRunTest, TheTutorialTeachesEveryMoveAndEndsInANormalGame) {
     EXPECT_FALSE(Shown("GuideView"));
     EXPECT_FALSE(logic.isGuide);
     EXPECT_FALSE(logic.gameUIPause);
-    EXPECT_EQ(Allowed(), (Permissions{true, true, true, true}));
+    EXPECT_EQ(Allowed(), (Permissions{true, true, true, true, true}));
     EXPECT_EQ(logic.gameType, Config::GameType::Normal);
     EXPECT_GT(logic.score, 0);
     Frames(60);
@@ -212,6 +227,84 @@ TEST_F(FirstRunTest, TheTutorialTeachesEveryMoveAndEndsInANormalGame) {
     EXPECT_EQ(JourneySteps(), (std::vector<std::string>{"GuideStart", "GuideStep_Rotate", "GuideStep_Move",
                                                         "GuideStep_Down", "GuideStep_Hold", "GuideStep_Combo",
                                                         "GuideStep_End"}));
+}
+
+// A tap on the hold slot is a hold only on the hold step: elsewhere it neither takes the
+// group nor moves the tutorial on.
+TEST_F(FirstRunTest, TheHoldSlotHoldsAndMovesTheTutorialOnOnlyAtTheHoldStep) {
+    TryName("沙粒玩家");
+    ASSERT_TRUE(ReachesStep(Guide::WaitNextOne));
+    ASSERT_TRUE(Until([&] { return world.group->sandChild.has_value(); }));
+    for (const Guide step : {Guide::WaitNextOne, Guide::Rotate}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        ASSERT_TRUE(ReachesStep(step));
+        Do(Move::Hold);
+        EXPECT_EQ(guide().curStep, static_cast<int>(step));
+        EXPECT_FALSE(world.group->holdGroup);
+        EXPECT_FALSE(world.group->newHold);
+    }
+}
+
+// With the on-screen keys the whole tutorial is played by its buttons, each working only on
+// the step that teaches it; the turn button moves the turning step on as a tap does.
+TEST_F(FirstRunTest, TheOnScreenKeysPlayTheTutorialEachOnlyOnItsStep) {
+    world.config->virtualKey = true;
+    TryName("沙粒玩家");
+    ASSERT_TRUE(ReachesStep(Guide::Rotate));
+    // Not yet allowed: moving, dropping, holding. The group stands where it is.
+    const int x = world.group->offx, y = world.group->offy;
+    Press("GameView/ButtonLeft", 30);
+    Click("GameView/ButtonDown");
+    Click("GameView/ButtonHold");
+    EXPECT_EQ(world.group->offx, x);
+    EXPECT_EQ(world.group->offy, y);
+    EXPECT_FALSE(world.group->holdGroup);
+    EXPECT_EQ(guide().curStep, static_cast<int>(Guide::Rotate));
+    Click("GameView/ButtonRotate");
+    ASSERT_TRUE(ReachesStep(Guide::Move));
+    Click("GameView/ButtonRotate");  // turning is over
+    EXPECT_EQ(guide().curStep, static_cast<int>(Guide::Move));
+    Press("GameView/ButtonRight", 90);  // to the right wall
+    ASSERT_TRUE(ReachesStep(Guide::DownOne));
+    EXPECT_GT(world.group->offx, x);
+    Click("GameView/ButtonDown");
+    ASSERT_TRUE(ReachesStep(Guide::Hold));
+    Click("GameView/ButtonHold");
+    ASSERT_TRUE(ReachesStep(Guide::DownTwo));
+    EXPECT_TRUE(world.group->holdGroup);
+    Click("GameView/ButtonDown");
+    ASSERT_TRUE(ReachesStep(Guide::WaitMatch2Done));
+    Click("GuideView/ButtonContinue");
+    EXPECT_FALSE(Shown("GuideView"));
+    EXPECT_FALSE(logic.isGuide);
+}
+
+// The configuration refresh fails: its message is shown over the tutorial's first page, and
+// the tutorial waits until it has been read.
+TEST_F(FirstRunTest, AFailedRefreshShowsItsErrorOverTheTutorialsFirstPage) {
+    // The naming reads the start-up title data first; the read after it is the refresh.
+    struct RefreshFails {
+        explicit RefreshFails(backend::TestHooks& hooks) {
+            engine::Log::SetSink([&hooks](const engine::Log::Line& line) {
+                if (line.text == "===游戏数据加载完毕===")
+                    hooks.FailNext(backend::Operation::GetTitleData);
+            });
+        }
+        ~RefreshFails() { engine::Log::SetSink({}); }
+    } refreshFails(world.backendClient->hooks());
+    TryName("沙粒玩家");
+    ASSERT_TRUE(Shown("GuideView"));
+    EXPECT_NE(Message().find(Config::playfabError), std::string::npos) << Message();
+    const std::vector<uikit::Window*> windows = world.ui.root().windows();
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(windows.back(), UIManager::Get<UI_ConformView>()->window);  // over the tutorial
+    EXPECT_EQ(guide().curStep, static_cast<int>(Guide::WaitNextOne));
+    Frames(180);  // the first page waits for the message
+    EXPECT_EQ(guide().curStep, static_cast<int>(Guide::WaitNextOne));
+    Click("ConformView/ButtonOk");
+    EXPECT_EQ(Message(), "");
+    EXPECT_TRUE(logic.isGuide);
+    ASSERT_TRUE(ReachesStep(Guide::Rotate));  // the tutorial goes on
 }
 
 TEST_F(FirstRunTest, ATutorialGameSavedAndResumedHasEveryMove) {

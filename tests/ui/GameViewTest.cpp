@@ -7,6 +7,7 @@
 #include "online/GoodsInfo.h"
 #include "services/ConfigCtrl.h"
 #include "services/NotificationCenter.h"
+#include "services/SaveData.h"
 #include "ui/GameUi.h"
 #include "ui/UI_ComHold.h"
 #include "ui/UI_GameView.h"
@@ -90,6 +91,49 @@ TEST_F(GameViewTest, TheHoldSlotShowsTheHeldGroupAndIsGreyUntilTheNextGroup) {
         Frames();
     }
     EXPECT_TRUE(hold.enabled());
+}
+
+// A new or resumed game's queue and hold slot show from its start, not only from its first
+// group: the last game's held group and greyed slot must not stay on the screen meanwhile.
+TEST_F(GameViewTest, ANewOrResumedGameShowsItsOwnQueueAndHoldSlotFromItsStart) {
+    Frames(2);
+    Click("GameView/ButtonHold");  // a held group, and holding refused until the landing
+    ASSERT_TRUE(SaveData::SaveDataCreate(Config::GameType::Normal));
+    const std::optional<SaveData> save = SaveData::LoadSaveData(Config::GameType::Normal);
+    ASSERT_TRUE(save && save->holdGroup && save->newHold);
+    const auto shows = [&](const std::optional<BockGroupType>& held, bool refused,
+                           const std::deque<BockGroupType>& queue) {
+        const UI_ComHold& hold = *view().m_ButtonHold;
+        EXPECT_EQ(hold.m_LoaderBlock->visible(), held.has_value());
+        if (held) {
+            EXPECT_EQ(hold.m_LoaderBlock->url(),
+                      Config::GroupTypeUrl[static_cast<size_t>(held->groupType)]);
+        }
+        EXPECT_EQ(hold.enabled(), !refused);
+        ASSERT_EQ(view().m_ListNext->numItems(), 3);
+        for (int i = 0; i < 3; ++i) {
+            auto* entry = dynamic_cast<UI_NextBlockItem*>(view().m_ListNext->ItemObject(i));
+            ASSERT_TRUE(entry);
+            const BockGroupType& g = queue[static_cast<size_t>(i)];
+            EXPECT_EQ(entry->m_LoaderBlock->url(),
+                      Config::GroupTypeUrl[static_cast<size_t>(g.groupType)])
+                << i;
+            EXPECT_EQ(entry->m_LoaderBlock->tint, Config::ColorNext[static_cast<size_t>(g.color)])
+                << i;
+        }
+    };
+    {
+        SCOPED_TRACE("a new game");
+        StartGame(Config::GameType::Normal);
+        shows(std::nullopt, false, world.group->groupQue);
+    }
+    {
+        SCOPED_TRACE("the saved game resumed");
+        UIManager::CloseAllWindows();
+        UIManager::PushUI<UI_GameView>(false);
+        logic.GameStartWithSave(*save, Config::GameType::Normal);
+        shows(save->holdGroup, true, {save->groupQue.begin(), save->groupQue.end()});
+    }
 }
 
 TEST_F(GameViewTest, ThePauseHoldAndTestButtonsHoldTheTouchInput) {

@@ -257,6 +257,17 @@ TEST_F(MainMenuTest, TheTopFiveRowsShowPlaceMedalAndTheNameWithoutItsNumber) {
     }
 }
 
+// The player was named "Tester" at the naming screen, and the backend keeps it with a number:
+// the top five shows the name as it was typed.
+TEST_F(MainMenuTest, TheTopFiveShowsANameAsThePlayerTypedIt) {
+    DailyScores({50});
+    world.account.HighScoreDailyRank(900);
+    ASSERT_TRUE(Until([&] { return !world.account.Busy(); }));
+    world.config->reloadRankDailyFive = true;
+    UI_MainMenuView& menu = OpenMenu();
+    EXPECT_EQ(TopFive(menu), (std::vector<std::string>{"Tester", "player1"}));
+}
+
 TEST_F(MainMenuTest, WithNoTriesLeftTheDailyButtonOffersAVideoAndStartsNoGame) {
     UI_MainMenuView& menu = OpenMenu();
     EXPECT_EQ(menu.m_ButtonDaily_title->text(), "每日挑战(2/2)");

@@ -1,5 +1,6 @@
 // The leaderboard screen on the embedded backend: its three tabs with their boards and the
 // player's own row, reloads only when due, empty boards, failed reads, and the rows' names.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ScreenWorld.h"
@@ -58,8 +59,8 @@ TEST_F(RankViewTest, TheThreeTabsShowTheirBoardsAndTheOwnRow) {
         const char *firstName, *firstScore, *ownRank, *ownScore;
     } tabs[] = {
         {"ButtonNormal", 0, "ListRank", "ComMineNormal", 21, "沙粒玩家#0020", "200", "6", "155"},
-        {"ButtonDaily", 1, "ListRankDaily", "ComMineDaily", 21, "Retur#ning", "500", "1", "500"},
-        {"ButtonZen", 2, "ListRankZen", "ComMineZen", 1, "Retur#ning", "5", "1", "5"},
+        {"ButtonDaily", 1, "ListRankDaily", "ComMineDaily", 21, "Returning#[0-9]{4}", "500", "1", "500"},
+        {"ButtonZen", 2, "ListRankZen", "ComMineZen", 1, "Returning#[0-9]{4}", "5", "1", "5"},
     };
     uikit::Group* groups[] = {view->m_GroupMineNormal, view->m_GroupMineDaily, view->m_GroupMineZen};
     uikit::Button* buttons[] = {view->m_ButtonNormal, view->m_ButtonDaily, view->m_ButtonZen};
@@ -72,12 +73,12 @@ TEST_F(RankViewTest, TheThreeTabsShowTheirBoardsAndTheOwnRow) {
         const std::string list = std::string("RankView/") + t.list;
         EXPECT_EQ(dynamic_cast<uikit::List*>(At(list))->numItems(), t.rows);
         EXPECT_EQ(Text(list + "/0/LabelRank"), "1");
-        EXPECT_EQ(Text(list + "/0/LabelName"), t.firstName);
+        EXPECT_THAT(Text(list + "/0/LabelName"), testing::MatchesRegex(t.firstName));
         EXPECT_EQ(Text(list + "/0/LabelNum"), t.firstScore);
         EXPECT_TRUE(groups[t.page]->visible());
         const std::string mine = std::string("RankView/") + t.mine;
         EXPECT_EQ(Text(mine + "/LabelRank"), t.ownRank);
-        EXPECT_EQ(Text(mine + "/LabelName"), "Retur#ning");
+        EXPECT_THAT(Text(mine + "/LabelName"), testing::MatchesRegex("Returning#[0-9]{4}"));  // the name whole, then its number
         EXPECT_EQ(Text(mine + "/LabelNum"), t.ownScore);
     }
     EXPECT_EQ(Text("RankView/LabelDate"), "2027年06月15日");  // the fixture's server date

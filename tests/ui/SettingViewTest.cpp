@@ -10,6 +10,7 @@
 #include "services/GameRoot.h"
 #include "services/HapitcManager.h"
 #include "ui/GameUi.h"
+#include "ui/UI_ConformView.h"
 #include "ui/UI_SettingView.h"
 
 namespace {
@@ -113,8 +114,21 @@ TEST_F(SettingViewTest, TheLinksOpenOnlyWebAddresses) {
     const std::vector<std::vector<std::string>> expected = {
         {"xdg-open", build_settings::kHomePage}, {"xdg-open", "https://example.invalid/download"}};
     EXPECT_EQ(launched, expected);
+    EXPECT_FALSE(Shown("ConformView"));
     Click("SettingView/ButtonBack");
     EXPECT_FALSE(Shown("SettingView"));
+}
+
+// No browser can be started: the player is told so and given the address.
+TEST_F(SettingViewTest, WithoutABrowserALinkShowsItsAddress) {
+    engine::Application::SetUrlLauncher([](const std::vector<std::string>&) { return false; });
+    Click("SettingView/ButtonHomePage");
+    ASSERT_TRUE(Shown("ConformView"));
+    EXPECT_EQ(UIManager::Get<UI_ConformView>()->m_LabelText->text(),
+              std::string(UI_SettingView::kNoBrowser) + build_settings::kHomePage);
+    Click("ConformView/ButtonOk");
+    EXPECT_FALSE(Shown("ConformView"));
+    EXPECT_TRUE(Shown("SettingView"));
 }
 
 }  // namespace

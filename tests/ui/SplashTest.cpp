@@ -1,6 +1,7 @@
 // The splash screen at start-up: its intro and the login run together and it leaves only
 // when both have finished, whichever ends first; a returning player then meets the main
 // menu, a new one the naming screen.
+#include <gmock/gmock.h>
 #include <chrono>
 #include <thread>
 
@@ -46,7 +47,7 @@ TEST_F(SplashTest, TheLoginEndsFirstAndTheSplashWaitsForItsIntro) {
     EXPECT_TRUE(splash().splashComplete);
     EXPECT_FALSE(UIManager::IsShowing<UI_SplashView>());
     EXPECT_FALSE(UIManager::IsShowing<UI_NewPlayerView>());
-    EXPECT_EQ(account().roleName, "Returning");
+    EXPECT_THAT(account().roleName, testing::MatchesRegex("Returning[0-9]{4}"));
     EXPECT_FALSE(world->logic->IsGameRun());  // the menu waits for the player
 }
 

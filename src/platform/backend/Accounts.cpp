@@ -94,6 +94,14 @@ void Accounts::SetDisplayName(int64_t id, const std::string& name) {
     db_.Prepare("UPDATE accounts SET display_name = ? WHERE id = ?").BindAll(name, id).Run();
 }
 
+bool Accounts::NameTakenByOther(int64_t id, const std::string& name) {
+    Statement& q = db_.Prepare("SELECT 1 FROM accounts WHERE display_name = ? AND id <> ? LIMIT 1");
+    q.BindAll(name, id);
+    const bool taken = q.Step();
+    q.Reset();
+    return taken;
+}
+
 std::string Accounts::DisplayNameFault(const std::string& name) {
     size_t count = 0;
     for (size_t i = 0; i < name.size(); ++count) {

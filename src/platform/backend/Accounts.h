@@ -1,5 +1,6 @@
 // Player accounts of the service: one per custom id, with the ids the service gives out and
-// the display name.
+// the display name. No two accounts share a display name given since names became unique;
+// names given before that may repeat and keep working.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     Account Create(const std::string& customId, int64_t now);
     void RecordLogin(int64_t id, int64_t now);
     void SetDisplayName(int64_t id, const std::string& name);
+    // Another account than `id` has the display name `name` (the very same text).
+    bool NameTakenByOther(int64_t id, const std::string& name);
 
     // Why the service refuses `name` as a display name, or empty when it is allowed: 3 to 25
     // characters (UTF-8 code points), well-formed UTF-8, no control or format characters.

@@ -18,6 +18,7 @@ const char* ErrorName(ErrorCode code) {
         case ErrorCode::AdActivityRefused: return "AdActivityRefused";
         case ErrorCode::ServiceUnavailable: return "ServiceUnavailable";
         case ErrorCode::InternalError: return "InternalError";
+        case ErrorCode::NameNotAvailable: return "NameNotAvailable";
         case ErrorCode::StatisticNotWritable: return "StatisticNotWritable";
         case ErrorCode::LimitExceeded: return "LimitExceeded";
     }

@@ -23,6 +23,7 @@ enum class ErrorCode {
     AdActivityRefused = 1012,
     ServiceUnavailable = 1013,
     InternalError = 1014,
+    NameNotAvailable = 1015,  // another player has the display name
     StatisticNotWritable = 1020,  // the statistic is the service's own
     LimitExceeded = 1021,         // a quota or a reward's cap is used up for now
 };

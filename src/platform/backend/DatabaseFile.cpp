@@ -37,8 +37,10 @@ void Configure(Database& db) {
     db.Exec("PRAGMA synchronous = NORMAL");
 }
 
-// A file of an earlier version gains what the later ones brought, with the rows their new
-// tables take from the seed files, in one transaction: it is used upgraded, or not at all.
+// A file of an earlier version (or from before the header carried the application id) gains
+// what the later ones brought, with the rows their new tables take from the seed files, in one
+// transaction: it is used upgraded, or not at all (the rules' tables are read by every change),
+// and a busy or full file opens at a later try.
 Verdict Upgrade(Database& db, const SchemaCheck& schema, const std::string& seedDir) {
     std::string error;
     const std::optional<SeedData> seed = SeedData::Load(seedDir, error);

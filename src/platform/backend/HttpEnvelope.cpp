@@ -29,11 +29,11 @@ const char* HttpEnvelope::StatusName(int httpStatus) {
     }
 }
 
-std::string HttpEnvelope::Success(const Json& data) {
+std::string HttpEnvelope::Success(Json data) {
     Json answer = Json::object();
     answer["code"] = 200;
     answer["status"] = StatusName(200);
-    answer["data"] = data;
+    answer["data"] = std::move(data);
     return DumpJson(answer);
 }
 

@@ -15,7 +15,7 @@ namespace backend {
 
 class HttpEnvelope {
 public:
-    static std::string Success(const Json& data);
+    static std::string Success(Json data);
     static std::string Failure(const BackendError& error);
     // The answer as the client reads it: the data, or the service's error. An answer that
     // is not one of the two (a proxy's page, a cut-off body) is an error that says so.

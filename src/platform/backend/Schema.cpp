@@ -8,8 +8,8 @@ namespace backend {
 
 namespace {
 
-// The tables of version 1. A file's tables are compared with the text of its version at every
-// opening: a change is a new version, made of a step below that brings older files up to it.
+// The tables of the first version. This text, with the steps below, is compared with the
+// file's at every opening: a change needs a new step (a new version), never an edit here.
 //
 // Leaderboards read player_statistics through player_statistics_rank: rank order is
 // (order_key = -value, updated_ms, account) ascending, so the best value comes first and a
@@ -91,19 +91,22 @@ CREATE TABLE player_events(
 CREATE INDEX player_events_name ON player_events(name, id);
 )sql";
 
-// What each later version adds to the one before, in order: kUpgrades[0] makes version 2.
-//
-// Version 2, the service's own rules over what clients send:
-// - statistic_client_limits: the statistics a client may send, and the range of each value it
-//   sends (a score, or a count's increment); a statistic without a row is the service's own.
-//   starts_game marks the count a game sends when it starts.
-// - ad_placement_limits: rewards per account and day, per account ever, and whether the
-//   placement pays without a video once per game the service saw start.
-// - unpaid_games: a game each player started that no such reward has paid for yet.
-// - signups: accounts made in the last minute, by the address they came from.
-// - request_answers: the first answer to each changing request a client named by an id.
-// - the indexes that count an account's events of the last minute and its rewards of a day.
-constexpr const char* kUpgrades[] = {
+// What each later version adds, in order: kSteps[0] brings a file of version 1 to version 2.
+// Each step runs in the transaction that also records its version.
+constexpr const char* kSteps[] = {
+    // 2: a player's new name is looked up among the others' (a taken name is refused). Not
+    // unique: names given before they had to be may repeat.
+    "CREATE INDEX accounts_display_name ON accounts(display_name);",
+    // 3: the service's rules over what clients send, and what they keep.
+    // - statistic_client_limits: the statistics a client may send, and the range of each value
+    //   it sends (a score, or a count's increment); a statistic without a row is the service's
+    //   own. starts_game marks the count a game sends as it starts.
+    // - ad_placement_limits: rewards per account and day, per account ever, and whether the
+    //   placement pays without a video once per game the service saw start.
+    // - unpaid_games: a game each player started that no such reward has paid for yet.
+    // - signups: accounts made in the last minute, by the address they came from.
+    // - request_answers: the first answer to each changing request a client named by an id.
+    // - the indexes that count an account's events of the last minute and its rewards of a day.
     R"sql(
 CREATE TABLE statistic_client_limits(
   stat INTEGER PRIMARY KEY,
@@ -118,8 +121,6 @@ CREATE TABLE ad_placement_limits(
 CREATE TABLE unpaid_games(account INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL);
 CREATE TABLE signups(id INTEGER PRIMARY KEY, address TEXT NOT NULL, created_ms INTEGER NOT NULL);
 CREATE INDEX signups_address ON signups(address, created_ms);
-CREATE INDEX player_events_account ON player_events(account, server_ms);
-CREATE INDEX ad_views_rewarded ON ad_views(account, placement_id, rewarded_ms);
 CREATE TABLE request_answers(
   id INTEGER PRIMARY KEY,
   account INTEGER NOT NULL,
@@ -130,10 +131,11 @@ CREATE TABLE request_answers(
   created_ms INTEGER NOT NULL);
 CREATE UNIQUE INDEX request_answers_key ON request_answers(account, request_id);
 CREATE INDEX request_answers_age ON request_answers(account, created_ms, id);
+CREATE INDEX player_events_account ON player_events(account, server_ms);
+CREATE INDEX ad_views_rewarded ON ad_views(account, placement_id, rewarded_ms);
 )sql",
 };
-constexpr int64_t kVersions = 1 + static_cast<int64_t>(std::size(kUpgrades));
-static_assert(kVersions == kSchemaUserVersion, "every version after the first has its upgrade step");
+static_assert(std::size(kSteps) + 1 == kSchemaUserVersion, "one step for each version after the first");
 
 // One entry of the schema table: what it is, and SQLite's text of it.
 struct SchemaEntry {
@@ -149,30 +151,29 @@ std::vector<SchemaEntry> ReadSchema(Database& db) {
     return entries;
 }
 
-// Runs the steps that make `version` from the version before it, up to `to`.
 void RunSteps(Database& db, int64_t from, int64_t to) {
-    for (int64_t version = from + 1; version <= to; ++version) db.Exec(kUpgrades[version - 2]);
+    for (int64_t v = from; v < to; ++v) db.Exec(kSteps[v - 1]);
 }
 
-// The schema table of a file made at `version` (1 to the current one).
-const std::vector<SchemaEntry>& SchemaAt(int64_t version) {
+// Our schema table at each version (index 0: version 1), as SQLite writes it.
+const std::vector<SchemaEntry>& OurSchema(int64_t version) {
     static const std::vector<std::vector<SchemaEntry>> versions = [] {
         std::vector<std::vector<SchemaEntry>> all;
         auto db = Database::InMemory();
         db->Exec(kTables);
         all.push_back(ReadSchema(*db));
-        for (int64_t v = 2; v <= kVersions; ++v) {
-            RunSteps(*db, v - 1, v);
+        for (int64_t v = 1; v < kSchemaUserVersion; ++v) {
+            RunSteps(*db, v, v + 1);
             all.push_back(ReadSchema(*db));
         }
         return all;
     }();
-    return versions.at(static_cast<size_t>(version - 1));
+    return versions[static_cast<size_t>(version - 1)];
 }
 
-// What the first entry that differs from those of `version` is, or empty when none does.
+// What the first entry that differs from ours at `version` is, or empty when none does.
 std::string SchemaDifference(const std::vector<SchemaEntry>& found, int64_t version) {
-    const std::vector<SchemaEntry>& ours = SchemaAt(version);
+    const std::vector<SchemaEntry>& ours = OurSchema(version);
     for (size_t i = 0; i < found.size() || i < ours.size(); ++i) {
         if (i < found.size() && i < ours.size() && found[i] == ours[i]) continue;
         if (i >= found.size()) return "the " + ours[i].kind + " " + ours[i].name + " is missing";
@@ -198,35 +199,12 @@ std::string MetaVersion(Database& db) {
     }
 }
 
-// A file whose header says it is ours at `version`, or (unstamped) one from before the header
-// said so, whose version is the meta table's: its tables must be those of that version.
-SchemaCheck CheckOurs(Database& db, int64_t version, bool stamped) {
-    using Kind = SchemaCheck::Kind;
-    const std::string meta = MetaVersion(db);
-    if (!stamped) {
-        for (int64_t v = 1; v <= kVersions; ++v)
-            if (meta == std::to_string(v)) version = v;
-    }
-    if (meta != std::to_string(version))
-        return {Kind::Foreign, "its meta table holds no schema version " + std::to_string(version)};
-    if (std::string difference = SchemaDifference(ReadSchema(db), version); !difference.empty())
-        return {Kind::Foreign, "its tables are not the service's: " + difference};
-    if (!stamped) return {Kind::Unstamped, {}, version};
-    return {version == kSchemaUserVersion ? Kind::Current : Kind::Older, {}, version};
-}
-
 }  // namespace
 
 void CreateSchema(Database& db) {
     db.Exec(kTables);
-    RunSteps(db, 1, kVersions);
+    RunSteps(db, 1, kSchemaUserVersion);
     db.Prepare("INSERT INTO meta(key, value) VALUES('schema_version', ?)").BindAll(kSchemaVersion).Run();
-    StampSchema(db);
-}
-
-void UpgradeSchema(Database& db, int64_t from) {
-    RunSteps(db, from, kVersions);
-    db.Prepare("UPDATE meta SET value = ? WHERE key = 'schema_version'").BindAll(kSchemaVersion).Run();
     StampSchema(db);
 }
 
@@ -235,22 +213,36 @@ void StampSchema(Database& db) {
     db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaUserVersion)).c_str());
 }
 
+void UpgradeSchema(Database& db, int64_t from) {
+    RunSteps(db, from, kSchemaUserVersion);
+    db.Prepare("UPDATE meta SET value = ? WHERE key = 'schema_version'").BindAll(kSchemaVersion).Run();
+    StampSchema(db);
+}
+
 SchemaCheck CheckSchema(Database& db) {
     using Kind = SchemaCheck::Kind;
     const int64_t application = db.PragmaInt("application_id");
-    const int64_t version = db.PragmaInt("user_version");
+    const int64_t header = db.PragmaInt("user_version");
     if (application != kApplicationId && application != 0)
         return {Kind::Foreign, "it is another program's file (application id " + std::to_string(application) + ")"};
-    if (application == 0) return CheckOurs(db, 0, false);
+    // A file from before the header carried the application id and the version is of the
+    // first version.
+    const int64_t version = application == kApplicationId ? header : 1;
     if (version > kSchemaUserVersion) {
         // A later game records its version in the meta table as well; a header that
         // disagrees with the table was damaged.
         if (MetaVersion(db) == std::to_string(version))
-            return {Kind::Newer, "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
+            return {Kind::Newer,
+                    "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
         return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
     }
     if (version < 1) return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
-    return CheckOurs(db, version, true);
+    if (std::string difference = SchemaDifference(ReadSchema(db), version); !difference.empty())
+        return {Kind::Foreign, "its tables are not the service's: " + difference};
+    if (MetaVersion(db) != std::to_string(version))
+        return {Kind::Foreign, "its meta table holds no schema version " + std::to_string(version)};
+    if (application != kApplicationId) return {Kind::Unstamped, {}, version};
+    return {version == kSchemaUserVersion ? Kind::Current : Kind::Older, {}, version};
 }
 
 }  // namespace backend

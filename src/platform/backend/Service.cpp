@@ -268,6 +268,9 @@ Outcome<UpdateUserTitleDisplayNameResult> Service::UpdateUserTitleDisplayName(
     return Run<UpdateUserTitleDisplayNameResult>(Operation::UpdateUserTitleDisplayName, &ticket, true, [&](int64_t account) {
         if (const std::string fault = Accounts::DisplayNameFault(request.DisplayName); !fault.empty())
             throw Refusal(ErrorCode::NameNotAllowed, "the display name is not allowed").Detail("DisplayName", fault);
+        if (accounts_.NameTakenByOther(account, request.DisplayName))
+            throw Refusal(ErrorCode::NameNotAvailable, "the display name is taken by another player")
+                .Detail("DisplayName", request.DisplayName);
         accounts_.SetDisplayName(account, request.DisplayName);
         return UpdateUserTitleDisplayNameResult{request.DisplayName};
     });

@@ -138,7 +138,7 @@ EndpointAnswer ServiceEndpoint::Answer(const EndpointCall& call) {
         outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(call.op);
         return Refuse(*outcome.error);
     }
-    return {200, HttpEnvelope::Success(*outcome.result)};
+    return {200, HttpEnvelope::Success(std::move(*outcome.result))};
 }
 
 EndpointAnswer ServiceEndpoint::Health() const {

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThread.h"
 #include "platform/engine/Resources.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ std::string Application::ClaimDataDir(const std::string& explicitDir, const std:
     return dir;
 }
 
-bool Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url, std::function<void()> failed) {
     if (!UrlOpener::IsWebAddress(url)) {
         std::string shown;  // the address as it can be read in one log line
         for (char c : url.substr(0, 200)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
@@ -80,8 +81,17 @@ bool Application::OpenURL(const std::string& url) {
         return false;
     }
     const std::vector<std::string> argv{"xdg-open", url};
-    if (!(urlLauncher_ ? urlLauncher_(argv) : UrlOpener::Spawn(argv))) {
+    // The opener's own failure (no browser) is known only when it ends, on its reaper thread.
+    const auto exited = [url, failed](bool succeeded) {
+        if (succeeded) return;
+        MainThread::Post([url, failed] {
+            Log::Warning("xdg-open could not open " + url);
+            if (failed) failed();
+        });
+    };
+    if (!(urlLauncher_ ? urlLauncher_(argv) : UrlOpener::Spawn(argv, exited))) {
         Log::Warning("could not start xdg-open for " + url);
+        if (failed) failed();
         return false;
     }
     Log::Info("open " + url);

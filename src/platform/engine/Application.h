@@ -2,6 +2,7 @@
 // on, opening a web address and quitting.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ public:
 
     // Opens an http or https address with the desktop's opener (UrlOpener); anything else is
     // logged and refused (false). Opened addresses are also listed, for tests and tools.
-    static bool OpenURL(const std::string& url);
+    // `failed` runs on the main thread when a web address could not be opened: the opener
+    // could not be started, or it ended with an error (no browser to open it with).
+    static bool OpenURL(const std::string& url, std::function<void()> failed = {});
     // Tests and headless tools replace the launcher so no browser starts; empty: the real one.
     static void SetUrlLauncher(UrlOpener::Launcher launcher) { urlLauncher_ = std::move(launcher); }
     static const std::vector<std::string>& OpenedUrls() { return openedUrls_; }

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Utf8.h"
 
 namespace engine {
 
@@ -16,6 +19,7 @@ constexpr int kPad = 2;         // empty texels between glyphs: linear filtering
 constexpr int kWhiteBlock = 4;  // the opaque block in each page's top-left corner
 // A CJK font collection is a few megabytes; a larger file is opened from the disk instead.
 constexpr size_t kMaxFontBytes = size_t{64} << 20;
+constexpr uint32_t kReplacement = 0xFFFD;  // shown for a letter no font has
 
 uint64_t Key(uint32_t codepoint, int pixelSize) {
     return (static_cast<uint64_t>(pixelSize) << 32) | codepoint;
@@ -23,40 +27,74 @@ uint64_t Key(uint32_t codepoint, int pixelSize) {
 
 }  // namespace
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), path_(std::move(fontPath)) {
-    if (path_.empty()) return;
+GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontPath,
+                       std::vector<std::string> fallbackPaths)
+    : renderer_(renderer) {
+    if (fontPath.empty()) return;
     // SDL_ttf counts its users: every cache pairs its own init and quit.
     if (TTF_Init() != 0) {
         Log::Warning(std::string("Renderer: text is off, SDL_ttf failed: ") + TTF_GetError());
         return;
     }
     ttfInited_ = true;
-    if (auto bytes = ReadFileBytes(path_, kMaxFontBytes)) fontBytes_ = std::move(*bytes);
+    faces_.emplace_back().path = std::move(fontPath);
+    for (std::string& path : fallbackPaths) faces_.emplace_back().path = std::move(path);
     ok_ = Font(32) != nullptr;
-    if (!ok_) Log::Warning("Renderer: text is off, cannot open the font " + path_);
+    if (!ok_) Log::Warning("Renderer: text is off, cannot open the font " + faces_[0].path);
 }
 
 GlyphCache::~GlyphCache() {
     for (Page& page : pages_)
         if (page.texture) SDL_DestroyTexture(page.texture);
-    for (auto& [size, font] : fonts_)
-        if (font) TTF_CloseFont(font);
+    for (Face& face : faces_)
+        for (auto& [size, font] : face.sizes)
+            if (font) TTF_CloseFont(font);
     if (ttfInited_) TTF_Quit();
 }
 
-TTF_Font* GlyphCache::Font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    if (!fontBytes_.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size()));
-        font = rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
-    } else {
-        font = TTF_OpenFontIndex(path_.c_str(), pixelSize, 0);
+TTF_Font* GlyphCache::Open(const Face& face, int pixelSize) {
+    if (face.bytes.empty()) return TTF_OpenFontIndex(face.path.c_str(), pixelSize, 0);
+    SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+    return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
+}
+
+TTF_Font* GlyphCache::Font(size_t index, int pixelSize) {
+    if (index >= faces_.size()) return nullptr;
+    Face& face = faces_[index];
+    if (!face.read) {
+        face.read = true;
+        if (auto bytes = ReadFileBytes(face.path, kMaxFontBytes)) face.bytes = std::move(*bytes);
+        // A font of fixed-size pictures answers every size with the same height.
+        TTF_Font* small = index > 0 ? Open(face, 16) : nullptr;
+        TTF_Font* large = small ? Open(face, 64) : nullptr;
+        face.bitmap = large && TTF_FontHeight(small) == TTF_FontHeight(large);
+        if (small) TTF_CloseFont(small);
+        if (large) TTF_CloseFont(large);
     }
-    fonts_[pixelSize] = font;
-    return font;
+    if (face.bitmap) pixelSize = 0;  // its one size of pictures
+    auto it = face.sizes.find(pixelSize);
+    if (it != face.sizes.end()) return it->second;
+    return face.sizes[pixelSize] = Open(face, pixelSize);
+}
+
+GlyphCache::Source GlyphCache::SourceOf(uint32_t codepoint) {
+    if (codepoint < 0x80) return {0, codepoint};
+    if (auto it = sources_.find(codepoint); it != sources_.end()) return it->second;
+    Source source{0, kReplacement};
+    for (size_t f = 0; f < faces_.size(); ++f)
+        if (TTF_Font* font = Font(f, 32); font && TTF_GlyphIsProvided32(font, codepoint)) {
+            source = {f, codepoint};
+            break;
+        }
+    sources_.emplace(codepoint, source);
+    return source;
+}
+
+float GlyphCache::FitScale(size_t face, int pixelSize) {
+    TTF_Font* font = face > 0 && faces_[face].bitmap ? Font(face, pixelSize) : nullptr;
+    return font ? static_cast<float>(LineHeight(pixelSize)) /
+                      static_cast<float>(TTF_FontHeight(font))
+                : 1.0f;
 }
 
 int GlyphCache::LineHeight(int pixelSize) {
@@ -73,10 +111,15 @@ int GlyphCache::Advance(uint32_t codepoint, int pixelSize) {
     const uint64_t key = Key(codepoint, pixelSize);
     if (auto it = advances_.find(key); it != advances_.end()) return it->second;
     int advance = 0;
-    if (TTF_Font* font = ok_ ? Font(pixelSize) : nullptr) {
+    if (ok_ && !IsInvisible(codepoint)) {
+        const Source source = SourceOf(codepoint);
         int minx = 0, maxx = 0, miny = 0, maxy = 0;
-        if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
+        if (TTF_Font* font = Font(source.face, pixelSize);
+            !font ||
+            TTF_GlyphMetrics32(font, source.codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0)
             advance = 0;
+        advance = static_cast<int>(
+            std::lround(static_cast<float>(advance) * FitScale(source.face, pixelSize)));
     }
     advances_.emplace(key, advance);
     return advance;
@@ -146,16 +189,51 @@ bool GlyphCache::TrimIfFull() {
     return true;
 }
 
+SDL_Surface* GlyphCache::Render(size_t face, uint32_t codepoint, int pixelSize) {
+    TTF_Font* font = Font(face, pixelSize);
+    // Blended glyphs are white; the draw tints them through the vertex colour.
+    SDL_Surface* s =
+        font ? TTF_RenderGlyph32_Blended(font, codepoint, {255, 255, 255, 255}) : nullptr;
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (s) SDL_FreeSurface(s);
+    if (!rgba || face == 0) return rgba;
+    // A fallback's image, scaled when it is a picture, goes into a main-font line with its
+    // baseline on the main font's.
+    const float scale = FitScale(face, pixelSize);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(rgba->w) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(rgba->h) * scale)));
+    SDL_Surface* scaled = rgba;
+    if (w != rgba->w || h != rgba->h) {
+        scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (scaled && SDL_SoftStretchLinear(rgba, nullptr, scaled, nullptr) != 0) {
+            SDL_FreeSurface(scaled);
+            scaled = nullptr;
+        }
+        SDL_FreeSurface(rgba);
+    }
+    SDL_Surface* line = scaled ? SDL_CreateRGBSurfaceWithFormat(0, w, LineHeight(pixelSize), 32,
+                                                                SDL_PIXELFORMAT_RGBA32)
+                               : nullptr;
+    if (line) {
+        const float ascent = static_cast<float>(TTF_FontAscent(Font(face, pixelSize))) * scale;
+        SDL_Rect to{
+            0, static_cast<int>(std::lround(static_cast<float>(Ascent(pixelSize)) - ascent)), w, h};
+        SDL_SetSurfaceBlendMode(scaled, SDL_BLENDMODE_NONE);  // copied as it is, alpha and all
+        SDL_BlitSurface(scaled, nullptr, line, &to);
+    }
+    if (scaled) SDL_FreeSurface(scaled);
+    return line;
+}
+
 const Glyph& GlyphCache::Get(uint32_t codepoint, int pixelSize) {
     const uint64_t key = Key(codepoint, pixelSize);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
     Glyph glyph;
     glyph.advance = Advance(codepoint, pixelSize);
-    TTF_Font* font = ok_ && renderer_ ? Font(pixelSize) : nullptr;
-    // Blended glyphs are white; the draw tints them through the vertex colour.
-    SDL_Surface* s = font ? TTF_RenderGlyph32_Blended(font, codepoint, {255, 255, 255, 255})
-                          : nullptr;
-    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    const Source source = ok_ ? SourceOf(codepoint) : Source{};
+    SDL_Surface* rgba = ok_ && renderer_ && !IsInvisible(codepoint)
+                            ? Render(source.face, source.codepoint, pixelSize)
+                            : nullptr;
     Page* page = nullptr;
     int x = 0, y = 0;
     if (rgba && rgba->w > 0 && rgba->h > 0 && Place(rgba->w, rgba->h, &page, &x, &y)) {
@@ -164,12 +242,12 @@ const Glyph& GlyphCache::Get(uint32_t codepoint, int pixelSize) {
         glyph.texture = page->texture;
         glyph.width = rgba->w;
         glyph.height = rgba->h;
+        glyph.color = faces_[source.face].bitmap;
         constexpr float inv = 1.0f / kPageSize;
         glyph.uv0 = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
         glyph.uv1 = {static_cast<float>(x + rgba->w) * inv, static_cast<float>(y + rgba->h) * inv};
     }
     if (rgba) SDL_FreeSurface(rgba);
-    if (s) SDL_FreeSurface(s);
     return glyphs_.emplace(key, glyph).first->second;
 }
 

@@ -1,4 +1,7 @@
-// Glyphs of one font file at the pixel sizes asked for, made once with SDL2_ttf.
+// Glyphs of a font file at the pixel sizes asked for, made once with SDL2_ttf. A letter the
+// font lacks comes from the first fallback font that has it (colour emoji, symbols), fitted to
+// the main font's line; invisible marks (joiners, variation selectors) are blank and take no
+// room, and a letter no font has shows as U+FFFD.
 //
 // With a renderer the glyph images are packed into a few atlas pages (textures), so that a
 // whole text, and the solid quads around it, go out in one batched draw. Without a renderer
@@ -15,6 +18,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -24,6 +28,8 @@ struct Glyph {
     int height = 0;
     int advance = 0;
     Vec2 uv0, uv1;  // the image's corners on its page (0..1)
+    bool color = false;  // a picture in its own colours (an emoji): drawn white, only its alpha
+                         // follows the text
 };
 
 class GlyphCache {
@@ -32,8 +38,9 @@ public:
     // Pages kept before the cache starts over (the next frame makes what it needs again).
     static constexpr int kMaxPages = 6;
 
-    // `renderer` may be null: metrics only.
-    GlyphCache(SDL_Renderer* renderer, std::string fontPath);
+    // `renderer` may be null: metrics only. The fallback fonts are opened when first needed.
+    GlyphCache(SDL_Renderer* renderer, std::string fontPath,
+               std::vector<std::string> fallbackPaths = {});
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
@@ -63,19 +70,39 @@ private:
         SDL_Texture* texture = nullptr;
         int shelfX = 0, shelfY = 0, shelfH = 0;
     };
-    TTF_Font* Font(int pixelSize);
+    struct Face {
+        std::string path;
+        // The font file, read once: every size is opened from it, and glyphs load from memory
+        // instead of seeking in the file (three to four times faster). Empty: opened by path.
+        std::vector<uint8_t> bytes;
+        bool read = false;
+        // Pictures of one fixed size (colour emoji): opened once, scaled to the text.
+        bool bitmap = false;
+        std::unordered_map<int, TTF_Font*> sizes;
+    };
+    TTF_Font* Font(int pixelSize) { return Font(0, pixelSize); }
+    TTF_Font* Font(size_t face, int pixelSize);
+    static TTF_Font* Open(const Face& face, int pixelSize);
+    // Where a letter's glyph comes from: the first face that has it, else the main font's
+    // replacement character.
+    struct Source {
+        size_t face = 0;
+        uint32_t codepoint = 0;
+    };
+    Source SourceOf(uint32_t codepoint);
+    // How much a fallback face's glyph image is scaled to sit in the main font's line.
+    float FitScale(size_t face, int pixelSize);
+    // The glyph image of `face`, white (or in colour), one main-font line tall; null if none.
+    SDL_Surface* Render(size_t face, uint32_t codepoint, int pixelSize);
     // Finds room for a w x h image; false when no page can take it.
     bool Place(int w, int h, Page** page, int* x, int* y);
     bool AddPage();
 
     SDL_Renderer* renderer_;
-    std::string path_;
-    // The font file, read once: every size is opened from it, and glyphs load from memory
-    // instead of seeking in the file (three to four times faster). Empty: opened by path.
-    std::vector<uint8_t> fontBytes_;
+    std::vector<Face> faces_;  // the main font, then the fallbacks in order
     bool ok_ = false;
     bool ttfInited_ = false;
-    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<uint32_t, Source> sources_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<uint64_t, int> advances_;
     std::vector<Page> pages_;

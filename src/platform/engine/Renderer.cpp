@@ -184,6 +184,20 @@ std::string Renderer::FindFont() {
     return {};
 }
 
+std::vector<std::string> Renderer::FindFallbackFonts() {
+    static const char* const kFonts[] = {
+        "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",           // emoji, in colour
+        "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf",  // symbols and emoji in
+                                                                       // outline
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",             // more letters and symbols
+    };
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (const char* path : kFonts)
+        if (std::filesystem::is_regular_file(path, ec)) found.emplace_back(path);
+    return found;
+}
+
 std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string* error) {
     const auto fail = [error](std::string why) -> std::unique_ptr<Renderer> {
         if (error) *error = std::move(why);
@@ -228,7 +242,8 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
     if (r->impl_->sdl) {
         r->fontPath_ = FindFont();
         if (r->fontPath_.empty()) Log::Warning("Renderer: no font found, text is off");
-        r->impl_->glyphs = std::make_unique<GlyphCache>(r->impl_->sdl, r->fontPath_);
+        r->impl_->glyphs =
+            std::make_unique<GlyphCache>(r->impl_->sdl, r->fontPath_, FindFallbackFonts());
     }
     return r;
 }
@@ -443,7 +458,8 @@ float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color
             const float hw = static_cast<float>(g.width) * look.scale * scale / 2;
             const float hh = static_cast<float>(g.height) * look.scale * scale / 2;
             UseTexture(GlyphTexture(g));
-            Color c = color;
+            Color c =
+                g.color ? Color{1, 1, 1, color.a} : color;  // a colour picture keeps its colours
             c.a *= look.alpha;
             AppendQuad({{{sx - hw, sy - hh}, {sx + hw, sy - hh}, {sx + hw, sy + hh},
                          {sx - hw, sy + hh}}},

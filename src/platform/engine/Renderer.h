@@ -188,6 +188,8 @@ public:
 
     // The first CJK-capable font found on this system, else another usable one, else "".
     static std::string FindFont();
+    // The fonts found on this system for letters the first lacks (emoji, symbols), in order.
+    static std::vector<std::string> FindFallbackFonts();
 
 private:
     struct Impl;

@@ -28,14 +28,19 @@ bool UrlOpener::IsWebAddress(std::string_view url) {
     return (hostEnd == std::string_view::npos ? url.size() : hostEnd) > rest;
 }
 
-bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
+bool UrlOpener::Spawn(const std::vector<std::string>& argv,
+                      std::function<void(bool succeeded)> exited) {
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    std::thread([pid, exited = std::move(exited)] {
+        int status = 0;
+        const bool reaped = waitpid(pid, &status, 0) == pid;
+        if (exited) exited(reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }).detach();
     return true;
 }
 

@@ -17,8 +17,10 @@ public:
     // "http://" or "https://" (any letter case), a host, at most 2048 characters, and no
     // blank or control character anywhere.
     static bool IsWebAddress(std::string_view url);
-    // The real launcher: posix_spawnp, the child reaped by a detached thread.
-    static bool Spawn(const std::vector<std::string>& argv);
+    // The real launcher: posix_spawnp, the child reaped by a detached thread, which then
+    // calls `exited` (when given) with whether the program ended with status 0.
+    static bool Spawn(const std::vector<std::string>& argv,
+                      std::function<void(bool succeeded)> exited = {});
 };
 
 }  // namespace engine

@@ -55,8 +55,8 @@ bool IsFormatCharacter(long cp) {
 }
 
 bool IsInvisible(long cp) {
-    const bool selector = (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x180B && cp <= 0x180D) || cp == 0x180F ||
-                          (cp >= 0xE0100 && cp <= 0xE01EF);
+    const bool selector = (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x180B && cp <= 0x180D) ||
+                          cp == 0x180F || (cp >= 0xE0100 && cp <= 0xE01EF);
     return selector || IsFormatCharacter(cp);
 }
 

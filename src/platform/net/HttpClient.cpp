@@ -161,6 +161,7 @@ private:
             Drop();
             return false;
         }
+        tcp().socket().set_option(tcp::no_delay(true), ec);  // each request goes out at once
         return !server_.tls || Handshake(error);
     }
 

@@ -90,6 +90,9 @@ private:
     uint16_t port_ = 0;
     asio::thread_pool handlers_;
     asio::io_context io_;
+    // The I/O threads run until Stop, also while no socket waits (a stopping server whose
+    // last answers are still being made).
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning_{io_.get_executor()};
     std::optional<asio::ssl::context> tls_;
     tcp::acceptor acceptor_{io_};
     asio::steady_timer retry_{io_};
@@ -309,6 +312,7 @@ void HttpServer::Impl::Accepted(beast::error_code ec, tcp::socket socket) {
         socket.close(ec);
         return Accept();
     }
+    socket.set_option(tcp::no_delay(true), ec);  // answers go out whole, at once
     beast::error_code peerError;
     const tcp::endpoint peerEndpoint = socket.remote_endpoint(peerError);
     std::string peer = peerError ? std::string() : peerEndpoint.address().to_string();
@@ -359,6 +363,7 @@ void HttpServer::Impl::Stop() {
         std::unique_lock lock(connectionsMutex_);
         allClosed_.wait_for(lock, options_.stopTimeout, [this] { return connections_.empty(); });
     }
+    keepRunning_.reset();
     io_.stop();
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();

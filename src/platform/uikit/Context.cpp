@@ -16,7 +16,8 @@ Context::Context(engine::TweenRunner& tweens, const ContextOptions& options)
     : previous_(current_),
       tweens_(tweens),
       designSize_(options.designSize),
-      metrics_(nullptr, options.fontPath.empty() ? engine::Renderer::FindFont() : options.fontPath),
+      metrics_(nullptr, options.fontPath.empty() ? engine::Renderer::FindFont() : options.fontPath,
+               engine::Renderer::FindFallbackFonts()),
       painter_(atlas_),
       root_(std::make_shared<Root>()),
       dispatcher_(*root_, settings_) {
@@ -146,7 +147,10 @@ TextInput* Context::focusedInput() const {
 }
 
 void Context::SetFocus(TextInput* input) {
+    // Kept alive until told: its handler may destroy it.
+    const std::shared_ptr<Object> was = focus_.lock();
     focus_ = input ? input->weak_from_this() : std::weak_ptr<Object>();
+    if (was && was.get() != input) static_cast<TextInput*>(was.get())->FocusLost();
 }
 
 void Context::OnTextInput(std::string_view utf8) {

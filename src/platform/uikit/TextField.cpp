@@ -213,7 +213,8 @@ void TextField::DrawPass(Painter& painter, Vec2 offset, const Color* tint) {
             line = l.line;
             lineX = LineX(line) + offset.x;
         }
-        Color c = tint ? *tint : l.color;
+        // A colour picture (an emoji) keeps its colours; its shadow and outline take the tint.
+        Color c = tint ? *tint : g.color ? Color{1, 1, 1, l.color.a} : l.color;
         if (tint) c.a *= l.color.a;
         painter.DrawGlyph(g, {lineX + l.x, top + l.y, static_cast<float>(g.width) * k,
                               static_cast<float>(g.height) * k},

@@ -77,6 +77,12 @@ void TextInput::Changed() {
     onChanged.Call(context);
 }
 
+void TextInput::FocusLost() {
+    EventContext context;
+    context.sender = context.initiator = this;
+    onFocusOut.Call(context);
+}
+
 void TextInput::HandleTouchBegin(EventContext&) {
     Focus();
 }

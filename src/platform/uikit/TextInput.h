@@ -1,6 +1,8 @@
 // A text the player types into. A touch focuses it; the app hands the window's typed text and
 // key presses to the Context, which passes them to the focused input. onChanged fires after
-// every change the player makes (not after SetText). While empty it shows its prompt.
+// every change the player makes (not after SetText); onFocusOut when the input loses the
+// focus, so that a value can be checked once the player has finished typing it. While empty
+// it shows its prompt.
 #pragma once
 
 #include <string_view>
@@ -18,6 +20,7 @@ public:
     int maxLength = 0;
     void SetPrompt(std::string prompt, Color color);
     EventListener onChanged;
+    EventListener onFocusOut;
 
     bool focused() const;
     void Focus();
@@ -29,6 +32,8 @@ public:
     void DeleteBackward();
 
     void HandleTouchBegin(EventContext& context) override;
+    // Called by the Context when the focus has gone elsewhere (or nowhere).
+    void FocusLost();
     void Draw(Painter& painter) override;
 
 protected:

@@ -1,6 +1,9 @@
 #include "platform/uikit/TextLayout.h"
 
+#include <linebreak.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/engine/GlyphCache.h"
@@ -14,18 +17,17 @@ bool IsCjk(uint32_t cp) {
            (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || cp >= 0x20000;
 }
 
-// Punctuation that must not begin a line.
-bool IsClosing(uint32_t cp) {
-    switch (cp) {
-        case ',': case '.': case '!': case '?': case ';': case ':': case ')': case ']': case '}':
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF01: case 0xFF1F: case 0xFF1B:
-        case 0xFF1A: case 0xFF09: case 0x300B: case 0x300D: case 0x300F: case 0x3011:
-        case 0x3009: case 0x2026: case 0x201D: case 0x2019:
-            return true;
-        default:
-            return false;
-    }
+// A space or a punctuation mark: the end of a phrase, where a break reads best.
+bool EndsPhrase(uint32_t cp) {
+    if (cp < 0x80) return cp == ' ' || std::ispunct(static_cast<int>(cp));
+    return (cp >= 0x2000 && cp <= 0x206F) || (cp >= 0x3000 && cp <= 0x303F) ||
+           (cp >= 0xFF01 && cp <= 0xFF0F) || (cp >= 0xFF1A && cp <= 0xFF20) ||
+           (cp >= 0xFF3B && cp <= 0xFF40) || (cp >= 0xFF5B && cp <= 0xFF65);
 }
+
+// A break between two letters of a phrase that leaves this few of them at the line's end
+// moves back to the phrase's start, so that a short word is not split.
+constexpr size_t kShortPhrase = 3;
 
 int PixelSize(float size) {
     return std::clamp(static_cast<int>(std::lround(size)), 1, 512);
@@ -71,13 +73,12 @@ void TextLayout::Build(std::string_view text, std::span<const TextRun> runs,
     }
 
     // Greedy lines: a line takes letters until the next would pass the width, then breaks at
-    // the last place a break is allowed (or, in one long word, before that letter).
+    // the last place the Unicode line-breaking rules allow (or, in one long word, before that
+    // letter). The rules never break after an opening mark or before a closing one.
     const bool wrap = wrapWidth > 0 && !style.singleLine;
+    bool breaksFound = false;  // found at the first line that needs a break: most texts fit
     const auto breakBefore = [&](size_t i) {
-        if (i == 0) return false;
-        const uint32_t prev = chars_[i - 1].cp, cp = chars_[i].cp;
-        if (IsClosing(cp) || cp == ' ') return false;
-        return prev == ' ' || IsCjk(cp) || IsCjk(prev);
+        return i > 0 && breaks_[i - 1] <= LINEBREAK_ALLOWBREAK;
     };
     size_t begin = 0;
     float pen = 0;
@@ -89,9 +90,17 @@ void TextLayout::Build(std::string_view text, std::span<const TextRun> runs,
             continue;
         }
         if (wrap && i > begin && chars_[i].cp != ' ' && pen + chars_[i].advance > wrapWidth) {
+            if (!breaksFound) FindBreaks();
+            breaksFound = true;
             size_t at = i;
             while (at > begin && !breakBefore(at)) --at;
             if (at == begin) at = i;  // one word longer than the line
+            if (at > begin && !EndsPhrase(chars_[at - 1].cp))
+                for (size_t k = at - 1; k > begin && at - k <= kShortPhrase; --k)
+                    if (breakBefore(k) && EndsPhrase(chars_[k - 1].cp)) {
+                        at = k;
+                        break;
+                    }
             EmitLine(begin, at, style, metrics);
             begin = at;
             while (begin < chars_.size() && chars_[begin].cp == ' ') ++begin;
@@ -111,6 +120,18 @@ void TextLayout::Build(std::string_view text, std::span<const TextRun> runs,
         width = std::max(width, lines[l].width);
     }
     for (Letter& letter : letters) letter.y += lines[static_cast<size_t>(letter.line)].y;
+}
+
+void TextLayout::FindBreaks() {
+    // Faster lookups in the library's tables; once for the program.
+    static const bool inited = (init_linebreak(), true);
+    (void)inited;
+    codepoints_.resize(chars_.size());
+    for (size_t i = 0; i < chars_.size(); ++i) codepoints_[i] = chars_[i].cp;
+    breaks_.resize(chars_.size());
+    // In Chinese text the curly quotation marks open and close, as brackets do.
+    if (!chars_.empty())
+        set_linebreaks_utf32(codepoints_.data(), codepoints_.size(), "zh", breaks_.data());
 }
 
 void TextLayout::EmitLine(size_t begin, size_t end, const TextStyle& style,

@@ -1,8 +1,9 @@
 // Lays a text out in lines: the place, size and colour of every letter, wrapped at a width
-// (at spaces between words, and between any two Chinese characters, never before closing
-// punctuation). Positions are in the text's own units, from the top-left of the first line;
-// the metrics come from the font at the design size, so a layout does not depend on the
-// screen it is drawn on.
+// where the Unicode line-breaking rules allow (libunibreak): at spaces between words, between
+// Chinese letters, never after an opening mark or before a closing one; a short phrase after
+// a punctuation mark is kept whole. Positions are in the text's own units, from the top-left
+// of the first line; the metrics come from the font at the design size, so a layout does not
+// depend on the screen it is drawn on.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +56,12 @@ private:
         float size, advance;
         engine::Color color;
     };
+    // breaks_[i]: whether a line may break after chars_[i], by the Unicode rules.
+    void FindBreaks();
     void EmitLine(size_t begin, size_t end, const TextStyle& style, engine::GlyphCache* metrics);
     std::vector<Char> chars_;
+    std::vector<uint32_t> codepoints_;
+    std::vector<char> breaks_;
 };
 
 }  // namespace uikit

@@ -9,6 +9,7 @@
 #include "DatabaseBytes.h"
 #include "FailingVfs.h"
 #include "ServiceFixture.h"
+#include "platform/backend/Schema.h"
 #include "platform/engine/Log.h"
 
 namespace backendtest {
@@ -123,17 +124,23 @@ TEST_F(Opening, ATableWhoseTextWasChangedIsDamage) {
 
 TEST_F(Opening, TheHeaderAndTheMetaTableMustAgreeOnTheVersion) {
     enum Expect { Damaged, Refused, Opened };
+    const std::string newer = std::to_string(backend::kSchemaUserVersion + 1);
+    const std::string first = kBackToTheFirstVersion;
     const struct {
         const char* name;
-        const char* sql;
+        std::string sql;
         Expect expect;
     } cases[] = {
         {"another program's file", "PRAGMA application_id = 7", Damaged},
         {"a version the meta table does not hold", "PRAGMA user_version = 9", Damaged},
         {"no version in the meta table", "DELETE FROM meta WHERE key = 'schema_version'", Damaged},
-        {"a newer game's file", "PRAGMA user_version = 3; UPDATE meta SET value = '3' WHERE key = 'schema_version'",
+        {"an index missing at this version", "DROP INDEX accounts_display_name", Damaged},
+        {"a newer game's file",
+         "PRAGMA user_version = " + newer + "; UPDATE meta SET value = '" + newer + "' WHERE key = 'schema_version'",
          Refused},
-        {"a file from before the header was stamped", "PRAGMA application_id = 0; PRAGMA user_version = 0", Opened},
+        {"a file of the first version", first + "; PRAGMA user_version = 1", Opened},
+        {"a file from before the header was stamped", first + "; PRAGMA application_id = 0; PRAGMA user_version = 0",
+         Opened},
     };
     for (const auto& c : cases) {
         enginetest::TempDir fresh;
@@ -161,22 +168,15 @@ TEST_F(Opening, TheHeaderAndTheMetaTableMustAgreeOnTheVersion) {
                 EXPECT_FALSE(opened->DamagedFileMovedTo()) << c.name;
                 opened.reset();
                 EXPECT_EQ(Connection(live).Int("PRAGMA application_id"), 0x53574C42) << c.name;
+                EXPECT_EQ(Connection(live).Int("PRAGMA user_version"), backend::kSchemaUserVersion) << c.name;
                 break;
         }
     }
 }
 
-// What the first version's files lack: the rules over what clients send, and the tables and
-// indexes those rules keep. A file of that version opens upgraded, every row kept, and from
-// then on its players are held to the rules (the gift without a video too, which that
+// A file of the first version opens upgraded, every row kept, and from then on its players
+// are held to the rules over what clients send (the gift without a video too, which that
 // version's seed paid on every request).
-constexpr const char* kBackToVersion1 =
-    "DROP TABLE statistic_client_limits; DROP TABLE ad_placement_limits; DROP TABLE unpaid_games; "
-    "DROP TABLE signups; DROP TABLE request_answers; "
-    "DROP INDEX player_events_account; DROP INDEX ad_views_rewarded; "
-    "UPDATE meta SET value = '1' WHERE key = 'schema_version'; PRAGMA user_version = 1; "
-    "UPDATE ad_placements SET needs_view = 0 WHERE placement_id = 'P10006'";
-
 TEST_F(Opening, AFileOfTheFirstVersionIsUpgradedAndKeepsItsData) {
     const struct {
         const char* name;
@@ -194,7 +194,8 @@ TEST_F(Opening, AFileOfTheFirstVersionIsUpgradedAndKeepsItsData) {
         std::string ticket = Login("tap-1");
         ASSERT_TRUE(service->UpdatePlayerStatistics(ticket, {{{"high_score_all_time", 4200}}}).ok());
         service.reset();
-        Connection(Live()).Exec(std::string(kBackToVersion1) + "; " + c.header);
+        Connection(Live()).Exec(std::string(kBackToTheFirstVersion) + "; PRAGMA user_version = 1; " +
+                                "UPDATE ad_placements SET needs_view = 0 WHERE placement_id = 'P10006'; " + c.header);
         engine::Log::Capture quiet;
         Reopen();
         EXPECT_FALSE(service->DamagedFileMovedTo());
@@ -209,9 +210,9 @@ TEST_F(Opening, AFileOfTheFirstVersionIsUpgradedAndKeepsItsData) {
         EXPECT_FALSE(service->RewardAdActivity(ticket, {gift.PlacementId, gift.RewardId}).ok());
         service.reset();
         Connection file(Live());
-        EXPECT_EQ(file.Int("PRAGMA user_version"), 2);
+        EXPECT_EQ(file.Int("PRAGMA user_version"), backend::kSchemaUserVersion);
         EXPECT_EQ(file.Int("PRAGMA application_id"), 0x53574C42);
-        EXPECT_EQ(file.Int("SELECT value FROM meta WHERE key = 'schema_version'"), 2);
+        EXPECT_EQ(file.Int("SELECT value FROM meta WHERE key = 'schema_version'"), backend::kSchemaUserVersion);
         EXPECT_EQ(file.Int("SELECT COUNT(*) FROM statistic_client_limits"), 8);
         Reopen();  // and it opens as a file of this version
         EXPECT_FALSE(service->DamagedFileMovedTo());

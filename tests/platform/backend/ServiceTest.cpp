@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DatabaseBytes.h"
 #include "ServiceFixture.h"
+#include "platform/backend/Schema.h"
 #include "platform/backend/SeedData.h"
 #include "platform/engine/Log.h"
 
@@ -115,6 +117,52 @@ TEST_F(Service, DisplayNamesOutsideTheRulesAreRefusedWithAReport) {
         }
     }
     EXPECT_EQ(service->accounts().All()[0].displayName, "\xe2\x9d\xa4\xef\xb8\x8f\xf0\x9f\x98\x80");
+}
+
+// Names became unique after players had already been named: a file of the first version has
+// two players called "Sandy". It opens, is brought up to date with the name index, and keeps
+// both; from then on a name another player has is refused, in a way the game can tell from a
+// name it does not allow.
+TEST_F(Service, ANameAnotherPlayerHasIsRefusedAndOldRepeatedNamesStay) {
+    Login("tap-1");
+    Login("tap-2");
+    service.reset();
+    {
+        auto db = backend::Database::Open(dir.path() + "/" + backend::Service::kFileName,
+                                          backend::Database::Access::ReadWrite);
+        db->Exec(kBackToTheFirstVersion);
+        db->Exec("PRAGMA user_version = 1");
+        db->Exec("UPDATE accounts SET display_name = 'Sandy'");
+    }
+    Reopen();
+    const std::string second = Login("tap-2"), third = Login("tap-3");
+    ASSERT_FALSE(second.empty() || third.empty());
+    auto sandy = service->UpdateUserTitleDisplayName(third, {"Sandy"});
+    ASSERT_FALSE(sandy.ok());
+    EXPECT_EQ(sandy.error->Error, ErrorCode::NameNotAvailable);
+    EXPECT_EQ(sandy.error->ErrorName, "NameNotAvailable");
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& a : service->accounts().All()) out.push_back(a.displayName.value_or("-"));
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Sandy", "Sandy", "-"}));
+    EXPECT_TRUE(service->UpdateUserTitleDisplayName(third, {"Sandy4821"}).ok());
+    EXPECT_TRUE(service->UpdateUserTitleDisplayName(third, {"Sandy4821"}).ok());  // one's own name again
+    auto taken = service->UpdateUserTitleDisplayName(second, {"Sandy4821"});
+    ASSERT_FALSE(taken.ok());
+    EXPECT_EQ(taken.error->Error, ErrorCode::NameNotAvailable);
+    EXPECT_NE(taken.error->GenerateErrorReport().find("DisplayName: Sandy4821"), std::string::npos);
+    EXPECT_TRUE(service->UpdateUserTitleDisplayName(second, {"sandy4821"}).ok());  // another name
+    EXPECT_EQ(names(), (std::vector<std::string>{"Sandy", "sandy4821", "Sandy4821"}));
+    EXPECT_FALSE(service->DamagedFileMovedTo());
+    auto db = backend::Database::Open(dir.path() + "/" + backend::Service::kFileName,
+                                      backend::Database::Access::ReadOnly);
+    backend::Statement& q = db->Prepare("SELECT count(*) FROM sqlite_master WHERE name = 'accounts_display_name'");
+    ASSERT_TRUE(q.Step());
+    EXPECT_EQ(q.Int(0), 1);  // the file gained the index
+    q.Reset();
+    EXPECT_EQ(db->PragmaInt("user_version"), backend::kSchemaUserVersion);
 }
 
 TEST_F(Service, TitleDataHoldsEveryConfigurationKeyAndDailyLevels) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/UrlOpener.h"
@@ -50,6 +52,15 @@ TEST(UrlOpener, TheRealLauncherStartsAProgramWithoutAShell) {
     EXPECT_TRUE(UrlOpener::Spawn({"true", "https://example.invalid"}));
     EXPECT_FALSE(UrlOpener::Spawn({"/no/such/opener", "https://example.invalid"}));
     EXPECT_FALSE(UrlOpener::Spawn({}));
+}
+
+// An opener that starts but finds no browser ends with an error; that comes back.
+TEST(UrlOpener, TheRealLauncherReportsHowTheOpenerEnded) {
+    std::promise<bool> ok, failed;
+    ASSERT_TRUE(UrlOpener::Spawn({"true"}, [&](bool succeeded) { ok.set_value(succeeded); }));
+    ASSERT_TRUE(UrlOpener::Spawn({"false"}, [&](bool succeeded) { failed.set_value(succeeded); }));
+    EXPECT_TRUE(ok.get_future().get());
+    EXPECT_FALSE(failed.get_future().get());
 }
 
 }  // namespace

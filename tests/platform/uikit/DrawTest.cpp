@@ -5,6 +5,7 @@
 #include "platform/uikit/Controller.h"
 #include "platform/uikit/List.h"
 #include "platform/uikit/Loader.h"
+#include "platform/uikit/TextField.h"
 #include "platform/uikit/UiFixture.h"
 
 namespace uikittest {
@@ -107,6 +108,45 @@ TEST_F(DrawTest, TextIsDrawnAndGreyedElementsLoseTheirColour) {
     EXPECT_NEAR(grey.g, grey.b, 0.02f);
 }
 
+// Letters the main font lacks come from the fallback fonts: an emoji in its own colours (not
+// tinted by the text's), a chess knight in the text's colour; the variation selector after
+// the heart takes no room.
+TEST_F(DrawTest, EmojiAndSymbolsTheFontLacksAreDrawnFromFallbackFonts) {
+    if (!renderer->hasFont() || engine::Renderer::FindFallbackFonts().empty())
+        GTEST_SKIP() << "no fallback fonts on this system";
+    auto text = std::make_shared<uikit::TextField>();
+    uikit::TextStyle style;
+    style.fontSize = 80;
+    style.color = {0.1f, 0.9f, 0.2f, 1};  // green
+    text->SetStyle(style);
+    text->SetText("\xF0\x9F\x98\x80\xE2\x99\x9E\xE2\x9D\xA4\xEF\xB8\x8F");  // grinning face,
+                                                                            // knight, heart + VS16
+    text->SetPosition(100, 1300);
+    screen->AddChild(text);
+    Draw();
+    int yellow = 0, red = 0, inked = 0;
+    const float letter = text->width() / 3;  // three letters of about the same width
+    for (float y = 1300; y < 1300 + text->height(); y += 2)
+        for (float x = 100; x < 100 + text->width(); x += 2) {
+            const Color c = At({x, y});
+            const int which = static_cast<int>((x - 100) / letter);
+            yellow += which == 0 && c.r > 0.8f && c.g > 0.6f && c.b < 0.4f;
+            inked += which == 1 && c.g > 0.7f && c.r < 0.3f && c.b < 0.4f;
+            red += which == 2 && c.r > 0.7f && c.g < 0.3f;
+        }
+    EXPECT_GT(yellow, 100);
+    EXPECT_GT(inked, 20);
+    EXPECT_GT(red, 100);
+    auto plain = std::make_shared<uikit::TextField>();
+    plain->SetStyle(style);
+    plain->SetText("\xE2\x9D\xA4");
+    auto selected = std::make_shared<uikit::TextField>();
+    selected->SetStyle(style);
+    selected->SetText("\xE2\x9D\xA4\xEF\xB8\x8F\xE2\x80\x8D");  // and a zero-width joiner
+    EXPECT_GT(plain->width(), 40);
+    EXPECT_FLOAT_EQ(selected->width(), plain->width());
+}
+
 TEST_F(DrawTest, ADisabledButtonWithADisabledPageShowsThatPageInColour) {
     auto tab = Make<uikit::Button>("Tab");
     tab->SetPosition(700, 2150);
@@ -139,6 +179,35 @@ TEST_F(DrawTest, TheModalLayerDimsWhatIsBelowTheModalWindow) {
     Draw();
     Near(kBg * 0.2f + 0.0f, At({50, 2000}));
     Near({1, 1, 1, 1}, At({540, 1000}));  // the dialog itself is not dimmed
+}
+
+// Everything of the screen under a modal dialog is dimmed by the layer, whatever it is drawn
+// with (pictures, nine-slices, shapes, text, a list, a button scaled by its own animation):
+// away from the dialog every pixel is the layer's share of what was there.
+TEST_F(DrawTest, EveryPixelOfTheScreenUnderAModalDialogIsDimmed) {
+    ui.settings().modalLayerColor = {0, 0, 0, 0.8f};
+    screen->GetChild("ButtonOk")->SetScale(1.05f, 1.05f);
+    screen->GetChild<uikit::List>("ListItems")->SetNumItems(8);
+    Draw();
+    const engine::Image bare = *image;
+    auto dialog = ShowWindow("Dialog", true);
+    dialog->Center();
+    Draw();
+    const uikit::Rect over = dialog->BoundsInRoot();
+    int compared = 0, lit = 0;
+    for (int y = 0; y < bare.height(); y += 3)
+        for (int x = 0; x < bare.width(); x += 3) {
+            const Vec2 at{static_cast<float>(x * 2), static_cast<float>(y * 2)};
+            if (at.x >= over.x - 4 && at.x < over.x + over.w + 4 && at.y >= over.y - 4 &&
+                at.y < over.y + over.h + 4)
+                continue;
+            const Color was = bare.PixelFromTop(x, y), now = image->PixelFromTop(x, y);
+            ++compared;
+            lit += now.r > was.r * 0.2f + 0.02f || now.g > was.g * 0.2f + 0.02f ||
+                   now.b > was.b * 0.2f + 0.02f;
+        }
+    EXPECT_GT(compared, 20000);
+    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(DrawTest, TheRootFollowsThePhoneAreaAndTouchesFollowIt) {

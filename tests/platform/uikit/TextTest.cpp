@@ -62,6 +62,50 @@ TEST_F(UiTest, LinesWrapBetweenChineseLettersAndAtSpacesButNeverBeforeClosingPun
     EXPECT_FLOAT_EQ(words->layout().letters[3].x, 0);  // the space stays at the end of line 0
 }
 
+// The letters of each line, as text.
+std::vector<std::u32string> Lines(const uikit::TextLayout& layout) {
+    std::vector<std::u32string> lines(layout.lines.size());
+    for (const auto& l : layout.letters)
+        lines[static_cast<size_t>(l.line)] += static_cast<char32_t>(l.codepoint);
+    return lines;
+}
+
+// At every width, no line ends with an opening mark or starts with a closing one: the resume
+// question's "(" stays with what it opens.
+TEST_F(UiTest, NoLineEndsWithAnOpeningOrStartsWithAClosingMark) {
+    const std::u32string opening = U"(（《「“[", closing = U")）》」”]，。！？、：；,.!?";
+    for (const char* text :
+         {"您有未结束的游戏存档，是否继续?(点击取消则开始新游戏)",
+          "获得「圆形炸弹」和《彩虹》（限时）！“加油”。", "Score (today): 120, best 300!"})
+        for (float width = 200; width <= 900; width += 20) {  // wider than any word
+            auto t = Text(text, AutoSize::Height, width);
+            for (const std::u32string& line : Lines(t->layout())) {
+                ASSERT_FALSE(line.empty());
+                const char32_t first = line.front(), last = line.back();
+                EXPECT_EQ(opening.find(last), std::u32string::npos) << text << " at " << width;
+                EXPECT_EQ(closing.find(first), std::u32string::npos) << text << " at " << width;
+            }
+        }
+}
+
+// A break between the letters of a short phrase moves back to the punctuation before it.
+TEST_F(UiTest, AShortPhraseAfterAPunctuationMarkStaysWhole) {
+    auto thanks =
+        Text("横幅广告已关闭，禅模式已解锁！感谢支持", AutoSize::Height, 640);  // 16 letters a line
+    EXPECT_EQ(Lines(thanks->layout()),
+              (std::vector<std::u32string>{U"横幅广告已关闭，禅模式已解锁！", U"感谢支持"}));
+    // A longer phrase is broken where the line is full.
+    auto longer = Text("一二三四五六七八九十", AutoSize::Height, 170);
+    EXPECT_EQ(Lines(longer->layout()),
+              (std::vector<std::u32string>{U"一二三四", U"五六七八", U"九十"}));
+    // Words of Latin letters are never split while a space allows a break.
+    auto words = Text("sand falls down", AutoSize::Height, 200);
+    for (const std::u32string& line : Lines(words->layout()))
+        EXPECT_TRUE(line == U"sand " || line == U"falls " || line == U"down" ||
+                    line == U"sand falls ")
+            << line.size();
+}
+
 TEST_F(UiTest, ShrinkMakesALongTextFitItsBox) {
     auto t = Text("一二三四五六七八九十", AutoSize::Shrink, 200);
     EXPECT_LE(t->textSize().x, 200);
