@@ -51,6 +51,8 @@ struct World {
         service.reset();
         std::filesystem::remove_all(dir);
     }
+    std::string NextRequestId() { return "bench-" + std::to_string(++requests); }
+    int64_t requests = 0;
     std::string Login(const std::string& id) {
         return service->LoginWithCustomID({build_settings::kBackendTitleId, id, true, true}).result->SessionTicket;
     }
@@ -87,6 +89,11 @@ OPERATION_BENCH(UpdateUserData, w.service->UpdateUserData(
 OPERATION_BENCH(SubmitScore, w.service->UpdatePlayerStatistics(w.ticket, {{{"high_score_all_time", ++w.best}}}));
 OPERATION_BENCH(SubmitLowerScore, w.service->UpdatePlayerStatistics(w.ticket, {{{"high_score_all_time", 3}}}));
 OPERATION_BENCH(SubmitCounter, w.service->UpdatePlayerStatistics(w.ticket, {{{"count_play_times_end", 1}}}));
+// The same two as the game sends them: with a request id, whose first answer is kept.
+OPERATION_BENCH(SubmitScoreWithId, w.service->UpdatePlayerStatistics(w.ticket, {{{"high_score_all_time", ++w.best}},
+                                                                                 w.NextRequestId()}));
+OPERATION_BENCH(SubmitCounterWithId, w.service->UpdatePlayerStatistics(w.ticket, {{{"count_play_times_end", 1}},
+                                                                                   w.NextRequestId()}));
 OPERATION_BENCH(GetPlayerStatistics, w.service->GetPlayerStatistics(w.ticket, {{"count_ad_unlock_zen_times"}}));
 OPERATION_BENCH(LeaderboardTop100, w.service->GetLeaderboard(w.ticket, {"high_score_all_time", 0, 100}));
 OPERATION_BENCH(DailyTop5, w.service->GetLeaderboard(w.ticket, {"high_score_daily", 0, 5}));
@@ -164,9 +171,18 @@ BENCHMARK(UnlockContainerItem)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 
 void RewardAdActivity(benchmark::State& state) {
     World& w = TheWorld();
+    // The claim itself is measured, again and again: the placement's caps are lifted.
+    backend::Database::Transaction tx(w.service->database());
+    w.service->database()
+        .Prepare("UPDATE ad_placement_limits SET per_day = NULL, per_account = NULL WHERE placement_id = ?")
+        .BindAll(w.zen.PlacementId)
+        .Run();
+    w.service->database().ResetStatements();
+    tx.Commit();
     for (auto _ : state) {
         state.PauseTiming();
         w.service->ReportAdActivity(w.ticket, {w.zen.PlacementId, w.zen.RewardId, backend::AdActivity::Start});
+        w.service->ReportAdActivity(w.ticket, {w.zen.PlacementId, w.zen.RewardId, backend::AdActivity::End});
         state.ResumeTiming();
         auto outcome = w.service->RewardAdActivity(w.ticket, {w.zen.PlacementId, w.zen.RewardId});
         if (!outcome.ok()) state.SkipWithError(outcome.error->GenerateErrorReport().c_str());

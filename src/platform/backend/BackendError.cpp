@@ -19,6 +19,8 @@ const char* ErrorName(ErrorCode code) {
         case ErrorCode::ServiceUnavailable: return "ServiceUnavailable";
         case ErrorCode::InternalError: return "InternalError";
         case ErrorCode::NameNotAvailable: return "NameNotAvailable";
+        case ErrorCode::StatisticNotWritable: return "StatisticNotWritable";
+        case ErrorCode::LimitExceeded: return "LimitExceeded";
     }
     return "InternalError";
 }
@@ -34,6 +36,7 @@ int HttpCodeOf(ErrorCode code) {
         case ErrorCode::ContainerNotFound:
         case ErrorCode::ItemNotInCatalog:
         case ErrorCode::PlacementNotFound: return 404;
+        case ErrorCode::LimitExceeded: return 429;
         case ErrorCode::ServiceUnavailable: return 503;
         case ErrorCode::InternalError: return 500;
         default: return 400;

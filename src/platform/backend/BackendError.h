@@ -24,6 +24,8 @@ enum class ErrorCode {
     ServiceUnavailable = 1013,
     InternalError = 1014,
     NameNotAvailable = 1015,  // another player has the display name
+    StatisticNotWritable = 1020,  // the statistic is the service's own
+    LimitExceeded = 1021,         // a quota or a reward's cap is used up for now
 };
 
 const char* ErrorName(ErrorCode code);

@@ -97,6 +97,43 @@ constexpr const char* kSteps[] = {
     // 2: a player's new name is looked up among the others' (a taken name is refused). Not
     // unique: names given before they had to be may repeat.
     "CREATE INDEX accounts_display_name ON accounts(display_name);",
+    // 3: the service's rules over what clients send, and what they keep.
+    // - statistic_client_limits: the statistics a client may send, and the range of each value
+    //   it sends (a score, or a count's increment); a statistic without a row is the service's
+    //   own. starts_game marks the count a game sends as it starts.
+    // - ad_placement_limits: rewards per account and day, per account ever, and whether the
+    //   placement pays without a video once per game the service saw start.
+    // - unpaid_games: a game each player started that no such reward has paid for yet.
+    // - signups: accounts made in the last minute, by the address they came from.
+    // - request_answers: the first answer to each changing request a client named by an id.
+    // - the indexes that count an account's events of the last minute and its rewards of a day.
+    R"sql(
+CREATE TABLE statistic_client_limits(
+  stat INTEGER PRIMARY KEY,
+  min_value INTEGER NOT NULL,
+  max_value INTEGER NOT NULL,
+  starts_game INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE ad_placement_limits(
+  placement_id TEXT PRIMARY KEY,
+  per_day INTEGER,
+  per_account INTEGER,
+  once_per_game_without_view INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE unpaid_games(account INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL);
+CREATE TABLE signups(id INTEGER PRIMARY KEY, address TEXT NOT NULL, created_ms INTEGER NOT NULL);
+CREATE INDEX signups_address ON signups(address, created_ms);
+CREATE TABLE request_answers(
+  id INTEGER PRIMARY KEY,
+  account INTEGER NOT NULL,
+  request_id TEXT NOT NULL,
+  operation TEXT NOT NULL,
+  request_digest TEXT NOT NULL,
+  answer TEXT NOT NULL,
+  created_ms INTEGER NOT NULL);
+CREATE UNIQUE INDEX request_answers_key ON request_answers(account, request_id);
+CREATE INDEX request_answers_age ON request_answers(account, created_ms, id);
+CREATE INDEX player_events_account ON player_events(account, server_ms);
+CREATE INDEX ad_views_rewarded ON ad_views(account, placement_id, rewarded_ms);
+)sql",
 };
 static_assert(std::size(kSteps) + 1 == kSchemaUserVersion, "one step for each version after the first");
 

@@ -12,8 +12,8 @@ namespace backend {
 
 // Version 1 is the first file; each later one adds a step (Schema.cpp) that brings a file
 // of the version before it up to date at opening.
-inline constexpr const char* kSchemaVersion = "2";
-inline constexpr int64_t kSchemaUserVersion = 2;
+inline constexpr const char* kSchemaVersion = "3";
+inline constexpr int64_t kSchemaUserVersion = 3;
 inline constexpr int64_t kApplicationId = 0x53574C42;  // "SWLB"
 
 // Creates every table and index (inside the caller's transaction) and records the version.
@@ -37,7 +37,8 @@ SchemaCheck CheckSchema(Database& db);
 // Writes the application id and the version into the header of a file of ours.
 void StampSchema(Database& db);
 // Brings a file of ours at version `from` up to this version (inside the caller's
-// transaction): the steps since, the meta table's version and the header.
+// transaction): the steps since, the meta table's version and the header. The rows the new
+// tables take from the seed files are the caller's (SeedData::AddMissingRules).
 void UpgradeSchema(Database& db, int64_t from);
 
 }  // namespace backend

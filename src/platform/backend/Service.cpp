@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/backend/RandomId.h"
+#include "platform/backend/RecordJson.h"
 #include "platform/backend/Refusal.h"
 #include "platform/engine/Log.h"
 
@@ -24,6 +25,13 @@ void CheckRange(int32_t value, int32_t low, int32_t high, const char* field) {
             .Detail(field, std::to_string(value));
 }
 
+// A changing request's key: the id its client gave it, and the digest of the whole request.
+template <class Request>
+RequestKey KeyOf(const Request& request) {
+    if (!request.RequestId) return {};
+    return {request.RequestId, Sha256Hex(DumpJson(ToJson(request)))};
+}
+
 }  // namespace
 
 Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options)
@@ -32,9 +40,13 @@ Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options)
       titleData_(*db_),
       userData_(*db_),
       statistics_(*db_),
+      clientStatistics_(*db_),
       inventory_(*db_),
-      adPlacements_(*db_, inventory_, statistics_),
+      unpaidGames_(*db_),
+      adPlacements_(*db_, inventory_, statistics_, unpaidGames_),
       playerEvents_(*db_),
+      signups_(*db_),
+      answers_(*db_),
       clock_(options.clock),
       titleId_(options.titleId),
       dataDir_(options.dataDir),
@@ -134,8 +146,23 @@ int64_t Service::RequireSession(const std::string& ticket) {
     return it->second.account;
 }
 
+template <class Result, class Request, class Body>
+Outcome<Result> Service::Change(Operation op, const std::string& ticket, const Request& request, Body body) {
+    return Run<Result>(op, &ticket, true, std::move(body), KeyOf(request));
+}
+
+template <class Result>
+std::optional<Result> Service::Replay(int64_t account, Operation op, const RequestKey& key) {
+    if (!key.id) return std::nullopt;
+    const std::optional<std::string> first = answers_.Find(account, op, key, Now());
+    if (!first) return std::nullopt;
+    Outcome<Result> decoded = FromJson<Result>(Json::parse(*first, nullptr, false));
+    if (!decoded.ok()) throw std::runtime_error("the first answer to request " + *key.id + " cannot be read");
+    return std::move(decoded.result);
+}
+
 template <class Result, class Body>
-Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool writes, Body body) {
+Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool writes, Body body, const RequestKey& key) {
     Outcome<Result> outcome;
     if (Damaged()) {  // nothing more is read from a damaged file, nor written to it
         outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, kDamagedMessage);
@@ -146,7 +173,11 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
         const int64_t account = ticket ? RequireSession(*ticket) : 0;
         if (writes) {
             Database::Transaction tx(*db_);
-            outcome.result = body(account);
+            outcome.result = Replay<Result>(account, op, key);
+            if (!outcome.result) {
+                outcome.result = body(account);
+                if (key.id) answers_.Keep(account, op, key, DumpJson(ToJson(*outcome.result)), Now());
+            }
             db_->ResetStatements();
             tx.Commit();
         } else {
@@ -197,7 +228,7 @@ void Service::WarmBoards(int64_t now) {
     db_->ResetStatements();
 }
 
-Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request) {
+Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request, const Caller& caller) {
     int64_t accountId = 0;
     Outcome<LoginResult> outcome = Run<LoginResult>(Operation::LoginWithCustomID, nullptr, true, [&](int64_t) {
         if (request.TitleId != titleId_) throw Refusal(ErrorCode::InvalidTitleId, "the title id is not this service's");
@@ -209,6 +240,10 @@ Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& 
         if (!account) {
             if (!request.CreateAccount)
                 throw Refusal(ErrorCode::AccountNotFound, "no account has this custom id");
+            if (!caller.OnThisMachine()) {
+                signups_.Check(caller.address, now);
+                signups_.Record(caller.address, now);
+            }
             account = accounts_.Create(request.CustomId, now);
             inventory_.GrantStartingItems(account->id, now);
             result.NewlyCreated = true;
@@ -229,7 +264,7 @@ Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& 
 }
 
 Outcome<UpdateUserTitleDisplayNameResult> Service::UpdateUserTitleDisplayName(
-    const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request) {
+    const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request, const Caller&) {
     return Run<UpdateUserTitleDisplayNameResult>(Operation::UpdateUserTitleDisplayName, &ticket, true, [&](int64_t account) {
         if (const std::string fault = Accounts::DisplayNameFault(request.DisplayName); !fault.empty())
             throw Refusal(ErrorCode::NameNotAllowed, "the display name is not allowed").Detail("DisplayName", fault);
@@ -241,44 +276,55 @@ Outcome<UpdateUserTitleDisplayNameResult> Service::UpdateUserTitleDisplayName(
     });
 }
 
-Outcome<GetTitleDataResult> Service::GetTitleData(const std::string& ticket, const GetTitleDataRequest& request) {
+Outcome<GetTitleDataResult> Service::GetTitleData(const std::string& ticket, const GetTitleDataRequest& request,
+                                                  const Caller&) {
     return Run<GetTitleDataResult>(Operation::GetTitleData, &ticket, false,
                                    [&](int64_t) { return GetTitleDataResult{titleData_.Get(request.Keys)}; });
 }
 
-Outcome<GetTimeResult> Service::GetTime(const std::string& ticket, const GetTimeRequest&) {
+Outcome<GetTimeResult> Service::GetTime(const std::string& ticket, const GetTimeRequest&, const Caller&) {
     return Run<GetTimeResult>(Operation::GetTime, &ticket, false, [&](int64_t) { return GetTimeResult{Now()}; });
 }
 
-Outcome<GetUserDataResult> Service::GetUserData(const std::string& ticket, const GetUserDataRequest& request) {
+Outcome<GetUserDataResult> Service::GetUserData(const std::string& ticket, const GetUserDataRequest& request,
+                                                const Caller&) {
     return Run<GetUserDataResult>(Operation::GetUserData, &ticket, false,
                                   [&](int64_t account) { return userData_.Get(account, request.Keys); });
 }
 
-Outcome<UpdateUserDataResult> Service::UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request) {
-    return Run<UpdateUserDataResult>(Operation::UpdateUserData, &ticket, true,
-                                     [&](int64_t account) { return userData_.Update(account, request, Now()); });
+Outcome<UpdateUserDataResult> Service::UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request,
+                                                      const Caller&) {
+    return Change<UpdateUserDataResult>(Operation::UpdateUserData, ticket, request,
+                                        [&](int64_t account) { return userData_.Update(account, request, Now()); });
 }
 
 Outcome<UpdatePlayerStatisticsResult> Service::UpdatePlayerStatistics(const std::string& ticket,
-                                                                      const UpdatePlayerStatisticsRequest& request) {
-    return Run<UpdatePlayerStatisticsResult>(Operation::UpdatePlayerStatistics, &ticket, true, [&](int64_t account) {
-        if (request.Statistics.empty() || request.Statistics.size() > 25)
-            throw Refusal(ErrorCode::InvalidParams, "an update carries 1 to 25 statistics");
-        const int64_t now = Now();
-        for (const StatisticUpdate& s : request.Statistics) statistics_.Update(account, s.StatisticName, s.Value, now);
-        return UpdatePlayerStatisticsResult{};
-    });
+                                                                      const UpdatePlayerStatisticsRequest& request,
+                                                                      const Caller&) {
+    return Change<UpdatePlayerStatisticsResult>(
+        Operation::UpdatePlayerStatistics, ticket, request, [&](int64_t account) {
+            if (request.Statistics.empty() || request.Statistics.size() > 25)
+                throw Refusal(ErrorCode::InvalidParams, "an update carries 1 to 25 statistics");
+            const int64_t now = Now();
+            for (const StatisticUpdate& s : request.Statistics) {
+                const bool startsGame = clientStatistics_.Check(s.StatisticName, s.Value);
+                statistics_.Update(account, s.StatisticName, s.Value, now);
+                if (startsGame) unpaidGames_.Started(account, now);
+            }
+            return UpdatePlayerStatisticsResult{};
+        });
 }
 
 Outcome<GetPlayerStatisticsResult> Service::GetPlayerStatistics(const std::string& ticket,
-                                                                const GetPlayerStatisticsRequest& request) {
+                                                                const GetPlayerStatisticsRequest& request,
+                                                                const Caller&) {
     return Run<GetPlayerStatisticsResult>(Operation::GetPlayerStatistics, &ticket, false, [&](int64_t account) {
         return GetPlayerStatisticsResult{statistics_.Get(account, request.StatisticNames, Now())};
     });
 }
 
-Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request) {
+Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request,
+                                                      const Caller&) {
     return Run<GetLeaderboardResult>(Operation::GetLeaderboard, &ticket, false, [&](int64_t) {
         const int32_t max = request.MaxResultsCount.value_or(10);
         CheckRange(max, 1, 100, "MaxResultsCount");
@@ -288,27 +334,31 @@ Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket,
 }
 
 Outcome<GetLeaderboardAroundPlayerResult> Service::GetLeaderboardAroundPlayer(
-    const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request) {
-    return Run<GetLeaderboardAroundPlayerResult>(Operation::GetLeaderboardAroundPlayer, &ticket, false,
-                                                 [&](int64_t account) {
-        const int32_t max = request.MaxResultsCount.value_or(kDefaultAroundPlayer);
-        CheckRange(max, 1, 100, "MaxResultsCount");
-        return statistics_.Around(account, request.StatisticName, max, Now());
+    const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request, const Caller&) {
+    return Run<GetLeaderboardAroundPlayerResult>(
+        Operation::GetLeaderboardAroundPlayer, &ticket, false, [&](int64_t account) {
+            const int32_t max = request.MaxResultsCount.value_or(kDefaultAroundPlayer);
+            CheckRange(max, 1, 100, "MaxResultsCount");
+            return statistics_.Around(account, request.StatisticName, max, Now());
+        });
+}
+
+Outcome<GetUserInventoryResult> Service::GetUserInventory(const std::string& ticket, const GetUserInventoryRequest&,
+                                                          const Caller&) {
+    return Run<GetUserInventoryResult>(Operation::GetUserInventory, &ticket, false, [&](int64_t account) {
+        return GetUserInventoryResult{inventory_.List(account), {}};
     });
 }
 
-Outcome<GetUserInventoryResult> Service::GetUserInventory(const std::string& ticket, const GetUserInventoryRequest&) {
-    return Run<GetUserInventoryResult>(Operation::GetUserInventory, &ticket, false,
-                                       [&](int64_t account) { return GetUserInventoryResult{inventory_.List(account), {}}; });
+Outcome<ConsumeItemResult> Service::ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request,
+                                                const Caller&) {
+    return Change<ConsumeItemResult>(Operation::ConsumeItem, ticket, request,
+                                     [&](int64_t account) { return inventory_.Consume(account, request); });
 }
 
-Outcome<ConsumeItemResult> Service::ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request) {
-    return Run<ConsumeItemResult>(Operation::ConsumeItem, &ticket, true,
-                                  [&](int64_t account) { return inventory_.Consume(account, request); });
-}
-
-Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request) {
-    return Run<ConsumeItemsResult>(Operation::ConsumeItems, &ticket, true, [&](int64_t account) {
+Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request,
+                                                  const Caller&) {
+    return Change<ConsumeItemsResult>(Operation::ConsumeItems, ticket, request, [&](int64_t account) {
         ConsumeItemsResult result{inventory_.ConsumeAll(account, request.Items), std::nullopt};
         if (!request.Data.empty())
             result.DataVersion = userData_.Update(account, {request.Data, {}}, Now()).DataVersion;
@@ -317,41 +367,50 @@ Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, con
 }
 
 Outcome<UnlockContainerItemResult> Service::UnlockContainerItem(const std::string& ticket,
-                                                                const UnlockContainerItemRequest& request) {
-    return Run<UnlockContainerItemResult>(Operation::UnlockContainerItem, &ticket, true, [&](int64_t account) {
+                                                                const UnlockContainerItemRequest& request,
+                                                                const Caller&) {
+    return Change<UnlockContainerItemResult>(Operation::UnlockContainerItem, ticket, request, [&](int64_t account) {
         return inventory_.UnlockByItem(account, request.ContainerItemId, Now());
     });
 }
 
 Outcome<UnlockContainerItemResult> Service::UnlockContainerInstance(const std::string& ticket,
-                                                                    const UnlockContainerInstanceRequest& request) {
-    return Run<UnlockContainerItemResult>(Operation::UnlockContainerInstance, &ticket, true, [&](int64_t account) {
+                                                                    const UnlockContainerInstanceRequest& request,
+                                                                    const Caller&) {
+    return Change<UnlockContainerItemResult>(Operation::UnlockContainerInstance, ticket, request, [&](int64_t account) {
         return inventory_.UnlockByInstance(account, request.ContainerItemInstanceId, Now());
     });
 }
 
-Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request) {
-    return Run<GetAdPlacementsResult>(Operation::GetAdPlacements, &ticket, false,
-                                      [&](int64_t) { return adPlacements_.ForAdUnit(request.AppId); });
+Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket,
+                                                        const GetAdPlacementsRequest& request, const Caller&) {
+    return Run<GetAdPlacementsResult>(Operation::GetAdPlacements, &ticket, false, [&](int64_t account) {
+        return adPlacements_.ForAdUnit(account, request.AppId, Now());
+    });
 }
 
 Outcome<ReportAdActivityResult> Service::ReportAdActivity(const std::string& ticket,
-                                                          const ReportAdActivityRequest& request) {
-    return Run<ReportAdActivityResult>(Operation::ReportAdActivity, &ticket, true, [&](int64_t account) {
+                                                          const ReportAdActivityRequest& request, const Caller&) {
+    return Change<ReportAdActivityResult>(Operation::ReportAdActivity, ticket, request, [&](int64_t account) {
         adPlacements_.Report(account, request, Now());
         return ReportAdActivityResult{};
     });
 }
 
 Outcome<RewardAdActivityResult> Service::RewardAdActivity(const std::string& ticket,
-                                                          const RewardAdActivityRequest& request) {
-    return Run<RewardAdActivityResult>(Operation::RewardAdActivity, &ticket, true,
-                                       [&](int64_t account) { return adPlacements_.Reward(account, request, Now()); });
+                                                          const RewardAdActivityRequest& request, const Caller&) {
+    return Change<RewardAdActivityResult>(Operation::RewardAdActivity, ticket, request, [&](int64_t account) {
+        return adPlacements_.Reward(account, request, Now());
+    });
 }
 
-Outcome<WriteEventResponse> Service::WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request) {
-    return Run<WriteEventResponse>(Operation::WritePlayerEvent, &ticket, true,
-                                   [&](int64_t account) { return playerEvents_.Write(account, request, Now()); });
+Outcome<WriteEventResponse> Service::WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request,
+                                                      const Caller& caller) {
+    return Run<WriteEventResponse>(Operation::WritePlayerEvent, &ticket, true, [&](int64_t account) {
+        const int64_t now = Now();
+        if (!caller.OnThisMachine()) playerEvents_.CheckRate(account, now);
+        return playerEvents_.Write(account, request, now);
+    });
 }
 
 }  // namespace backend

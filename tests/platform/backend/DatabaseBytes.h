@@ -47,6 +47,15 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Run on a fresh file, makes it a file as the first version of the schema left it, but for
+// its header (which still says the current version): what each later version added is gone.
+inline constexpr const char* kBackToTheFirstVersion =
+    "DROP INDEX accounts_display_name; "
+    "DROP TABLE statistic_client_limits; DROP TABLE ad_placement_limits; DROP TABLE unpaid_games; "
+    "DROP TABLE signups; DROP TABLE request_answers; "
+    "DROP INDEX player_events_account; DROP INDEX ad_views_rewarded; "
+    "UPDATE meta SET value = '1' WHERE key = 'schema_version'";
+
 // The byte offset of the first page of a table or index in a closed file.
 inline size_t PageOffset(const std::string& file, const std::string& name) {
     Connection c(file);

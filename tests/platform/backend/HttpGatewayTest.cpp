@@ -105,6 +105,28 @@ TEST_F(Gateway, RefusalsCarryTheServicesErrorAndItsStatus) {
     }
 }
 
+// The server hands the service its peer's address (quotas count callers from other machines;
+// its own loopback is not one) and the request id of the body.
+TEST_F(Gateway, ThePeersAddressAndTheRequestIdReachTheService) {
+    auto login = [&](const std::string& customId, const std::string& peer) {
+        const std::string body = R"({"TitleId":")" + std::string(build_settings::kBackendTitleId) +
+                                 R"(","CustomId":")" + customId + R"(","CreateAccount":true})";
+        return endpoint->Answer({backend::Operation::LoginWithCustomID, "", body, peer}).status;
+    };
+    for (const char* id : {"far-1", "far-2", "far-3", "far-4", "far-5"}) EXPECT_EQ(login(id, "203.0.113.7"), 200);
+    EXPECT_EQ(login("far-6", "203.0.113.7"), 429);
+    EXPECT_EQ(login("far-6", ""), 200);  // an address the socket could not tell is another remote one
+    EXPECT_EQ(login("near", "127.0.0.1"), 200);
+    const std::string ticket = Login("tap-retry");
+    const std::string count = R"({"Statistics":[{"StatisticName":"count_play_times_start","Value":1}],)"
+                              R"("RequestId":"retry-1"})";
+    EXPECT_EQ(Post("UpdatePlayerStatistics", count, ticket).first, 200);
+    EXPECT_EQ(Post("UpdatePlayerStatistics", count, ticket).first, 200);
+    auto [status, stats] = Post("GetPlayerStatistics", R"({"StatisticNames":["count_play_times_start"]})", ticket);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(stats["data"]["Statistics"][0]["Value"], 1) << stats;
+}
+
 TEST_F(Gateway, HealthAndMethods) {
     const struct {
         std::string request;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "DatabaseBytes.h"
 #include "ServiceFixture.h"
 #include "platform/backend/Schema.h"
 #include "platform/backend/SeedData.h"
@@ -129,8 +130,7 @@ TEST_F(Service, ANameAnotherPlayerHasIsRefusedAndOldRepeatedNamesStay) {
     {
         auto db = backend::Database::Open(dir.path() + "/" + backend::Service::kFileName,
                                           backend::Database::Access::ReadWrite);
-        db->Exec("DROP INDEX accounts_display_name");
-        db->Exec("UPDATE meta SET value = '1' WHERE key = 'schema_version'");
+        db->Exec(kBackToTheFirstVersion);
         db->Exec("PRAGMA user_version = 1");
         db->Exec("UPDATE accounts SET display_name = 'Sandy'");
     }
@@ -229,6 +229,60 @@ TEST_F(Service, PlayerEventsAreStoredAsRows) {
     EXPECT_EQ(all[0].Timestamp, kFeb25Utc + 5000);
     EXPECT_EQ(nlohmann::json::parse(all[0].Body), (nlohmann::json{{"VORNE_AD_ADId", "10005"}, {"n", 2}}));
     EXPECT_EQ(service->playerEvents().List("VORNE_STEP").size(), 1u);
+}
+
+// What one account may keep and send, and one address make: over a quota the call is
+// refused with LimitExceeded and nothing of it is stored. The per-minute quotas hold callers
+// from other machines; the embedded service's own calls and the server's machine are free.
+TEST_F(Service, QuotasRefuseTheCallAndStoreNothingOfIt) {
+    const std::string t = Login("tap-1");
+    const auto remote = backend::Caller::Remote("203.0.113.7");
+    const std::string big(25'000, 'x');
+    auto numbered = [](std::string prefix, int i) { return prefix += std::to_string(i); };
+    auto keys = [&](int from, int to, const std::string& value) {
+        backend::UpdateUserDataRequest r;
+        for (int i = from; i < to; ++i) r.Data[numbered("k", i)] = value;
+        return service->UpdateUserData(t, r);
+    };
+    auto stored = [&] { return service->GetUserData(t, {}).result->Data.size(); };
+    auto event = [&](const backend::Caller& caller) {
+        return service->WritePlayerEvent(t, {"VORNE_STEP", nlohmann::ordered_json::object()}, caller);
+    };
+    auto newAccount = [&](const std::string& id, const backend::Caller& caller) {
+        return service->LoginWithCustomID({build_settings::kBackendTitleId, id, true, false}, caller);
+    };
+    auto refused = [](const auto& outcome, const char* what) {
+        ASSERT_FALSE(outcome.ok()) << what;
+        EXPECT_EQ(outcome.error->Error, ErrorCode::LimitExceeded) << what;
+        EXPECT_EQ(outcome.error->HttpCode, 429) << what;
+    };
+    // User data: 32 keys and 100,000 bytes an account.
+    for (int i = 0; i < 30; i += 10) ASSERT_TRUE(keys(i, i + 10, "v").ok());
+    ASSERT_TRUE(keys(30, 32, "v").ok());
+    refused(keys(32, 33, "v"), "a 33rd key");
+    EXPECT_EQ(stored(), 32u);
+    ASSERT_TRUE(keys(0, 3, big).ok());  // 75,000 bytes
+    refused(keys(3, 4, big), "past 100,000 bytes");
+    EXPECT_EQ(service->GetUserData(t, {{"k3"}}).result->Data.at("k3").Value.size(), 1u);  // "v" still
+    ASSERT_TRUE(keys(0, 3, "").ok());  // an account over its quota may always shrink
+    // Events: 60 a minute from another machine.
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(event(remote).ok()) << i;
+    refused(event(remote), "a 61st event in a minute");
+    EXPECT_TRUE(event(backend::Caller::Local()).ok());
+    EXPECT_TRUE(event(backend::Caller::Remote("127.0.0.1")).ok());
+    EXPECT_EQ(service->playerEvents().List(std::string("VORNE_STEP")).size(), 62u);
+    now += 60'000;
+    EXPECT_TRUE(event(remote).ok());
+    // New accounts: five a minute from one address; logins of existing ones are not counted.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(newAccount(numbered("remote-", i), remote).ok()) << i;
+    refused(newAccount("remote-5", remote), "a sixth account in a minute");
+    EXPECT_FALSE(service->accounts().FindByCustomId("remote-5"));
+    EXPECT_TRUE(newAccount("remote-0", remote).ok());
+    EXPECT_TRUE(newAccount("other-address", backend::Caller::Remote("2001:db8::1")).ok());
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(newAccount(numbered("local-", i), backend::Caller::Local()).ok());
+    EXPECT_TRUE(newAccount("loopback", backend::Caller::Remote("::1")).ok());
+    now += 60'000;
+    EXPECT_TRUE(newAccount("remote-5", remote).ok());
 }
 
 TEST_F(Service, IsSeededOnceAndKeepsItsChanges) {
