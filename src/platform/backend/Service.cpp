@@ -1,6 +1,8 @@
 #include "platform/backend/Service.h"
 
 #include <chrono>
+#include <mutex>
+#include <stdexcept>
 
 #include "platform/backend/RandomId.h"
 #include "platform/backend/Refusal.h"
@@ -26,12 +28,13 @@ void CheckRange(int32_t value, int32_t low, int32_t high, const char* field) {
 
 }  // namespace
 
-Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options)
-    : db_(std::move(db)),
+Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options, std::shared_ptr<Shared> shared)
+    : shared_(std::move(shared)),
+      db_(std::move(db)),
       accounts_(*db_),
       titleData_(*db_),
       userData_(*db_),
-      statistics_(*db_),
+      statistics_(*db_, shared_->boards),
       inventory_(*db_),
       adPlacements_(*db_, inventory_, statistics_),
       playerEvents_(*db_),
@@ -49,7 +52,7 @@ std::unique_ptr<Service> Service::Open(const ServiceOptions& options, std::strin
 }
 
 std::unique_ptr<Service> Service::FromOpened(OpenedDatabase opened, const ServiceOptions& options) {
-    std::unique_ptr<Service> service(new Service(std::move(opened.db), options));
+    std::unique_ptr<Service> service(new Service(std::move(opened.db), options, std::make_shared<Shared>()));
     service->damagedMovedTo_ = opened.damagedMovedTo;
     service->restoredCopyDay_ = opened.restoredCopyDay;
     service->seededAtOpen_ = opened.seeded;
@@ -60,7 +63,20 @@ std::unique_ptr<Service> Service::OpenExisting(const ServiceOptions& options, Da
                                                std::string& error) {
     std::unique_ptr<Database> db = DatabaseFile(options.dataDir, options.seedDir).OpenExisting(access, error);
     if (!db) return nullptr;
-    return std::unique_ptr<Service>(new Service(std::move(db), options));
+    return std::unique_ptr<Service>(new Service(std::move(db), options, std::make_shared<Shared>()));
+}
+
+std::unique_ptr<Service> Service::OpenReader(std::string& error) {
+    const ServiceOptions options{dataDir_, seedDir_, titleId_, clock_};
+    try {
+        std::unique_ptr<Database> db = Database::Open(DatabaseFile(dataDir_, seedDir_).path(), Database::Access::ReadOnly);
+        std::unique_ptr<Service> reader(new Service(std::move(db), options, shared_));
+        reader->reader_ = true;
+        return reader;
+    } catch (const DatabaseError& e) {
+        error = e.what();
+        return nullptr;
+    }
 }
 
 bool Service::ReplaceDamaged(std::unique_ptr<Service>& service, std::string& error) {
@@ -72,12 +88,11 @@ bool Service::ReplaceDamaged(std::unique_ptr<Service>& service, std::string& err
         DatabaseFile(options.dataDir, options.seedDir).Replace(damaged.damage_, damaged.Now(), error);
     if (!opened) return false;
     std::unique_ptr<Service> replacement = FromOpened(std::move(*opened), options);
+    replacement->shared_ = damaged.shared_;  // the readers of a pool reopen on the replacement
+    replacement->shared_->boards.Forget();
     try {
-        for (auto& [digest, session] : damaged.sessions_) {
-            if (!replacement->accounts_.FindById(session.account)) continue;
-            replacement->sessions_.emplace(digest, session);
-            replacement->sessionsOf_[session.account].push_back(digest);
-        }
+        replacement->shared_->sessions.Retain(
+            [&](int64_t account) { return replacement->accounts_.FindById(account).has_value(); });
     } catch (const DatabaseError& e) {
         replacement->DatabaseFault(e);  // the players log in again
     }
@@ -105,34 +120,9 @@ void Service::Close(std::unique_ptr<Service> service) {
     if (!file.ReplaceAtClose(why, now, error)) engine::Log::Error(error);
 }
 
-void Service::AddSession(int64_t account, const std::string& digest) {
-    const int64_t now = Now();
-    if (now - lastSweep_ > 60'000) {  // expired sessions go at most once a minute
-        lastSweep_ = now;
-        std::erase_if(sessions_, [now](const auto& s) { return s.second.expires <= now; });
-        for (auto& [id, digests] : sessionsOf_)
-            std::erase_if(digests, [this](const std::string& d) { return !sessions_.count(d); });
-        std::erase_if(sessionsOf_, [](const auto& entry) { return entry.second.empty(); });
-    }
-    std::deque<std::string>& mine = sessionsOf_[account];
-    mine.push_back(digest);
-    sessions_[digest] = {account, now + kSessionLifetimeMs};
-    while (mine.size() > kSessionsPerAccount) {
-        sessions_.erase(mine.front());
-        mine.pop_front();
-    }
-}
+void Service::AddSession(int64_t account, const std::string& digest) { shared_->sessions.Add(account, digest, Now()); }
 
-int64_t Service::RequireSession(const std::string& ticket) {
-    if (ticket.empty()) throw Refusal(ErrorCode::NotAuthenticated, "the call needs a session ticket; log in first");
-    auto it = sessions_.find(Sha256Hex(ticket));
-    if (it == sessions_.end()) throw Refusal(ErrorCode::NotAuthenticated, "the session ticket is not valid");
-    if (it->second.expires <= Now()) {
-        sessions_.erase(it);
-        throw Refusal(ErrorCode::NotAuthenticated, "the session has expired; log in again");
-    }
-    return it->second.account;
-}
+int64_t Service::RequireSession(const std::string& ticket) { return shared_->sessions.Require(ticket, Now()); }
 
 template <class Result, class Body>
 Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool writes, Body body) {
@@ -144,25 +134,30 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
     }
     try {
         const int64_t account = ticket ? RequireSession(*ticket) : 0;
+        if (writes && reader_)
+            throw std::logic_error(std::string(OperationName(op)) + " changes data but was sent to a reader");
         if (writes) {
             Database::Transaction tx(*db_);
             outcome.result = body(account);
             db_->ResetStatements();
+            std::unique_lock visible(shared_->visibility);
             tx.Commit();
+            statistics_.Committed();
         } else {
+            std::shared_lock visible(shared_->visibility);
             outcome.result = body(account);
         }
     } catch (const Refusal& refusal) {
-        if (writes) statistics_.ForgetRanks();  // the change was rolled back
+        statistics_.RolledBack();
         outcome.result.reset();
         outcome.error = refusal.error;
     } catch (const DatabaseError& e) {
-        if (writes) statistics_.ForgetRanks();
+        statistics_.RolledBack();
         outcome.result.reset();
         engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
         outcome.error = DatabaseFault(e);
     } catch (const std::exception& e) {  // the random source failing
-        if (writes) statistics_.ForgetRanks();
+        statistics_.RolledBack();
         outcome.result.reset();
         engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
         outcome.error = BackendError::Make(ErrorCode::InternalError, "the service failed to answer");

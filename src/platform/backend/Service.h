@@ -1,16 +1,17 @@
 // The embedded backend service: a SQLite file in the data folder, seeded once from the files
 // of assets/backend, answering every operation synchronously with its result or an error.
 // Every operation but the login needs the session ticket the login gave; every change runs
-// inside one transaction. One thread at a time (the client's worker, or a tool).
+// inside one transaction. One thread at a time (the client's worker, or a tool); a server
+// answers on several, through readers that share this service's sessions and leaderboards
+// (OpenReader, ServicePool).
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <string>
-#include <unordered_map>
 
 #include "platform/backend/Accounts.h"
 #include "platform/backend/AdPlacements.h"
@@ -20,8 +21,10 @@
 #include "platform/backend/Inventory.h"
 #include "platform/backend/Operation.h"
 #include "platform/backend/PlayerEvents.h"
+#include "platform/backend/RankBoards.h"
 #include "platform/backend/Records.h"
 #include "platform/backend/ServiceFiles.h"
+#include "platform/backend/Sessions.h"
 #include "platform/backend/Statistics.h"
 #include "platform/backend/TitleData.h"
 #include "platform/backend/UserData.h"
@@ -45,8 +48,8 @@ struct ServiceOptions {
 class Service {
 public:
     static constexpr const char* kFileName = ServiceFiles::kFileName;
-    static constexpr int64_t kSessionLifetimeMs = 24 * 3'600'000;
-    static constexpr size_t kSessionsPerAccount = 4;  // a fifth login ends the oldest session
+    static constexpr int64_t kSessionLifetimeMs = Sessions::kLifetimeMs;
+    static constexpr size_t kSessionsPerAccount = Sessions::kPerAccount;
 
     // Opens the file, or seeds a new one when there is none. A damaged file is moved aside
     // under a new name (logged) and replaced by its last good copy, or by a freshly seeded
@@ -66,6 +69,13 @@ public:
     // fails it, or that a statement found damaged, is replaced now, and the next opening
     // tells what became of it (DamagedFileMovedTo, RestoredCopyDay).
     static void Close(std::unique_ptr<Service> service);
+    // Another connection to this service's file, for the operations that change nothing,
+    // answering with this service's sessions and leaderboards; it may run on another thread
+    // while this one changes data. Nullptr with `error` when the file cannot be opened.
+    std::unique_ptr<Service> OpenReader(std::string& error);
+    // A reader found the file damaged (`why`): this service stops answering too, until
+    // ReplaceDamaged.
+    void NoteDamage(const std::string& why) { damage_ = why; }
 
     // Where a damaged file was moved at opening (or at the close before), if one was.
     const std::optional<std::string>& DamagedFileMovedTo() const { return damagedMovedTo_; }
@@ -118,12 +128,16 @@ public:
     PlayerEvents& playerEvents() { return playerEvents_; }
 
 private:
-    Service(std::unique_ptr<Database> db, const ServiceOptions& options);
-    static std::unique_ptr<Service> FromOpened(OpenedDatabase opened, const ServiceOptions& options);
-    struct Session {
-        int64_t account = 0;
-        int64_t expires = 0;
+    // What every connection of one service shares.
+    struct Shared {
+        Sessions sessions;
+        RankBoards boards;
+        // Held shared by a read, exclusively while a change is committed and reaches the rank
+        // indexes: a read never sees the indexes and the file disagree.
+        std::shared_mutex visibility;
     };
+    Service(std::unique_ptr<Database> db, const ServiceOptions& options, std::shared_ptr<Shared> shared);
+    static std::unique_ptr<Service> FromOpened(OpenedDatabase opened, const ServiceOptions& options);
     // Runs `body` (given the ticket's account) in a transaction; refusals and database faults
     // become the outcome's error, named after `op`.
     template <class Result, class Body>
@@ -135,7 +149,9 @@ private:
     int64_t RequireSession(const std::string& ticket);
     void AddSession(int64_t account, const std::string& digest);
 
+    std::shared_ptr<Shared> shared_;
     std::unique_ptr<Database> db_;
+    bool reader_ = false;  // opened by OpenReader: refuses to change data
     Accounts accounts_;
     TitleData titleData_;
     UserData userData_;
@@ -145,9 +161,6 @@ private:
     PlayerEvents playerEvents_;
     std::function<int64_t()> clock_;
     std::string titleId_;
-    std::unordered_map<std::string, Session> sessions_;  // by SHA-256 of the ticket
-    std::unordered_map<int64_t, std::deque<std::string>> sessionsOf_;  // each account's, oldest first
-    int64_t lastSweep_ = 0;
     std::string dataDir_, seedDir_;
     std::optional<std::string> damagedMovedTo_;
     std::optional<int> restoredCopyDay_;
