@@ -48,11 +48,12 @@ int64_t Service::Now() const { return clock_ ? clock_() : SystemNow(); }
 std::unique_ptr<Service> Service::Open(const ServiceOptions& options, std::string& error) {
     const int64_t now = options.clock ? options.clock() : SystemNow();
     std::optional<OpenedDatabase> opened = DatabaseFile(options.dataDir, options.seedDir).Open(now, error);
-    return opened ? FromOpened(std::move(*opened), options) : nullptr;
+    return opened ? FromOpened(std::move(*opened), options, std::make_shared<Shared>()) : nullptr;
 }
 
-std::unique_ptr<Service> Service::FromOpened(OpenedDatabase opened, const ServiceOptions& options) {
-    std::unique_ptr<Service> service(new Service(std::move(opened.db), options, std::make_shared<Shared>()));
+std::unique_ptr<Service> Service::FromOpened(OpenedDatabase opened, const ServiceOptions& options,
+                                             std::shared_ptr<Shared> shared) {
+    std::unique_ptr<Service> service(new Service(std::move(opened.db), options, std::move(shared)));
     service->damagedMovedTo_ = opened.damagedMovedTo;
     service->restoredCopyDay_ = opened.restoredCopyDay;
     service->seededAtOpen_ = opened.seeded;
@@ -87,8 +88,8 @@ bool Service::ReplaceDamaged(std::unique_ptr<Service>& service, std::string& err
     std::optional<OpenedDatabase> opened =
         DatabaseFile(options.dataDir, options.seedDir).Replace(damaged.damage_, damaged.Now(), error);
     if (!opened) return false;
-    std::unique_ptr<Service> replacement = FromOpened(std::move(*opened), options);
-    replacement->shared_ = damaged.shared_;  // the readers of a pool reopen on the replacement
+    // The sessions go on with the replacement, and the readers of a pool reopen on it.
+    std::unique_ptr<Service> replacement = FromOpened(std::move(*opened), options, damaged.shared_);
     replacement->shared_->boards.Forget();
     try {
         replacement->shared_->sessions.Retain(

@@ -28,6 +28,7 @@
 #include "platform/backend/Statistics.h"
 #include "platform/backend/TitleData.h"
 #include "platform/backend/UserData.h"
+#include "platform/backend/WriterFirstMutex.h"
 
 namespace backend {
 
@@ -73,9 +74,8 @@ public:
     // answering with this service's sessions and leaderboards; it may run on another thread
     // while this one changes data. Nullptr with `error` when the file cannot be opened.
     std::unique_ptr<Service> OpenReader(std::string& error);
-    // A reader found the file damaged (`why`): this service stops answering too, until
-    // ReplaceDamaged.
-    void NoteDamage(const std::string& why) { damage_ = why; }
+    // A reader found the file damaged: this service stops answering too, until ReplaceDamaged.
+    void NoteDamageOf(const Service& reader) { damage_ = reader.damage_; }
 
     // Where a damaged file was moved at opening (or at the close before), if one was.
     const std::optional<std::string>& DamagedFileMovedTo() const { return damagedMovedTo_; }
@@ -134,10 +134,11 @@ private:
         RankBoards boards;
         // Held shared by a read, exclusively while a change is committed and reaches the rank
         // indexes: a read never sees the indexes and the file disagree.
-        std::shared_mutex visibility;
+        WriterFirstMutex visibility;
     };
     Service(std::unique_ptr<Database> db, const ServiceOptions& options, std::shared_ptr<Shared> shared);
-    static std::unique_ptr<Service> FromOpened(OpenedDatabase opened, const ServiceOptions& options);
+    static std::unique_ptr<Service> FromOpened(OpenedDatabase opened, const ServiceOptions& options,
+                                               std::shared_ptr<Shared> shared);
     // Runs `body` (given the ticket's account) in a transaction; refusals and database faults
     // become the outcome's error, named after `op`.
     template <class Result, class Body>
