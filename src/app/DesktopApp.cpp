@@ -15,10 +15,12 @@
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
 #include "platform/audio/System.h"
 #include "platform/engine/Renderer.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/net/HttpClient.h"
 #include "services/CameraFit.h"
 #include "services/NotificationCenter.h"
 #include "platform/uikit/Root.h"
@@ -281,16 +283,65 @@ int DesktopApp::Loop() {
     return 0;
 }
 
+namespace {
+
+constexpr const char* kDesktopUsage = "usage: sandwell [--data-dir DIR] [--server URL|embedded [--server-ca FILE]]";
+// The server the window plays against, kept from one run to the next; "embedded" forgets it.
+constexpr const char* kServerUrlKey = "serverUrl";
+constexpr const char* kServerCaKey = "serverCa";
+constexpr const char* kEmbedded = "embedded";
+
+// The service this run uses: --server (kept for the next runs), else the kept one, else the
+// embedded service.
+OnlineOptions ChooseService(GameWorld& world, const ToolArgs& opts) {
+    if (auto url = opts.Get("--server")) {
+        if (*url == kEmbedded) {
+            world.prefs.DeleteKey(kServerUrlKey);
+            world.prefs.DeleteKey(kServerCaKey);
+        } else {
+            world.prefs.SetString(kServerUrlKey, *url);
+            world.prefs.SetString(kServerCaKey, opts.Get("--server-ca").value_or(""));
+        }
+    }
+    OnlineOptions online{world.dataDir(), world.dataDir()};
+    online.serverUrl = world.prefs.GetString(kServerUrlKey);
+    online.serverCa = world.prefs.GetString(kServerCaKey);
+    if (!online.serverUrl.empty()) engine::Log::Info("the game plays against the server " + online.serverUrl);
+    return online;
+}
+
+// A --server URL the game cannot use is a usage error, before anything opens.
+bool CheckServerFlags(const ToolArgs& opts) {
+    const auto url = opts.Get("--server");
+    if (!url && opts.Get("--server-ca")) {
+        std::fprintf(stderr, "sandwell: --server-ca goes with --server\n%s\n", kDesktopUsage);
+        return false;
+    }
+    std::string why;
+    if (url && *url != kEmbedded && !net::ServerUrl::Parse(*url, why)) {
+        std::fprintf(stderr, "sandwell: --server %s: %s\n%s\n", Quoted(*url).c_str(), why.c_str(), kDesktopUsage);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int RunDesktop(const std::vector<std::string>& args) {
-    const ToolArgs opts = ToolArgs::Parse(args, {"--data-dir"});
+    const ToolArgs opts = ToolArgs::Parse(args, {"--data-dir", "--server", "--server-ca"});
     if (opts.help) {
-        std::printf("usage: sandwell [--data-dir DIR]\n\nThe game in a window; see the README for the keys.\n");
+        std::printf("%s\n\nThe game in a window; see the README for the keys. --server URL plays against a\n"
+                    "`sandwell server`, and is kept for the next runs (--server embedded goes back to the\n"
+                    "game's own service); https checks the server's certificate, against --server-ca FILE\n"
+                    "if given.\n",
+                    kDesktopUsage);
         return 0;
     }
     if (!opts.error.empty()) {
-        std::fprintf(stderr, "sandwell: %s\nusage: sandwell [--data-dir DIR]\n", opts.error.c_str());
+        std::fprintf(stderr, "sandwell: %s\n%s\n", opts.error.c_str(), kDesktopUsage);
         return 2;
     }
+    if (!CheckServerFlags(opts)) return 2;
     // The data folder first: a second window on it (or a play tool holding it) is named, and
     // no window opens.
     engine::DataFolderLock lock;
@@ -314,11 +365,12 @@ int RunDesktop(const std::vector<std::string>& args) {
                      error.c_str());
         return 1;
     }
-    GameWorld world(worldOptions, OnlineOptions{worldOptions.dataDir, worldOptions.dataDir});
+    GameWorld world(worldOptions);
     if (!world.ok()) {
         std::fprintf(stderr, "sandwell: %s\n", world.error().c_str());
         return 1;
     }
+    world.ConnectOnline(ChooseService(world, opts));
     world.AskStoreSignIn();  // the player signs in to the store at the first run
     // Sound and rumble for the window only: the headless tools stay silent. Either falls
     // back to nothing by itself where no device opens.

@@ -116,17 +116,24 @@ GameWorld::~GameWorld() {
     if (setNetworkClock_) NetworkTime::GetInstance()->deviceClock = {};
 }
 
-// The embedded backend service and the store account of this machine, when there is a
-// folder for them.
+// The backend service (embedded, or a server's) and the store account of this machine,
+// when there is a folder for them.
 void GameWorld::ConnectOnline(const OnlineOptions& online) {
-    if (online.backendDir.empty() || backendClient) return;
-    backendClient = std::make_unique<backend::BackendClient>(backend::ServiceOptions{
-        online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, online.wallClock});
+    // With a server, the store account lives in the player's own folder only.
+    const std::string storeDir =
+        !online.storeDir.empty() ? online.storeDir : (online.serverUrl.empty() ? online.backendDir : std::string());
+    if (backendClient || storeDir.empty() || (online.backendDir.empty() && online.serverUrl.empty())) return;
+    if (!online.serverUrl.empty())
+        backendClient =
+            std::make_unique<backend::BackendClient>(backend::RemoteService{online.serverUrl, online.serverCa});
+    else
+        backendClient = std::make_unique<backend::BackendClient>(backend::ServiceOptions{
+            online.backendDir, resources.FullPath("backend"), build_settings::kBackendTitleId, online.wallClock});
     if (online.wallClock) {
         NetworkTime::GetInstance()->deviceClock = online.wallClock;
         setNetworkClock_ = true;
     }
-    storeSdk = std::make_unique<store::StoreSdk>(online.storeDir.empty() ? online.backendDir : online.storeDir);
+    storeSdk = std::make_unique<store::StoreSdk>(storeDir);
     // The store's sign-in step signs in as the store's nickname at once, unless the player is
     // asked (AskStoreSignIn).
     storeSdk->SetSignInPrompt([](const std::string& nickname, std::function<void(bool)> answer) {

@@ -54,6 +54,11 @@ struct OnlineOptions {
     // service's time and the device clock behind network time. Empty: the machine's clock.
     // It may be read from the service's worker thread.
     std::function<int64_t()> wallClock = {};
+    // A `sandwell server` to use instead of the embedded service (http:// or https://), and
+    // the certificate authorities https trusts (empty: the system's). The store account
+    // stays in storeDir (or backendDir).
+    std::string serverUrl = {};
+    std::string serverCa = {};
 };
 
 class GameWorld {
@@ -118,7 +123,8 @@ public:
     const std::string& dataDir() const { return dataDir_; }
 
     // Gives the world its online services (the constructor does when it is given folders);
-    // nothing happens when it has them already or `online` names no backend folder.
+    // nothing happens when it has them already, or `online` names neither a backend folder
+    // nor a server, or no folder for the store account.
     void ConnectOnline(const OnlineOptions& online);
     // Tests and the play tool, before ConnectOnline: scripts the ad network before the game
     // initialises it and loads its banner (a failed initialisation, a banner without fill).

@@ -224,6 +224,11 @@ bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const 
     const size_t begin = line.find_first_not_of(" \t", at);
     const size_t end = line.find_last_not_of(" \t\r");
     const std::string value = line.substr(begin, end + 1 - begin);
+    if (online_.backendDir.empty()) {
+        error = "'title-data' writes the service's store: with --server, give --backend DIR (the server's data "
+                "folder on this machine), or use `sandwell backend --data-dir DIR title-data set`";
+        return false;
+    }
     // The maker's hand on the service: a connection of its own, one transaction.
     std::string why;
     auto maker = backend::Service::Open(

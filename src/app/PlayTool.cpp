@@ -33,6 +33,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Utf8.h"
+#include "platform/net/HttpClient.h"
 #include "game/ItemSkillCtrl.h"
 #include "services/GameRoot.h"
 #include "services/SaveData.h"
@@ -42,12 +43,17 @@ namespace {
 using json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
-    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--clock TIME] [--script FILE|-]";
+    "usage: sandwell play [--seed S] [--data-dir DIR] [--backend DIR] [--clock TIME] [--script FILE|-]\n"
+    "                     [--server URL [--server-ca FILE]]";
 constexpr const char* kHelp =
     "Runs a game headless from a script, one command a line (# starts a comment), and prints\n"
     "every event and log line as JSON. Without --script it plays the demo game.\n"
     "--clock TIME (UTC, as 2027-01-02T15:59:30Z): the run's wall clock, the embedded backend's\n"
     "time and network time's, starts at TIME and moves only by the frames the script steps.\n"
+    "--server URL (http:// or https://): play against that `sandwell server` instead of the\n"
+    "embedded backend (https checks the server's certificate, against --server-ca FILE if given);\n"
+    "the store account stays in the data folder, and title-data writes the store of --backend DIR\n"
+    "(the server's data folder, on the server's machine), if given.\n"
     "\n"
     "  start normal|zen|daily|guide   frames N (0 to 100000)   move DX (-80 to 80)\n"
     "  rotate  hold  drop  fast  normal  rebirth  abandon (these two through their dialogs)\n"
@@ -425,7 +431,8 @@ std::string DemoFolder(const std::string& dataDir) {
 }  // namespace
 
 int RunPlay(const std::vector<std::string>& args) {
-    const ToolArgs opts = ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend", "--clock"});
+    const ToolArgs opts =
+        ToolArgs::Parse(args, {"--seed", "--script", "--data-dir", "--backend", "--clock", "--server", "--server-ca"});
     if (opts.help) {
         std::printf("%s\n\n%s%s%s%s", kUsage, kHelp, PlayOnlineCommands::kHelp, PlayUiCommands::kHelp,
                     PlayBoot::kHelp);
@@ -493,6 +500,19 @@ int RunPlay(const std::vector<std::string>& args) {
     }
 
     OnlineOptions online{options.dataDir, options.dataDir};
+    if (auto url = opts.Get("--server")) {
+        std::string why;
+        if (!net::ServerUrl::Parse(*url, why)) {
+            std::fprintf(stderr, "play: --server %s: %s\n%s\n", Quoted(*url).c_str(), why.c_str(), kUsage);
+            return 2;
+        }
+        online.serverUrl = *url;
+        online.serverCa = opts.Get("--server-ca").value_or("");
+        online.backendDir.clear();  // the maker's commands reach the server's store only through --backend
+    } else if (opts.Get("--server-ca")) {
+        std::fprintf(stderr, "play: --server-ca goes with --server\n%s\n", kUsage);
+        return 2;
+    }
     if (auto dir = opts.Get("--backend")) {
         online.backendDir = engine::Application::ResolveDataDir(*dir);
         if (online.backendDir.empty()) {

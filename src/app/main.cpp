@@ -8,6 +8,7 @@
 #include "app/BackendTool.h"
 #include "app/DesktopApp.h"
 #include "app/PlayTool.h"
+#include "app/ServerTool.h"
 #include "app/LevelTool.h"
 #include "app/SimTool.h"
 #include "app/UiPreviewTool.h"
@@ -16,7 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sandwell [--data-dir DIR]  (the game in a window)\n"
-    "       sandwell sim|play|level|backend|ui ... (headless tools; each takes --help)\n";
+    "       sandwell sim|play|level|backend|ui ... (headless tools; each takes --help)\n"
+    "       sandwell server --listen ADDR:PORT ... (the shared game service; takes --help)\n";
 
 int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
@@ -24,6 +26,7 @@ int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "play") return RunPlay({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "ui") return RunUi({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "backend") return RunBackend({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "server") return RunServer({args.begin() + 1, args.end()});
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("%s", kUsage);
         return 0;

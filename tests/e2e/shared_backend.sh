@@ -7,6 +7,7 @@ bin=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
+store=${SANDWELL_E2E_STORE:-shared}  # the service's folder (through with_server.sh: the server's)
 
 # A player: the sand spread over the floor, recoloured into one band that clears, then drops
 # until the well overflows and the rebirth is declined, so the game over submits the score.
@@ -41,9 +42,9 @@ done
 
 "$bin" backend --data-dir shared show accounts > accounts.json
 "$bin" backend --data-dir shared show leaderboard high_score_all_time > board.json
-python3 - "${#seeds[@]}" <<'PY'
+python3 - "${#seeds[@]}" "$store" <<'PY'
 import json, os, sys
-n = int(sys.argv[1])
+n, store = int(sys.argv[1]), sys.argv[2]
 accounts = json.load(open("accounts.json"))
 board = {r["DisplayName"]: r["StatValue"] for r in json.load(open("board.json"))["Leaderboard"]}
 names = sorted(a["DisplayName"] for a in accounts if a["DisplayName"].startswith("玩家"))
@@ -56,6 +57,6 @@ for k in range(n):
     assert board.get("玩家%d" % k) == end["score"], (k, end["score"], board)
     logs = [json.loads(l).get("log") for l in open("p%d.jsonl" % k)]
     assert "Successfully submitted high score" in logs, k
-assert not [f for f in os.listdir("shared") if "damaged" in f], os.listdir("shared")
+assert not [f for f in os.listdir(store) if "damaged" in f], os.listdir(store)
 PY
 echo "shared_backend ok"

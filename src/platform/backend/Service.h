@@ -20,6 +20,7 @@
 #include "platform/backend/DatabaseFile.h"
 #include "platform/backend/Inventory.h"
 #include "platform/backend/Operation.h"
+#include "platform/backend/Outcome.h"
 #include "platform/backend/PlayerEvents.h"
 #include "platform/backend/RankBoards.h"
 #include "platform/backend/Records.h"
@@ -31,13 +32,6 @@
 #include "platform/backend/WriterFirstMutex.h"
 
 namespace backend {
-
-template <class T>
-struct Outcome {
-    std::optional<T> result;
-    std::optional<BackendError> error;
-    bool ok() const { return result.has_value(); }
-};
 
 struct ServiceOptions {
     std::string dataDir;

@@ -1,0 +1,52 @@
+// The service as the HTTP server reaches it: one call (the operation its route names, the
+// session ticket of its header, its JSON body, the caller's address) in, one answer (HTTP
+// status and envelope) out. The body is decoded into the operation's request and the same
+// Service method the embedded client calls answers it, so both ways in share every rule.
+// This is the one place the server's threads enter the service; for now they enter one at a
+// time.
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+
+#include "platform/backend/Operation.h"
+#include "platform/backend/ServiceHost.h"
+
+namespace backend {
+
+struct EndpointCall {
+    Operation op = Operation::GetTime;
+    std::string ticket;  // "" for the login
+    std::string body;
+    std::string peer;  // the caller's address
+};
+
+struct EndpointAnswer {
+    int status = 200;
+    std::string body;
+};
+
+class ServiceEndpoint {
+public:
+    static constexpr size_t kMaxBodyBytes = 64 * 1024;
+    static constexpr int kMaxJsonDepth = 32;
+
+    // Opens (or seeds) the service's store in `options.dataDir`, as the embedded client does.
+    explicit ServiceEndpoint(ServiceOptions options) : host_(std::move(options)) {}
+
+    bool Ready() const { return host_.Ready(); }
+    std::string Error() const { return host_.Error(); }
+
+    EndpointAnswer Answer(const EndpointCall& call);
+    // For load balancers: whether the service is open; reads nothing, writes nothing.
+    EndpointAnswer Health() const;
+    // An answer that refuses the call with `error`.
+    static EndpointAnswer Refuse(const BackendError& error);
+
+private:
+    std::mutex mutex_;
+    ServiceHost host_;
+};
+
+}  // namespace backend
