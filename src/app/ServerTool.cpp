@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/FileClock.h"
 #include "app/ToolArgs.h"
@@ -130,7 +131,9 @@ int RunServer(const std::vector<std::string>& given) {
     backend::ServiceOptions service{
         dataDir, engine::Resources().FullPath("backend"), build_settings::kBackendTitleId, {}};
     if (clock) service.clock = [clock] { return clock->Now(); };
-    backend::ServiceEndpoint endpoint(service);
+    // Every handler thread may read at once; the changes take turns on the one writer.
+    options.handlerThreads = std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
+    backend::ServiceEndpoint endpoint(service, options.handlerThreads);
     if (!endpoint.Ready()) {
         std::fprintf(stderr, "server: cannot open the service in %s: %s\n", dataDir.c_str(),
                      endpoint.Error().c_str());

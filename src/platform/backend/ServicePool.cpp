@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/backend/ServiceHost.h"
 #include "platform/engine/Log.h"
 
 namespace backend {
@@ -78,18 +79,31 @@ void ServicePool::Repair() {
     }
     readers_.clear();
     std::string error;
-    if (writer_ && writer_->Damaged()) {
-        if (Service::ReplaceDamaged(writer_, error))
-            engine::Log::Warning("backend: the service's file was damaged and has been replaced");
-    } else if (!writer_) {
+    if (OpenWriter(error)) OpenReaders(error);
+    broken_ = readers_.empty();
+    if (!broken_) writer_->WarmBoards(writer_->Now());
+    std::lock_guard lock(errorMutex_);
+    error_ = broken_ ? error : std::string();
+}
+
+bool ServicePool::OpenWriter(std::string& error) {
+    if (writer_ && !writer_->Damaged()) return true;
+    if (writer_) {
+        if (!Service::ReplaceDamaged(writer_, error)) return false;
+    } else {
         writer_ = Service::Open(options_, error);
+        if (!writer_) return false;
     }
-    const bool writerReady = writer_ && !writer_->Damaged();
-    for (int i = 0; writerReady && i < readerCount_; ++i) {
+    if (std::optional<std::string> notice = ServiceHost::NoticeOf(*writer_)) engine::Log::Warning("backend: " + *notice);
+    return true;
+}
+
+void ServicePool::OpenReaders(std::string& error) {
+    for (int i = 0; i < readerCount_; ++i) {
         std::unique_ptr<Service> reader = writer_->OpenReader(error);
         if (!reader) {
             readers_.clear();
-            break;
+            return;
         }
         readers_.push_back(std::move(reader));
     }
@@ -98,10 +112,6 @@ void ServicePool::Repair() {
         for (const auto& reader : readers_) free_.push_back(reader.get());
     }
     readerFree_.notify_all();
-    broken_ = readers_.empty();
-    if (!broken_) writer_->WarmBoards(writer_->Now());
-    std::lock_guard lock(errorMutex_);
-    error_ = broken_ ? error : std::string();
 }
 
 std::string ServicePool::Error() const {

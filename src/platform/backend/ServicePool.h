@@ -41,6 +41,8 @@ public:
 private:
     // Opens what is missing and replaces a damaged file, with every call kept out.
     void Repair();
+    bool OpenWriter(std::string& error);
+    void OpenReaders(std::string& error);
     Service* TakeReader();
     void GiveBack(Service* reader);
 
