@@ -164,9 +164,18 @@ BENCHMARK(UnlockContainerItem)->Unit(benchmark::kMicrosecond)->Repetitions(5)->R
 
 void RewardAdActivity(benchmark::State& state) {
     World& w = TheWorld();
+    // The claim itself is measured, again and again: the placement's caps are lifted.
+    backend::Database::Transaction tx(w.service->database());
+    w.service->database()
+        .Prepare("UPDATE ad_placement_limits SET per_day = NULL, per_account = NULL WHERE placement_id = ?")
+        .BindAll(w.zen.PlacementId)
+        .Run();
+    w.service->database().ResetStatements();
+    tx.Commit();
     for (auto _ : state) {
         state.PauseTiming();
         w.service->ReportAdActivity(w.ticket, {w.zen.PlacementId, w.zen.RewardId, backend::AdActivity::Start});
+        w.service->ReportAdActivity(w.ticket, {w.zen.PlacementId, w.zen.RewardId, backend::AdActivity::End});
         state.ResumeTiming();
         auto outcome = w.service->RewardAdActivity(w.ticket, {w.zen.PlacementId, w.zen.RewardId});
         if (!outcome.ok()) state.SkipWithError(outcome.error->GenerateErrorReport().c_str());

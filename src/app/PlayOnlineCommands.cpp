@@ -294,6 +294,8 @@ bool PlayOnlineCommands::Daily(std::string& error) {
         return true;
     }
     world_.logic->levelData = level;
+    account.GameStartEvent({}, true, false);  // what the picking screen reports as it starts the game
+    account.CountPlayTimesStart();
     world_.logic->GameStart(Config::GameType::Daily, false);
     Report("daily", true, json{{"leftCount", account.player.leftCount}, {"level", level ? "backend" : "built-in"}});
     return true;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # sandwell play's rewarded videos and banner on the desktop ad network and the embedded
 # backend: a video watched to its end grants its items, a closed or failed one nothing, no
-# video after the wait, the gift without a video; a failed initialisation and a banner
-# without fill; the events and statistics the service stored.
+# video after the wait, the gift without a video (for the game just started); a failed
+# initialisation and a banner without fill; the events and statistics the service stored.
 set -euo pipefail
 bin=$(realpath "$1")
 tmp=$(mktemp -d)
@@ -14,7 +14,7 @@ clock=2027-06-15T04:00:00Z
 play() { "$bin" play --clock $clock --data-dir data --script - "$@"; }
 
 printf 'login\n' | play > /dev/null
-printf 'login\nframes 90\ndump ready.json\nad watch\nreward 10002\nad close\nframes 60\nreward 10002\nad fail 5001\nreward 10007\nad noload\nreward 10007\nreward 10006 now\ndump end.json\n' \
+printf 'login\nframes 90\ndump ready.json\nad watch\nreward 10002\nad close\nframes 60\nreward 10002\nad fail 5001\nreward 10007\nad noload\nreward 10007\ndaily\nreward 10006 now\ndump end.json\n' \
   | play > ads.jsonl
 "$bin" backend --data-dir data show events VORNE_AD > ad_events.json
 "$bin" backend --data-dir data show statistics > stats.txt || true

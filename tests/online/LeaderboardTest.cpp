@@ -167,16 +167,13 @@ TEST_F(Ranks, GiftAndZenUnlockFromTheStatistics) {
         Build();
         Register();
         SetTitleData("UnlockZenTime", c.unlockZenTime);
-        {
-            auto maker = Maker();
-            const std::string ticket = MakerLogin(*maker, TapId());
-            backend::UpdatePlayerStatisticsRequest r;
-            if (c.giftVideos) r.Statistics.push_back({AccountSDK::kNewGiftTimes, *c.giftVideos});
-            if (c.zenVideos) r.Statistics.push_back({AccountSDK::kUnlockZenTimes, *c.zenVideos});
-            if (!r.Statistics.empty()) {
-                ASSERT_TRUE(maker->UpdatePlayerStatistics(ticket, r).ok());
-            }
-        }
+        // The service raises these counters as it pays the videos; the maker sets them here.
+        Make([&](backend::Service& maker) {
+            const std::optional<backend::Account> account = maker.accounts().FindByCustomId(TapId());
+            ASSERT_TRUE(account);
+            if (c.giftVideos) maker.statistics().Update(account->id, AccountSDK::kNewGiftTimes, *c.giftVideos, now);
+            if (c.zenVideos) maker.statistics().Update(account->id, AccountSDK::kUnlockZenTimes, *c.zenVideos, now);
+        });
         Build();
         ASSERT_EQ(Login(), 0);
         EXPECT_EQ(account().player.haveNewGift, c.gift);

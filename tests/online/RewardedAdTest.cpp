@@ -186,10 +186,13 @@ TEST_F(RewardedAds, CompletionsOfTheMenu) {
 
 }
 
-// The game-over gift without a video: the reward at once, no view, no shown-video count.
+// The game-over gift without a video: the reward at once, no view, no shown-video count. It
+// is paid once for the game that started (the count the picking screen sends); a second
+// claim for that game stops at the error dialog.
 TEST_F(RewardedAds, GiftWithoutAVideo) {
     std::optional<Code> code;
     const int gifts = Held(20001);
+    account().CountPlayTimesStart();
     account().GetAdPlacementsImt(Config::newRewardDaily, [&](Code c) { code = c; });
     ASSERT_TRUE(Until([&] { return code.has_value(); }));
     EXPECT_EQ(*code, Code::Success);
@@ -199,6 +202,12 @@ TEST_F(RewardedAds, GiftWithoutAVideo) {
     EXPECT_EQ(Stat("count_ad_times"), std::nullopt);
     EXPECT_EQ(StartedViews("P10006"), 0);
     EXPECT_FALSE(account().loadingShown);
+    code.reset();
+    account().GetAdPlacementsImt(Config::newRewardDaily, [&](Code c) { code = c; });
+    ASSERT_TRUE(Until([&] { return account().dialog.has_value() && !account().loadingShown; }));
+    EXPECT_FALSE(code.has_value());
+    EXPECT_NE(account().dialog->text.find("/Client/RewardAdActivity"), std::string::npos) << account().dialog->text;
+    EXPECT_EQ(Held(20001), gifts + 2);
 }
 
 // Real networks send the reward before or after the close; the flow is the same.

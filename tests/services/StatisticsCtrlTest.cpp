@@ -239,10 +239,16 @@ TEST_F(StatisticsCtrlTest, CountersOfAResumedGameSaturate) {
     EXPECT_EQ(stats.matchComboTimes["0"], kMax);
     EXPECT_EQ(stats.matchComboBlockNum["0"], kMax);
     EXPECT_EQ(stats.useItemTimes, kMax);
+    engine::Log::Capture log;
     stats.GameEnd(true);
     EXPECT_EQ(stats.playtimeMin, kMax);
     EXPECT_EQ(stats.matchPreMinInt, 1);
-    EXPECT_EQ(service->Statistic("count_play_duration"), 2147483647);
+    // The play time is sent saturated, and the service keeps no game longer than a day.
+    EXPECT_EQ(service->Statistic("count_play_duration"), std::nullopt);
+    const auto texts = log.texts();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("count_play_duration: 2147483647") != std::string::npos;
+    }));
 }
 
 TEST_F(StatisticsCtrlTest, GameEndReportsAndSubmitsByMode) {

@@ -104,6 +104,7 @@ TEST_F(GameFlowTest, TheDailyGiftComesAbove10000PointsOncePerGame) {
     };
     for (const Case& c : {Case{true, 10000, 0}, Case{false, 50000, 0}, Case{true, 10001, 1}}) {
         world.statistics->gameGuid = "game-" + std::to_string(c.score) + (c.daily ? "d" : "n");
+        world.account.CountPlayTimesStart();  // as the picking screen starts each game
         UIManager::PushUI<UI_GameOverView>(false)->SetInfo(c.daily, c.score);
         ClaimEnds();  // the gift's reward screen comes first
         EXPECT_EQ(over().m_type->selectedIndex(), c.page) << c.score;
@@ -130,6 +131,7 @@ TEST_F(GameFlowTest, TheDailyGiftComesAbove10000PointsOncePerGame) {
     EXPECT_EQ(over().m_ComItem->m_LabelCount->text(), "4");
     // A claim that fails keeps the plain page.
     world.statistics->gameGuid = "another";
+    world.account.CountPlayTimesStart();
     world.backendClient->hooks().FailNext(backend::Operation::RewardAdActivity);
     over().SetInfo(true, 20000);
     ClaimEnds();

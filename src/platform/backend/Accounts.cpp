@@ -1,6 +1,7 @@
 #include "platform/backend/Accounts.h"
 
 #include "platform/backend/RandomId.h"
+#include "platform/engine/Utf8.h"
 
 namespace backend {
 
@@ -99,6 +100,7 @@ std::string Accounts::DisplayNameFault(const std::string& name) {
         const long cp = NextCodePoint(name, i);
         if (cp < 0) return "the name is not well-formed UTF-8 text";
         if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return "the name holds a control character";
+        if (engine::IsFormatCharacter(cp)) return "the name holds an invisible format character";
     }
     if (count < 3 || count > 25)
         return "the name has " + std::to_string(count) + " characters; 3 to 25 are allowed";

@@ -32,7 +32,7 @@ public:
     void SetDisplayName(int64_t id, const std::string& name);
 
     // Why the service refuses `name` as a display name, or empty when it is allowed: 3 to 25
-    // characters (UTF-8 code points), well-formed UTF-8, no control characters.
+    // characters (UTF-8 code points), well-formed UTF-8, no control or format characters.
     static std::string DisplayNameFault(const std::string& name);
 
 private:

@@ -18,6 +18,8 @@ const char* ErrorName(ErrorCode code) {
         case ErrorCode::AdActivityRefused: return "AdActivityRefused";
         case ErrorCode::ServiceUnavailable: return "ServiceUnavailable";
         case ErrorCode::InternalError: return "InternalError";
+        case ErrorCode::StatisticNotWritable: return "StatisticNotWritable";
+        case ErrorCode::LimitExceeded: return "LimitExceeded";
     }
     return "InternalError";
 }
@@ -33,6 +35,7 @@ int HttpCodeOf(ErrorCode code) {
         case ErrorCode::ContainerNotFound:
         case ErrorCode::ItemNotInCatalog:
         case ErrorCode::PlacementNotFound: return 404;
+        case ErrorCode::LimitExceeded: return 429;
         case ErrorCode::ServiceUnavailable: return 503;
         case ErrorCode::InternalError: return 500;
         default: return 400;

@@ -23,6 +23,8 @@ enum class ErrorCode {
     AdActivityRefused = 1012,
     ServiceUnavailable = 1013,
     InternalError = 1014,
+    StatisticNotWritable = 1020,  // the statistic is the service's own
+    LimitExceeded = 1021,         // a quota or a reward's cap is used up for now
 };
 
 const char* ErrorName(ErrorCode code);

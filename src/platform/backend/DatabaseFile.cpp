@@ -37,26 +37,31 @@ void Configure(Database& db) {
     db.Exec("PRAGMA synchronous = NORMAL");
 }
 
-// Files from before the header carried the application id get it now; a busy or full file
-// gets it at a later opening.
-void StampIfPossible(Database& db) {
-    try {
-        Database::Transaction tx(db);
-        StampSchema(db);
-        tx.Commit();
-    } catch (const DatabaseError& e) {
-        if (e.IsDamage()) throw;
-    }
+// A file of an earlier version gains what the later ones brought, with the rows their new
+// tables take from the seed files, in one transaction: it is used upgraded, or not at all.
+Verdict Upgrade(Database& db, const SchemaCheck& schema, const std::string& seedDir) {
+    std::string error;
+    const std::optional<SeedData> seed = SeedData::Load(seedDir, error);
+    if (!seed) return {Verdict::Kind::Unavailable, "its upgrade needs the seed files: " + error};
+    Database::Transaction tx(db);
+    UpgradeSchema(db, schema.version);
+    seed->AddMissingRules(db);
+    db.ResetStatements();
+    tx.Commit();
+    engine::Log::Info("backend: the database was brought from schema " + std::to_string(schema.version) +
+                      " to schema " + kSchemaVersion);
+    return {};
 }
 
-// The checks at opening: the header and the schema table, whatever the file's size.
-Verdict Check(Database& db) {
+// The checks at opening: the header and the schema table, whatever the file's size. A file
+// of an earlier version is upgraded.
+Verdict Check(Database& db, const std::string& seedDir) {
     try {
         const SchemaCheck schema = CheckSchema(db);
         if (schema.kind == SchemaCheck::Kind::Foreign) return {Verdict::Kind::Damaged, schema.why};
         if (schema.kind == SchemaCheck::Kind::Newer) return {Verdict::Kind::Unavailable, schema.why};
         Configure(db);
-        if (schema.kind == SchemaCheck::Kind::Unstamped) StampIfPossible(db);
+        if (schema.kind != SchemaCheck::Kind::Current) return Upgrade(db, schema, seedDir);
         return {};
     } catch (const DatabaseError& e) {
         return FromError(e);
@@ -123,7 +128,7 @@ std::optional<OpenedDatabase> DatabaseFile::Open(int64_t now, std::string& error
     OpenedDatabase opened;
     try {
         opened.db = Database::Open(path(), Database::Access::ReadWrite);
-        verdict = Check(*opened.db);
+        verdict = Check(*opened.db, seedDir_);
         if (verdict.kind == Verdict::Kind::Sound) TakeNote(*opened.db, opened);
     } catch (const DatabaseError& e) {
         verdict = FromError(e);
@@ -207,7 +212,7 @@ void DatabaseFile::RestoreCopy(const ServiceFiles::Copy& copy, const std::string
     // The copy was sound when it was taken; the disk may have damaged it since.
     auto db = Database::Open(temp, Database::Access::ReadWrite);
     const SchemaCheck schema = CheckSchema(*db);
-    if (schema.kind != SchemaCheck::Kind::Current && schema.kind != SchemaCheck::Kind::Unstamped)
+    if (schema.kind == SchemaCheck::Kind::Foreign || schema.kind == SchemaCheck::Kind::Newer)
         throw DatabaseError(schema.why, SQLITE_CORRUPT);
     if (const std::string problem = db->IntegrityProblem(); !problem.empty())
         throw DatabaseError(problem, SQLITE_CORRUPT);
@@ -242,7 +247,7 @@ std::unique_ptr<Database> DatabaseFile::OpenPlaced(std::string& error) {
     std::unique_ptr<Database> db;
     try {
         db = Database::Open(path(), Database::Access::ReadWrite);
-        verdict = Check(*db);
+        verdict = Check(*db, seedDir_);
     } catch (const DatabaseError& e) {
         verdict = FromError(e);
     }
@@ -267,7 +272,15 @@ std::unique_ptr<Database> DatabaseFile::OpenExisting(Database::Access access, st
             error = "the backend database " + path() + " cannot be used: " + schema.why;
             return nullptr;
         }
-        if (access == Database::Access::ReadWrite) db->Exec("PRAGMA synchronous = NORMAL");
+        if (access == Database::Access::ReadOnly) return db;  // an older file shows as it is
+        db->Exec("PRAGMA synchronous = NORMAL");
+        if (schema.kind != SchemaCheck::Kind::Current) {
+            const Verdict upgraded = Upgrade(*db, schema, seedDir_);
+            if (upgraded.kind != Verdict::Kind::Sound) {
+                error = "the backend database " + path() + " cannot be upgraded: " + upgraded.why;
+                return nullptr;
+            }
+        }
         return db;
     } catch (const DatabaseError& e) {
         error = "the backend database " + path() + (e.IsDamage() ? " is damaged: " : " cannot be opened: ") + e.what();

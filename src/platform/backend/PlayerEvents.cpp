@@ -19,6 +19,15 @@ bool IsEventName(const std::string& name) {
 
 }  // namespace
 
+void PlayerEvents::CheckRate(int64_t account, int64_t now) {
+    Statement& q = db_.Prepare("SELECT COUNT(*) FROM player_events WHERE account = ? AND server_ms > ?")
+                       .BindAll(account, now - 60'000);
+    const int64_t written = q.Step() ? q.Int(0) : 0;
+    q.Reset();
+    if (written >= kPerMinute)
+        throw Refusal(ErrorCode::LimitExceeded, "too many events in a minute; this one was not kept");
+}
+
 WriteEventResponse PlayerEvents::Write(int64_t account, const WritePlayerEventRequest& request, int64_t now) {
     if (!IsEventName(request.EventName))
         throw Refusal(ErrorCode::InvalidParams, "an event name has 1 to 64 letters, digits or '_'")

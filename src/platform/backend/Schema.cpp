@@ -1,14 +1,15 @@
 #include "platform/backend/Schema.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace backend {
 
 namespace {
 
-// This text is compared with the file's at every opening: changing it needs a new schema
-// version and a step that brings older files up to it.
+// The tables of version 1. A file's tables are compared with the text of its version at every
+// opening: a change is a new version, made of a step below that brings older files up to it.
 //
 // Leaderboards read player_statistics through player_statistics_rank: rank order is
 // (order_key = -value, updated_ms, account) ascending, so the best value comes first and a
@@ -90,6 +91,39 @@ CREATE TABLE player_events(
 CREATE INDEX player_events_name ON player_events(name, id);
 )sql";
 
+// What each later version adds to the one before, in order: kUpgrades[0] makes version 2.
+//
+// Version 2, the service's own rules over what clients send:
+// - statistic_client_limits: the statistics a client may send, and the range of each value it
+//   sends (a score, or a count's increment); a statistic without a row is the service's own.
+//   starts_game marks the count a game sends when it starts.
+// - ad_placement_limits: rewards per account and day, per account ever, and whether the
+//   placement pays without a video once per game the service saw start.
+// - unpaid_games: a game each player started that no such reward has paid for yet.
+// - signups: accounts made in the last minute, by the address they came from.
+// - the indexes that count an account's events of the last minute and its rewards of a day.
+constexpr const char* kUpgrades[] = {
+    R"sql(
+CREATE TABLE statistic_client_limits(
+  stat INTEGER PRIMARY KEY,
+  min_value INTEGER NOT NULL,
+  max_value INTEGER NOT NULL,
+  starts_game INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE ad_placement_limits(
+  placement_id TEXT PRIMARY KEY,
+  per_day INTEGER,
+  per_account INTEGER,
+  once_per_game_without_view INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE unpaid_games(account INTEGER PRIMARY KEY, started_ms INTEGER NOT NULL);
+CREATE TABLE signups(id INTEGER PRIMARY KEY, address TEXT NOT NULL, created_ms INTEGER NOT NULL);
+CREATE INDEX signups_address ON signups(address, created_ms);
+CREATE INDEX player_events_account ON player_events(account, server_ms);
+CREATE INDEX ad_views_rewarded ON ad_views(account, placement_id, rewarded_ms);
+)sql",
+};
+constexpr int64_t kVersions = 1 + static_cast<int64_t>(std::size(kUpgrades));
+static_assert(kVersions == kSchemaUserVersion, "every version after the first has its upgrade step");
+
 // One entry of the schema table: what it is, and SQLite's text of it.
 struct SchemaEntry {
     std::string kind, name, sql;
@@ -104,18 +138,30 @@ std::vector<SchemaEntry> ReadSchema(Database& db) {
     return entries;
 }
 
-const std::vector<SchemaEntry>& OurSchema() {
-    static const std::vector<SchemaEntry> entries = [] {
-        auto db = Database::InMemory();
-        db->Exec(kTables);
-        return ReadSchema(*db);
-    }();
-    return entries;
+// Runs the steps that make `version` from the version before it, up to `to`.
+void RunSteps(Database& db, int64_t from, int64_t to) {
+    for (int64_t version = from + 1; version <= to; ++version) db.Exec(kUpgrades[version - 2]);
 }
 
-// What the first entry that differs from ours is, or empty when none does.
-std::string SchemaDifference(const std::vector<SchemaEntry>& found) {
-    const std::vector<SchemaEntry>& ours = OurSchema();
+// The schema table of a file made at `version` (1 to the current one).
+const std::vector<SchemaEntry>& SchemaAt(int64_t version) {
+    static const std::vector<std::vector<SchemaEntry>> versions = [] {
+        std::vector<std::vector<SchemaEntry>> all;
+        auto db = Database::InMemory();
+        db->Exec(kTables);
+        all.push_back(ReadSchema(*db));
+        for (int64_t v = 2; v <= kVersions; ++v) {
+            RunSteps(*db, v - 1, v);
+            all.push_back(ReadSchema(*db));
+        }
+        return all;
+    }();
+    return versions.at(static_cast<size_t>(version - 1));
+}
+
+// What the first entry that differs from those of `version` is, or empty when none does.
+std::string SchemaDifference(const std::vector<SchemaEntry>& found, int64_t version) {
+    const std::vector<SchemaEntry>& ours = SchemaAt(version);
     for (size_t i = 0; i < found.size() || i < ours.size(); ++i) {
         if (i < found.size() && i < ours.size() && found[i] == ours[i]) continue;
         if (i >= found.size()) return "the " + ours[i].kind + " " + ours[i].name + " is missing";
@@ -141,11 +187,35 @@ std::string MetaVersion(Database& db) {
     }
 }
 
+// A file whose header says it is ours at `version`, or (unstamped) one from before the header
+// said so, whose version is the meta table's: its tables must be those of that version.
+SchemaCheck CheckOurs(Database& db, int64_t version, bool stamped) {
+    using Kind = SchemaCheck::Kind;
+    const std::string meta = MetaVersion(db);
+    if (!stamped) {
+        for (int64_t v = 1; v <= kVersions; ++v)
+            if (meta == std::to_string(v)) version = v;
+    }
+    if (meta != std::to_string(version))
+        return {Kind::Foreign, "its meta table holds no schema version " + std::to_string(version)};
+    if (std::string difference = SchemaDifference(ReadSchema(db), version); !difference.empty())
+        return {Kind::Foreign, "its tables are not the service's: " + difference};
+    if (!stamped) return {Kind::Unstamped, {}, version};
+    return {version == kSchemaUserVersion ? Kind::Current : Kind::Older, {}, version};
+}
+
 }  // namespace
 
 void CreateSchema(Database& db) {
     db.Exec(kTables);
+    RunSteps(db, 1, kVersions);
     db.Prepare("INSERT INTO meta(key, value) VALUES('schema_version', ?)").BindAll(kSchemaVersion).Run();
+    StampSchema(db);
+}
+
+void UpgradeSchema(Database& db, int64_t from) {
+    RunSteps(db, from, kVersions);
+    db.Prepare("UPDATE meta SET value = ? WHERE key = 'schema_version'").BindAll(kSchemaVersion).Run();
     StampSchema(db);
 }
 
@@ -160,20 +230,16 @@ SchemaCheck CheckSchema(Database& db) {
     const int64_t version = db.PragmaInt("user_version");
     if (application != kApplicationId && application != 0)
         return {Kind::Foreign, "it is another program's file (application id " + std::to_string(application) + ")"};
-    if (application == kApplicationId && version != kSchemaUserVersion) {
+    if (application == 0) return CheckOurs(db, 0, false);
+    if (version > kSchemaUserVersion) {
         // A later game records its version in the meta table as well; a header that
         // disagrees with the table was damaged.
-        if (version > kSchemaUserVersion && MetaVersion(db) == std::to_string(version))
-            return {Kind::Newer,
-                    "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
+        if (MetaVersion(db) == std::to_string(version))
+            return {Kind::Newer, "it was written by a newer version of the game (schema " + std::to_string(version) + ")"};
         return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
     }
-    if (std::string difference = SchemaDifference(ReadSchema(db)); !difference.empty())
-        return {Kind::Foreign, "its tables are not the service's: " + difference};
-    if (MetaVersion(db) != kSchemaVersion)
-        return {Kind::Foreign, "its meta table holds no schema version " + std::string(kSchemaVersion)};
-    // A file from before the header carried the application id and the version.
-    return {application == kApplicationId ? Kind::Current : Kind::Unstamped, {}};
+    if (version < 1) return {Kind::Foreign, "its schema version " + std::to_string(version) + " is unknown"};
+    return CheckOurs(db, version, true);
 }
 
 }  // namespace backend

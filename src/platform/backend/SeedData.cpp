@@ -115,8 +115,20 @@ void LoadStatistics(const std::filesystem::path& dir, SeedData& seed) {
             if (def.resetUtcOffsetHours < -12 || def.resetUtcOffsetHours > 14)
                 throw SeedFault(where + ": statistic " + def.name + " has an offset beyond -12..14 h");
         }
+        if (row.contains("client")) {
+            const json& c = Member(row, "client", &json::is_object, where);
+            ClientLimit limit{Int(c, "min", where), Int(c, "max", where), false};
+            if (c.contains("startsGame")) limit.startsGame = Member(c, "startsGame", &json::is_boolean, where).get<bool>();
+            if (limit.min > limit.max) throw SeedFault(where + ": statistic " + def.name + " has min above max");
+            seed.clientLimits[def.name] = limit;
+        }
         seed.statistics.push_back(std::move(def));
     }
+}
+
+std::optional<int32_t> OptionalInt(const json& obj, const char* name, const std::string& where) {
+    if (!obj.contains(name)) return std::nullopt;
+    return Int(obj, name, where);
 }
 
 void LoadPlacements(const std::filesystem::path& dir, SeedData& seed) {
@@ -137,6 +149,10 @@ void LoadPlacements(const std::filesystem::path& dir, SeedData& seed) {
             p.statistic = Str(s, "name", where);
             p.statisticValue = Int(s, "value", where);
         }
+        p.perDay = OptionalInt(row, "perDay", where);
+        p.perAccount = OptionalInt(row, "perAccount", where);
+        if (row.contains("oncePerGameWithoutView"))
+            p.oncePerGameWithoutView = Member(row, "oncePerGameWithoutView", &json::is_boolean, where).get<bool>();
         seed.placements.push_back(std::move(p));
     }
 }
@@ -178,6 +194,12 @@ void CheckReferences(const std::filesystem::path& dir, const SeedData& seed) {
                             " repeats a placement or reward id");
     }
     for (const auto& [id, count] : seed.startingItems) needItem(id, "new_account.json");
+    const bool startMarked = std::any_of(seed.clientLimits.begin(), seed.clientLimits.end(),
+                                         [](const auto& limit) { return limit.second.startsGame; });
+    for (const AdPlacementSeed& p : seed.placements)
+        if (p.oncePerGameWithoutView && !startMarked)
+            throw SeedFault((dir / "ad_placements.json").string() + ": placement " + p.placementId +
+                            " pays once per game, but no statistic of statistics.json marks a game's start");
 }
 
 }  // namespace
@@ -232,6 +254,21 @@ void SeedData::WriteTo(Database& db) const {
     for (size_t i = 0; i < startingItems.size(); ++i)
         db.Prepare("INSERT INTO starting_items(position, item_id, count) VALUES(?, ?, ?)")
             .BindAll(static_cast<int64_t>(i), startingItems[i].first, startingItems[i].second)
+            .Run();
+    AddMissingRules(db);
+}
+
+void SeedData::AddMissingRules(Database& db) const {
+    for (const auto& [name, limit] : clientLimits)
+        db.Prepare("INSERT OR IGNORE INTO statistic_client_limits(stat, min_value, max_value, starts_game) "
+                   "SELECT id, ?, ?, ? FROM statistics WHERE name = ?")
+            .BindAll(limit.min, limit.max, limit.startsGame ? 1 : 0, name)
+            .Run();
+    for (const AdPlacementSeed& p : placements)
+        db.Prepare("INSERT OR IGNORE INTO ad_placement_limits(placement_id, per_day, per_account, "
+                   "once_per_game_without_view) SELECT placement_id, ?, ?, ? FROM ad_placements WHERE placement_id = ?")
+            .BindAll(std::optional<int64_t>(p.perDay), std::optional<int64_t>(p.perAccount),
+                     p.oncePerGameWithoutView ? 1 : 0, p.placementId)
             .Run();
 }
 

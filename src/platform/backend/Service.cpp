@@ -35,9 +35,12 @@ Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options, st
       titleData_(*db_),
       userData_(*db_),
       statistics_(*db_, shared_->boards),
+      clientStatistics_(*db_),
       inventory_(*db_),
-      adPlacements_(*db_, inventory_, statistics_),
+      unpaidGames_(*db_),
+      adPlacements_(*db_, inventory_, statistics_, unpaidGames_),
       playerEvents_(*db_),
+      signups_(*db_),
       clock_(options.clock),
       titleId_(options.titleId),
       dataDir_(options.dataDir),
@@ -193,7 +196,7 @@ void Service::WarmBoards(int64_t now) {
     db_->ResetStatements();
 }
 
-Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request) {
+Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request, const Caller& caller) {
     int64_t accountId = 0;
     Outcome<LoginResult> outcome = Run<LoginResult>(Operation::LoginWithCustomID, nullptr, true, [&](int64_t) {
         if (request.TitleId != titleId_) throw Refusal(ErrorCode::InvalidTitleId, "the title id is not this service's");
@@ -205,6 +208,10 @@ Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& 
         if (!account) {
             if (!request.CreateAccount)
                 throw Refusal(ErrorCode::AccountNotFound, "no account has this custom id");
+            if (!caller.OnThisMachine()) {
+                signups_.Check(caller.address, now);
+                signups_.Record(caller.address, now);
+            }
             account = accounts_.Create(request.CustomId, now);
             inventory_.GrantStartingItems(account->id, now);
             result.NewlyCreated = true;
@@ -225,7 +232,7 @@ Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& 
 }
 
 Outcome<UpdateUserTitleDisplayNameResult> Service::UpdateUserTitleDisplayName(
-    const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request) {
+    const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request, const Caller&) {
     return Run<UpdateUserTitleDisplayNameResult>(Operation::UpdateUserTitleDisplayName, &ticket, true, [&](int64_t account) {
         if (const std::string fault = Accounts::DisplayNameFault(request.DisplayName); !fault.empty())
             throw Refusal(ErrorCode::NameNotAllowed, "the display name is not allowed").Detail("DisplayName", fault);
@@ -234,44 +241,54 @@ Outcome<UpdateUserTitleDisplayNameResult> Service::UpdateUserTitleDisplayName(
     });
 }
 
-Outcome<GetTitleDataResult> Service::GetTitleData(const std::string& ticket, const GetTitleDataRequest& request) {
+Outcome<GetTitleDataResult> Service::GetTitleData(const std::string& ticket, const GetTitleDataRequest& request,
+                                                  const Caller&) {
     return Run<GetTitleDataResult>(Operation::GetTitleData, &ticket, false,
                                    [&](int64_t) { return GetTitleDataResult{titleData_.Get(request.Keys)}; });
 }
 
-Outcome<GetTimeResult> Service::GetTime(const std::string& ticket, const GetTimeRequest&) {
+Outcome<GetTimeResult> Service::GetTime(const std::string& ticket, const GetTimeRequest&, const Caller&) {
     return Run<GetTimeResult>(Operation::GetTime, &ticket, false, [&](int64_t) { return GetTimeResult{Now()}; });
 }
 
-Outcome<GetUserDataResult> Service::GetUserData(const std::string& ticket, const GetUserDataRequest& request) {
+Outcome<GetUserDataResult> Service::GetUserData(const std::string& ticket, const GetUserDataRequest& request,
+                                                const Caller&) {
     return Run<GetUserDataResult>(Operation::GetUserData, &ticket, false,
                                   [&](int64_t account) { return userData_.Get(account, request.Keys); });
 }
 
-Outcome<UpdateUserDataResult> Service::UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request) {
+Outcome<UpdateUserDataResult> Service::UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request,
+                                                      const Caller&) {
     return Run<UpdateUserDataResult>(Operation::UpdateUserData, &ticket, true,
                                      [&](int64_t account) { return userData_.Update(account, request, Now()); });
 }
 
 Outcome<UpdatePlayerStatisticsResult> Service::UpdatePlayerStatistics(const std::string& ticket,
-                                                                      const UpdatePlayerStatisticsRequest& request) {
+                                                                      const UpdatePlayerStatisticsRequest& request,
+                                                                      const Caller&) {
     return Run<UpdatePlayerStatisticsResult>(Operation::UpdatePlayerStatistics, &ticket, true, [&](int64_t account) {
         if (request.Statistics.empty() || request.Statistics.size() > 25)
             throw Refusal(ErrorCode::InvalidParams, "an update carries 1 to 25 statistics");
         const int64_t now = Now();
-        for (const StatisticUpdate& s : request.Statistics) statistics_.Update(account, s.StatisticName, s.Value, now);
+        for (const StatisticUpdate& s : request.Statistics) {
+            const bool startsGame = clientStatistics_.Check(s.StatisticName, s.Value);
+            statistics_.Update(account, s.StatisticName, s.Value, now);
+            if (startsGame) unpaidGames_.Started(account, now);
+        }
         return UpdatePlayerStatisticsResult{};
     });
 }
 
 Outcome<GetPlayerStatisticsResult> Service::GetPlayerStatistics(const std::string& ticket,
-                                                                const GetPlayerStatisticsRequest& request) {
+                                                                const GetPlayerStatisticsRequest& request,
+                                                                const Caller&) {
     return Run<GetPlayerStatisticsResult>(Operation::GetPlayerStatistics, &ticket, false, [&](int64_t account) {
         return GetPlayerStatisticsResult{statistics_.Get(account, request.StatisticNames, Now())};
     });
 }
 
-Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request) {
+Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request,
+                                                      const Caller&) {
     return Run<GetLeaderboardResult>(Operation::GetLeaderboard, &ticket, false, [&](int64_t) {
         const int32_t max = request.MaxResultsCount.value_or(10);
         CheckRange(max, 1, 100, "MaxResultsCount");
@@ -281,26 +298,30 @@ Outcome<GetLeaderboardResult> Service::GetLeaderboard(const std::string& ticket,
 }
 
 Outcome<GetLeaderboardAroundPlayerResult> Service::GetLeaderboardAroundPlayer(
-    const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request) {
-    return Run<GetLeaderboardAroundPlayerResult>(Operation::GetLeaderboardAroundPlayer, &ticket, false,
-                                                 [&](int64_t account) {
-        const int32_t max = request.MaxResultsCount.value_or(kDefaultAroundPlayer);
-        CheckRange(max, 1, 100, "MaxResultsCount");
-        return statistics_.Around(account, request.StatisticName, max, Now());
+    const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request, const Caller&) {
+    return Run<GetLeaderboardAroundPlayerResult>(
+        Operation::GetLeaderboardAroundPlayer, &ticket, false, [&](int64_t account) {
+            const int32_t max = request.MaxResultsCount.value_or(kDefaultAroundPlayer);
+            CheckRange(max, 1, 100, "MaxResultsCount");
+            return statistics_.Around(account, request.StatisticName, max, Now());
+        });
+}
+
+Outcome<GetUserInventoryResult> Service::GetUserInventory(const std::string& ticket, const GetUserInventoryRequest&,
+                                                          const Caller&) {
+    return Run<GetUserInventoryResult>(Operation::GetUserInventory, &ticket, false, [&](int64_t account) {
+        return GetUserInventoryResult{inventory_.List(account), {}};
     });
 }
 
-Outcome<GetUserInventoryResult> Service::GetUserInventory(const std::string& ticket, const GetUserInventoryRequest&) {
-    return Run<GetUserInventoryResult>(Operation::GetUserInventory, &ticket, false,
-                                       [&](int64_t account) { return GetUserInventoryResult{inventory_.List(account), {}}; });
-}
-
-Outcome<ConsumeItemResult> Service::ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request) {
+Outcome<ConsumeItemResult> Service::ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request,
+                                                const Caller&) {
     return Run<ConsumeItemResult>(Operation::ConsumeItem, &ticket, true,
                                   [&](int64_t account) { return inventory_.Consume(account, request); });
 }
 
-Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request) {
+Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request,
+                                                  const Caller&) {
     return Run<ConsumeItemsResult>(Operation::ConsumeItems, &ticket, true, [&](int64_t account) {
         ConsumeItemsResult result{inventory_.ConsumeAll(account, request.Items), std::nullopt};
         if (!request.Data.empty())
@@ -310,26 +331,29 @@ Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, con
 }
 
 Outcome<UnlockContainerItemResult> Service::UnlockContainerItem(const std::string& ticket,
-                                                                const UnlockContainerItemRequest& request) {
+                                                                const UnlockContainerItemRequest& request,
+                                                                const Caller&) {
     return Run<UnlockContainerItemResult>(Operation::UnlockContainerItem, &ticket, true, [&](int64_t account) {
         return inventory_.UnlockByItem(account, request.ContainerItemId, Now());
     });
 }
 
 Outcome<UnlockContainerItemResult> Service::UnlockContainerInstance(const std::string& ticket,
-                                                                    const UnlockContainerInstanceRequest& request) {
+                                                                    const UnlockContainerInstanceRequest& request,
+                                                                    const Caller&) {
     return Run<UnlockContainerItemResult>(Operation::UnlockContainerInstance, &ticket, true, [&](int64_t account) {
         return inventory_.UnlockByInstance(account, request.ContainerItemInstanceId, Now());
     });
 }
 
-Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request) {
+Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request,
+                                                        const Caller&) {
     return Run<GetAdPlacementsResult>(Operation::GetAdPlacements, &ticket, false,
-                                      [&](int64_t) { return adPlacements_.ForAdUnit(request.AppId); });
+                                      [&](int64_t account) { return adPlacements_.ForAdUnit(account, request.AppId, Now()); });
 }
 
 Outcome<ReportAdActivityResult> Service::ReportAdActivity(const std::string& ticket,
-                                                          const ReportAdActivityRequest& request) {
+                                                          const ReportAdActivityRequest& request, const Caller&) {
     return Run<ReportAdActivityResult>(Operation::ReportAdActivity, &ticket, true, [&](int64_t account) {
         adPlacements_.Report(account, request, Now());
         return ReportAdActivityResult{};
@@ -337,14 +361,18 @@ Outcome<ReportAdActivityResult> Service::ReportAdActivity(const std::string& tic
 }
 
 Outcome<RewardAdActivityResult> Service::RewardAdActivity(const std::string& ticket,
-                                                          const RewardAdActivityRequest& request) {
+                                                          const RewardAdActivityRequest& request, const Caller&) {
     return Run<RewardAdActivityResult>(Operation::RewardAdActivity, &ticket, true,
                                        [&](int64_t account) { return adPlacements_.Reward(account, request, Now()); });
 }
 
-Outcome<WriteEventResponse> Service::WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request) {
-    return Run<WriteEventResponse>(Operation::WritePlayerEvent, &ticket, true,
-                                   [&](int64_t account) { return playerEvents_.Write(account, request, Now()); });
+Outcome<WriteEventResponse> Service::WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request,
+                                                      const Caller& caller) {
+    return Run<WriteEventResponse>(Operation::WritePlayerEvent, &ticket, true, [&](int64_t account) {
+        const int64_t now = Now();
+        if (!caller.OnThisMachine()) playerEvents_.CheckRate(account, now);
+        return playerEvents_.Write(account, request, now);
+    });
 }
 
 }  // namespace backend

@@ -16,6 +16,8 @@
 #include "platform/backend/Accounts.h"
 #include "platform/backend/AdPlacements.h"
 #include "platform/backend/BackendError.h"
+#include "platform/backend/Caller.h"
+#include "platform/backend/ClientStatistics.h"
 #include "platform/backend/Database.h"
 #include "platform/backend/DatabaseFile.h"
 #include "platform/backend/Inventory.h"
@@ -26,8 +28,10 @@
 #include "platform/backend/Records.h"
 #include "platform/backend/ServiceFiles.h"
 #include "platform/backend/Sessions.h"
+#include "platform/backend/Signups.h"
 #include "platform/backend/Statistics.h"
 #include "platform/backend/TitleData.h"
+#include "platform/backend/UnpaidGames.h"
 #include "platform/backend/UserData.h"
 #include "platform/backend/WriterFirstMutex.h"
 
@@ -85,32 +89,53 @@ public:
     void WarmBoards(int64_t now);
     int64_t Now() const;
 
-    Outcome<LoginResult> LoginWithCustomID(const LoginWithCustomIDRequest& request);
+    // The operations. `caller` is who sends the call, as the way in saw it (Caller.h); the
+    // embedded service's calls are local.
+    Outcome<LoginResult> LoginWithCustomID(const LoginWithCustomIDRequest& request,
+                                           const Caller& caller = Caller::Local());
     Outcome<UpdateUserTitleDisplayNameResult> UpdateUserTitleDisplayName(
-        const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request);
-    Outcome<GetTitleDataResult> GetTitleData(const std::string& ticket, const GetTitleDataRequest& request);
-    Outcome<GetTimeResult> GetTime(const std::string& ticket, const GetTimeRequest& request);
-    Outcome<GetUserDataResult> GetUserData(const std::string& ticket, const GetUserDataRequest& request);
-    Outcome<UpdateUserDataResult> UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request);
+        const std::string& ticket, const UpdateUserTitleDisplayNameRequest& request,
+        const Caller& caller = Caller::Local());
+    Outcome<GetTitleDataResult> GetTitleData(const std::string& ticket, const GetTitleDataRequest& request,
+                                             const Caller& caller = Caller::Local());
+    Outcome<GetTimeResult> GetTime(const std::string& ticket, const GetTimeRequest& request,
+                                   const Caller& caller = Caller::Local());
+    Outcome<GetUserDataResult> GetUserData(const std::string& ticket, const GetUserDataRequest& request,
+                                           const Caller& caller = Caller::Local());
+    Outcome<UpdateUserDataResult> UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request,
+                                                 const Caller& caller = Caller::Local());
     Outcome<UpdatePlayerStatisticsResult> UpdatePlayerStatistics(const std::string& ticket,
-                                                                 const UpdatePlayerStatisticsRequest& request);
+                                                                 const UpdatePlayerStatisticsRequest& request,
+                                                                 const Caller& caller = Caller::Local());
     Outcome<GetPlayerStatisticsResult> GetPlayerStatistics(const std::string& ticket,
-                                                           const GetPlayerStatisticsRequest& request);
-    Outcome<GetLeaderboardResult> GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request);
+                                                           const GetPlayerStatisticsRequest& request,
+                                                           const Caller& caller = Caller::Local());
+    Outcome<GetLeaderboardResult> GetLeaderboard(const std::string& ticket, const GetLeaderboardRequest& request,
+                                                 const Caller& caller = Caller::Local());
     Outcome<GetLeaderboardAroundPlayerResult> GetLeaderboardAroundPlayer(
-        const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request);
-    Outcome<GetUserInventoryResult> GetUserInventory(const std::string& ticket, const GetUserInventoryRequest& request);
-    Outcome<ConsumeItemResult> ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request);
+        const std::string& ticket, const GetLeaderboardAroundPlayerRequest& request,
+        const Caller& caller = Caller::Local());
+    Outcome<GetUserInventoryResult> GetUserInventory(const std::string& ticket, const GetUserInventoryRequest& request,
+                                                     const Caller& caller = Caller::Local());
+    Outcome<ConsumeItemResult> ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request,
+                                           const Caller& caller = Caller::Local());
     // All of the request's items and its user data in one transaction, or nothing.
-    Outcome<ConsumeItemsResult> ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request);
+    Outcome<ConsumeItemsResult> ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request,
+                                             const Caller& caller = Caller::Local());
     Outcome<UnlockContainerItemResult> UnlockContainerItem(const std::string& ticket,
-                                                           const UnlockContainerItemRequest& request);
+                                                           const UnlockContainerItemRequest& request,
+                                                           const Caller& caller = Caller::Local());
     Outcome<UnlockContainerItemResult> UnlockContainerInstance(const std::string& ticket,
-                                                               const UnlockContainerInstanceRequest& request);
-    Outcome<GetAdPlacementsResult> GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request);
-    Outcome<ReportAdActivityResult> ReportAdActivity(const std::string& ticket, const ReportAdActivityRequest& request);
-    Outcome<RewardAdActivityResult> RewardAdActivity(const std::string& ticket, const RewardAdActivityRequest& request);
-    Outcome<WriteEventResponse> WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request);
+                                                               const UnlockContainerInstanceRequest& request,
+                                                               const Caller& caller = Caller::Local());
+    Outcome<GetAdPlacementsResult> GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request,
+                                                   const Caller& caller = Caller::Local());
+    Outcome<ReportAdActivityResult> ReportAdActivity(const std::string& ticket, const ReportAdActivityRequest& request,
+                                                     const Caller& caller = Caller::Local());
+    Outcome<RewardAdActivityResult> RewardAdActivity(const std::string& ticket, const RewardAdActivityRequest& request,
+                                                     const Caller& caller = Caller::Local());
+    Outcome<WriteEventResponse> WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request,
+                                                 const Caller& caller = Caller::Local());
 
     // The parts, for the maker's tool (which changes them inside its own transactions).
     Database& database() { return *db_; }
@@ -151,9 +176,12 @@ private:
     TitleData titleData_;
     UserData userData_;
     Statistics statistics_;
+    ClientStatistics clientStatistics_;
     Inventory inventory_;
+    UnpaidGames unpaidGames_;
     AdPlacements adPlacements_;
     PlayerEvents playerEvents_;
+    Signups signups_;
     std::function<int64_t()> clock_;
     std::string titleId_;
     std::string dataDir_, seedDir_;

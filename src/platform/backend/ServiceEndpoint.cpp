@@ -52,59 +52,59 @@ Outcome<Json> Decoded(const Json& body, Answer answer) {
 }
 
 template <class Request, class Result>
-Outcome<Json> Call(Outcome<Result> (Service::*method)(const std::string&, const Request&),
-                   Service& service, const std::string& ticket, const Json& body) {
-    return Decoded<Request>(
-        body, [&](const Request& request) { return (service.*method)(ticket, request); });
+Outcome<Json> Call(Outcome<Result> (Service::*method)(const std::string&, const Request&, const Caller&),
+                   Service& service, const EndpointCall& call, const Json& body) {
+    return Decoded<Request>(body, [&](const Request& request) {
+        return (service.*method)(call.ticket, request, Caller::Remote(call.peer));
+    });
 }
 
-Outcome<Json> Login(Service& service, const Json& body) {
+Outcome<Json> Login(Service& service, const EndpointCall& call, const Json& body) {
     return Decoded<LoginWithCustomIDRequest>(body, [&](const LoginWithCustomIDRequest& request) {
-        return service.LoginWithCustomID(request);
+        return service.LoginWithCustomID(request, Caller::Remote(call.peer));
     });
 }
 
 Outcome<Json> Dispatch(Service& s, const EndpointCall& call, const Json& body) {
-    const std::string& t = call.ticket;
     switch (call.op) {
         case Operation::LoginWithCustomID:
-            return Login(s, body);
+            return Login(s, call, body);
         case Operation::UpdateUserTitleDisplayName:
-            return Call(&Service::UpdateUserTitleDisplayName, s, t, body);
+            return Call(&Service::UpdateUserTitleDisplayName, s, call, body);
         case Operation::GetTitleData:
-            return Call(&Service::GetTitleData, s, t, body);
+            return Call(&Service::GetTitleData, s, call, body);
         case Operation::GetTime:
-            return Call(&Service::GetTime, s, t, body);
+            return Call(&Service::GetTime, s, call, body);
         case Operation::GetUserData:
-            return Call(&Service::GetUserData, s, t, body);
+            return Call(&Service::GetUserData, s, call, body);
         case Operation::UpdateUserData:
-            return Call(&Service::UpdateUserData, s, t, body);
+            return Call(&Service::UpdateUserData, s, call, body);
         case Operation::UpdatePlayerStatistics:
-            return Call(&Service::UpdatePlayerStatistics, s, t, body);
+            return Call(&Service::UpdatePlayerStatistics, s, call, body);
         case Operation::GetPlayerStatistics:
-            return Call(&Service::GetPlayerStatistics, s, t, body);
+            return Call(&Service::GetPlayerStatistics, s, call, body);
         case Operation::GetLeaderboard:
-            return Call(&Service::GetLeaderboard, s, t, body);
+            return Call(&Service::GetLeaderboard, s, call, body);
         case Operation::GetLeaderboardAroundPlayer:
-            return Call(&Service::GetLeaderboardAroundPlayer, s, t, body);
+            return Call(&Service::GetLeaderboardAroundPlayer, s, call, body);
         case Operation::GetUserInventory:
-            return Call(&Service::GetUserInventory, s, t, body);
+            return Call(&Service::GetUserInventory, s, call, body);
         case Operation::ConsumeItem:
-            return Call(&Service::ConsumeItem, s, t, body);
+            return Call(&Service::ConsumeItem, s, call, body);
         case Operation::ConsumeItems:
-            return Call(&Service::ConsumeItems, s, t, body);
+            return Call(&Service::ConsumeItems, s, call, body);
         case Operation::UnlockContainerItem:
-            return Call(&Service::UnlockContainerItem, s, t, body);
+            return Call(&Service::UnlockContainerItem, s, call, body);
         case Operation::UnlockContainerInstance:
-            return Call(&Service::UnlockContainerInstance, s, t, body);
+            return Call(&Service::UnlockContainerInstance, s, call, body);
         case Operation::GetAdPlacements:
-            return Call(&Service::GetAdPlacements, s, t, body);
+            return Call(&Service::GetAdPlacements, s, call, body);
         case Operation::ReportAdActivity:
-            return Call(&Service::ReportAdActivity, s, t, body);
+            return Call(&Service::ReportAdActivity, s, call, body);
         case Operation::RewardAdActivity:
-            return Call(&Service::RewardAdActivity, s, t, body);
+            return Call(&Service::RewardAdActivity, s, call, body);
         case Operation::WritePlayerEvent:
-            return Call(&Service::WritePlayerEvent, s, t, body);
+            return Call(&Service::WritePlayerEvent, s, call, body);
     }
     Outcome<Json> unknown;
     unknown.error = BackendError::Make(ErrorCode::InvalidParams, "no such operation");

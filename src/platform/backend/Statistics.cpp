@@ -83,17 +83,14 @@ int32_t Statistics::Update(int64_t account, const std::string& name, int32_t val
     if (!IsValidName(name))
         throw Refusal(ErrorCode::InvalidParams, "a statistic name has 1 to 50 letters, digits, '_', '-' or '.'")
             .Detail("StatisticName", name.substr(0, 50));
-    std::optional<StatisticRow> stat = Find(name);
-    if (!stat) {
-        db_.Prepare("INSERT INTO statistics(name, aggregation, reset) VALUES(?, 'last', 'never')").BindAll(name).Run();
-        stat = StatisticRow{db_.LastInsertRowid(), {name, "last", "never", 0}};
-    }
-    const int64_t version = VersionAt(stat->def, now);
-    const std::optional<OwnRow> own = ReadOwn(db_, stat->id, account);
+    // Statistics are defined by the seed files only, never by a value sent for a new name.
+    const StatisticRow stat = Require(name);
+    const int64_t version = VersionAt(stat.def, now);
+    const std::optional<OwnRow> own = ReadOwn(db_, stat.id, account);
     std::optional<int32_t> old;
     if (own && own->version == version) old = own->value;
-    const int32_t combined = Combine(stat->def.aggregation, old, value);
-    if (old && *old == combined && stat->def.aggregation != "last") return combined;  // no change
+    const int32_t combined = Combine(stat.def.aggregation, old, value);
+    if (old && *old == combined && stat.def.aggregation != "last") return combined;  // no change
     // A new revision, once per transaction, tells other holders of rank indexes that theirs
     // are stale; ours follow at the commit.
     if (!changing_) {
@@ -105,12 +102,12 @@ int32_t Statistics::Update(int64_t account, const std::string& name, int32_t val
             .Run();
         changing_ = true;
     }
-    if (own) changes_.push_back({stat->id, own->version, {-static_cast<int64_t>(own->value), own->updated, account}, false});
-    changes_.push_back({stat->id, version, {-static_cast<int64_t>(combined), now, account}, true});
+    if (own) changes_.push_back({stat.id, own->version, {-static_cast<int64_t>(own->value), own->updated, account}, false});
+    changes_.push_back({stat.id, version, {-static_cast<int64_t>(combined), now, account}, true});
     db_.Prepare("INSERT INTO player_statistics(stat, account, version, value, order_key, updated_ms) "
                 "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(stat, account) DO UPDATE SET version = excluded.version, "
                 "value = excluded.value, order_key = excluded.order_key, updated_ms = excluded.updated_ms")
-        .BindAll(stat->id, account, version, combined, -static_cast<int64_t>(combined), now)
+        .BindAll(stat.id, account, version, combined, -static_cast<int64_t>(combined), now)
         .Run();
     return combined;
 }

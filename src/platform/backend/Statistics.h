@@ -34,8 +34,8 @@ public:
     // the day (counted from 1970-01-01 at the statistic's UTC offset).
     static int64_t VersionAt(const StatisticDef& def, int64_t now);
 
-    // Combines `value` into the player's statistic and returns the stored value. A name the
-    // service does not know yet becomes a statistic that keeps the last value.
+    // Combines `value` into the player's statistic and returns the stored value. What a client
+    // may send is checked before (ClientStatistics); a name the service lacks is refused.
     int32_t Update(int64_t account, const std::string& name, int32_t value, int64_t now);
     std::vector<StatisticValue> Get(int64_t account, const std::vector<std::string>& names, int64_t now);
     GetLeaderboardResult Top(const std::string& name, int32_t start, int32_t max, int64_t now);

@@ -37,9 +37,20 @@ GetUserDataResult UserData::Get(int64_t account, const std::vector<std::string>&
     return result;
 }
 
+UserData::Usage UserData::UsageOf(int64_t account) {
+    Statement& q = db_.Prepare("SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(key AS BLOB)) + LENGTH(CAST(value AS BLOB))), 0) "
+                               "FROM user_data WHERE account = ?")
+                       .BindAll(account);
+    Usage usage;
+    if (q.Step()) usage = {q.Int(0), q.Int(1)};
+    q.Reset();
+    return usage;
+}
+
 UpdateUserDataResult UserData::Update(int64_t account, const UpdateUserDataRequest& request, int64_t now) {
     if (request.Data.size() + request.KeysToRemove.size() > kMaxKeys)
         throw Refusal(ErrorCode::InvalidParams, "at most 10 user data keys can change in one request");
+    const Usage before = UsageOf(account);
     for (const auto& [key, value] : request.Data) {
         CheckKey(key);
         if (value.size() > kMaxValueBytes)
@@ -54,6 +65,13 @@ UpdateUserDataResult UserData::Update(int64_t account, const UpdateUserDataReque
         CheckKey(key);
         db_.Prepare("DELETE FROM user_data WHERE account = ? AND key = ?").BindAll(account, key).Run();
     }
+    const Usage after = UsageOf(account);
+    if (after.keys > kMaxKeysPerAccount && after.keys > before.keys)
+        throw Refusal(ErrorCode::LimitExceeded, "an account keeps at most " + std::to_string(kMaxKeysPerAccount) +
+                                                    " user data keys");
+    if (after.bytes > kMaxBytesPerAccount && after.bytes > before.bytes)
+        throw Refusal(ErrorCode::LimitExceeded, "an account keeps at most " + std::to_string(kMaxBytesPerAccount) +
+                                                    " bytes of user data");
     db_.Prepare("UPDATE accounts SET data_version = data_version + 1 WHERE id = ?").BindAll(account).Run();
     return UpdateUserDataResult{Version(account)};
 }

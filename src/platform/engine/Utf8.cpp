@@ -39,4 +39,25 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+bool IsFormatCharacter(long cp) {
+    // The general category Cf of the Unicode character database.
+    static constexpr long kRanges[][2] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+        {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},
+        {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},
+        {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD},
+        {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto& [low, high] : kRanges)
+        if (cp >= low && cp <= high) return true;
+    return false;
+}
+
+bool IsInvisible(long cp) {
+    const bool selector = (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x180B && cp <= 0x180D) || cp == 0x180F ||
+                          (cp >= 0xE0100 && cp <= 0xE01EF);
+    return selector || IsFormatCharacter(cp);
+}
+
 }  // namespace engine

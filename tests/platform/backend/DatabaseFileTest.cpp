@@ -131,7 +131,7 @@ TEST_F(Opening, TheHeaderAndTheMetaTableMustAgreeOnTheVersion) {
         {"another program's file", "PRAGMA application_id = 7", Damaged},
         {"a version the meta table does not hold", "PRAGMA user_version = 9", Damaged},
         {"no version in the meta table", "DELETE FROM meta WHERE key = 'schema_version'", Damaged},
-        {"a newer game's file", "PRAGMA user_version = 2; UPDATE meta SET value = '2' WHERE key = 'schema_version'",
+        {"a newer game's file", "PRAGMA user_version = 3; UPDATE meta SET value = '3' WHERE key = 'schema_version'",
          Refused},
         {"a file from before the header was stamped", "PRAGMA application_id = 0; PRAGMA user_version = 0", Opened},
     };
@@ -163,6 +163,57 @@ TEST_F(Opening, TheHeaderAndTheMetaTableMustAgreeOnTheVersion) {
                 EXPECT_EQ(Connection(live).Int("PRAGMA application_id"), 0x53574C42) << c.name;
                 break;
         }
+    }
+}
+
+// What the first version's files lack: the rules over what clients send, and the tables and
+// indexes those rules keep. A file of that version opens upgraded, every row kept, and from
+// then on its players are held to the rules (the gift without a video too, which that
+// version's seed paid on every request).
+constexpr const char* kBackToVersion1 =
+    "DROP TABLE statistic_client_limits; DROP TABLE ad_placement_limits; DROP TABLE unpaid_games; "
+    "DROP TABLE signups; DROP INDEX player_events_account; DROP INDEX ad_views_rewarded; "
+    "UPDATE meta SET value = '1' WHERE key = 'schema_version'; PRAGMA user_version = 1; "
+    "UPDATE ad_placements SET needs_view = 0 WHERE placement_id = 'P10006'";
+
+TEST_F(Opening, AFileOfTheFirstVersionIsUpgradedAndKeepsItsData) {
+    const struct {
+        const char* name;
+        const char* header;
+    } cases[] = {
+        {"version 1", ""},
+        {"version 1, from before the header was stamped", "PRAGMA application_id = 0; PRAGMA user_version = 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.reset();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        Reopen();
+        std::string ticket = Login("tap-1");
+        ASSERT_TRUE(service->UpdatePlayerStatistics(ticket, {{{"high_score_all_time", 4200}}}).ok());
+        service.reset();
+        Connection(Live()).Exec(std::string(kBackToVersion1) + "; " + c.header);
+        engine::Log::Capture quiet;
+        Reopen();
+        EXPECT_FALSE(service->DamagedFileMovedTo());
+        EXPECT_EQ(CustomIds(), std::vector<std::string>{"tap-1"});
+        ticket = Login("tap-1");
+        auto board = service->GetLeaderboard(ticket, {"high_score_all_time", 0, 10});
+        ASSERT_EQ(board.result->Leaderboard.size(), 1u);
+        EXPECT_EQ(board.result->Leaderboard[0].StatValue, 4200);
+        EXPECT_EQ(service->UpdatePlayerStatistics(ticket, {{{"count_ad_unlock_zen_times", 3}}}).error->Error,
+                  ErrorCode::StatisticNotWritable);
+        auto gift = service->GetAdPlacements(ticket, {"10006"}).result->AdPlacements.at(0);
+        EXPECT_FALSE(service->RewardAdActivity(ticket, {gift.PlacementId, gift.RewardId}).ok());
+        service.reset();
+        Connection file(Live());
+        EXPECT_EQ(file.Int("PRAGMA user_version"), 2);
+        EXPECT_EQ(file.Int("PRAGMA application_id"), 0x53574C42);
+        EXPECT_EQ(file.Int("SELECT value FROM meta WHERE key = 'schema_version'"), 2);
+        EXPECT_EQ(file.Int("SELECT COUNT(*) FROM statistic_client_limits"), 8);
+        Reopen();  // and it opens as a file of this version
+        EXPECT_FALSE(service->DamagedFileMovedTo());
     }
 }
 

@@ -97,7 +97,14 @@ TEST_F(Service, DisplayNamesOutsideTheRulesAreRefusedWithAReport) {
         {"tab\there", false},
         {"bell\x7f", false},
         {"bad\xc3", false},
-        {"\xe2\x80\x8bzz", true},  // zero-width space is not a control character
+        // Invisible format characters: names that look like another's.
+        {"\xe2\x80\x8bzz", false},              // a zero-width space
+        {"Sa\xe2\x80\x8dndy", false},           // a zero-width joiner
+        {"\xe2\x80\xaeSandy", false},           // a right-to-left override
+        {"\xe2\x81\xa6" "abc\xe2\x81\xa9", false},  // a left-to-right isolate
+        {"\xef\xbb\xbf" "abc", false},             // a byte-order mark
+        {"ab\xc2\xad" "c", false},                 // a soft hyphen
+        {"\xe2\x9d\xa4\xef\xb8\x8f\xf0\x9f\x98\x80", true},  // emoji and a variation selector
     };
     for (const Case& c : cases) {
         auto outcome = service->UpdateUserTitleDisplayName(ticket, {c.name});
@@ -107,7 +114,7 @@ TEST_F(Service, DisplayNamesOutsideTheRulesAreRefusedWithAReport) {
             EXPECT_NE(outcome.error->GenerateErrorReport().find("DisplayName: "), std::string::npos);
         }
     }
-    EXPECT_EQ(service->accounts().All()[0].displayName, "\xe2\x80\x8bzz");
+    EXPECT_EQ(service->accounts().All()[0].displayName, "\xe2\x9d\xa4\xef\xb8\x8f\xf0\x9f\x98\x80");
 }
 
 TEST_F(Service, TitleDataHoldsEveryConfigurationKeyAndDailyLevels) {
@@ -174,6 +181,60 @@ TEST_F(Service, PlayerEventsAreStoredAsRows) {
     EXPECT_EQ(all[0].Timestamp, kFeb25Utc + 5000);
     EXPECT_EQ(nlohmann::json::parse(all[0].Body), (nlohmann::json{{"VORNE_AD_ADId", "10005"}, {"n", 2}}));
     EXPECT_EQ(service->playerEvents().List("VORNE_STEP").size(), 1u);
+}
+
+// What one account may keep and send, and one address make: over a quota the call is
+// refused with LimitExceeded and nothing of it is stored. The per-minute quotas hold callers
+// from other machines; the embedded service's own calls and the server's machine are free.
+TEST_F(Service, QuotasRefuseTheCallAndStoreNothingOfIt) {
+    const std::string t = Login("tap-1");
+    const auto remote = backend::Caller::Remote("203.0.113.7");
+    const std::string big(25'000, 'x');
+    auto numbered = [](std::string prefix, int i) { return prefix += std::to_string(i); };
+    auto keys = [&](int from, int to, const std::string& value) {
+        backend::UpdateUserDataRequest r;
+        for (int i = from; i < to; ++i) r.Data[numbered("k", i)] = value;
+        return service->UpdateUserData(t, r);
+    };
+    auto stored = [&] { return service->GetUserData(t, {}).result->Data.size(); };
+    auto event = [&](const backend::Caller& caller) {
+        return service->WritePlayerEvent(t, {"VORNE_STEP", nlohmann::ordered_json::object()}, caller);
+    };
+    auto newAccount = [&](const std::string& id, const backend::Caller& caller) {
+        return service->LoginWithCustomID({build_settings::kBackendTitleId, id, true, false}, caller);
+    };
+    auto refused = [](const auto& outcome, const char* what) {
+        ASSERT_FALSE(outcome.ok()) << what;
+        EXPECT_EQ(outcome.error->Error, ErrorCode::LimitExceeded) << what;
+        EXPECT_EQ(outcome.error->HttpCode, 429) << what;
+    };
+    // User data: 32 keys and 100,000 bytes an account.
+    for (int i = 0; i < 30; i += 10) ASSERT_TRUE(keys(i, i + 10, "v").ok());
+    ASSERT_TRUE(keys(30, 32, "v").ok());
+    refused(keys(32, 33, "v"), "a 33rd key");
+    EXPECT_EQ(stored(), 32u);
+    ASSERT_TRUE(keys(0, 3, big).ok());  // 75,000 bytes
+    refused(keys(3, 4, big), "past 100,000 bytes");
+    EXPECT_EQ(service->GetUserData(t, {{"k3"}}).result->Data.at("k3").Value.size(), 1u);  // "v" still
+    ASSERT_TRUE(keys(0, 3, "").ok());  // an account over its quota may always shrink
+    // Events: 60 a minute from another machine.
+    for (int i = 0; i < 60; ++i) ASSERT_TRUE(event(remote).ok()) << i;
+    refused(event(remote), "a 61st event in a minute");
+    EXPECT_TRUE(event(backend::Caller::Local()).ok());
+    EXPECT_TRUE(event(backend::Caller::Remote("127.0.0.1")).ok());
+    EXPECT_EQ(service->playerEvents().List(std::string("VORNE_STEP")).size(), 62u);
+    now += 60'000;
+    EXPECT_TRUE(event(remote).ok());
+    // New accounts: five a minute from one address; logins of existing ones are not counted.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(newAccount(numbered("remote-", i), remote).ok()) << i;
+    refused(newAccount("remote-5", remote), "a sixth account in a minute");
+    EXPECT_FALSE(service->accounts().FindByCustomId("remote-5"));
+    EXPECT_TRUE(newAccount("remote-0", remote).ok());
+    EXPECT_TRUE(newAccount("other-address", backend::Caller::Remote("2001:db8::1")).ok());
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(newAccount(numbered("local-", i), backend::Caller::Local()).ok());
+    EXPECT_TRUE(newAccount("loopback", backend::Caller::Remote("::1")).ok());
+    now += 60'000;
+    EXPECT_TRUE(newAccount("remote-5", remote).ok());
 }
 
 TEST_F(Service, IsSeededOnceAndKeepsItsChanges) {

@@ -58,17 +58,60 @@ TEST_F(Statistics, EachStatisticCombinesByItsRule) {
         {"high_score_zen_mode", {40, 10}, 40},
         {"high_score_daily", {7, 3, 8}, 8},
         {"count_play_times_start", {1, 1, 1}, 3},
-        {"count_play_duration", {125, 60}, 185},
-        {"count_ad_times", {INT32_MAX, 1}, INT32_MAX},  // a sum saturates
-        {"made_up_by_the_client", {5, 2}, 2},  // unknown names keep the last value
+        {"count_play_duration", {125, 60, 0}, 185},
+        {"count_ad_times", {1, 1}, 2},
     };
     for (const Case& c : cases) {
         for (int32_t v : c.submitted) Submit(t, c.name, v);
         EXPECT_EQ(Value(t, c.name), c.kept) << c.name;
     }
     EXPECT_EQ(Value(t, "count_ad_new_gift_times"), std::nullopt);  // never sent: left out
-    EXPECT_EQ(service->UpdatePlayerStatistics(t, {{{"bad name!", 1}}}).error->Error, ErrorCode::InvalidParams);
     EXPECT_EQ(service->UpdatePlayerStatistics(t, {}).error->Error, ErrorCode::InvalidParams);
+}
+
+// A client sends what the game sends: a score from 0 up to its mode's cap, and a count's
+// increment of 1 (a game's play time, in seconds up to a day). The ad counters are the
+// service's own, and a name it lacks is refused, never defined.
+TEST_F(Statistics, AClientCanSendOnlyWhatTheGameSends) {
+    const std::string t = Login("tap-1");
+    const size_t definitions = service->statistics().Definitions().size();
+    struct Case {
+        const char* name;
+        int32_t value;
+        ErrorCode error;
+    } cases[] = {
+        {"count_ad_unlock_zen_times", 3, ErrorCode::StatisticNotWritable},  // Zen unlocked without a video
+        {"count_ad_new_gift_times", 1, ErrorCode::StatisticNotWritable},
+        {"high_score_all_time", INT32_MAX, ErrorCode::InvalidParams},  // the top of every board
+        {"high_score_all_time", 1'000'000'001, ErrorCode::InvalidParams},
+        {"high_score_all_time", -5, ErrorCode::InvalidParams},
+        {"high_score_daily", INT32_MAX, ErrorCode::InvalidParams},
+        {"high_score_zen_mode", 100'000'001, ErrorCode::InvalidParams},
+        {"count_play_times_start", 2, ErrorCode::InvalidParams},
+        {"count_play_times_end", 0, ErrorCode::InvalidParams},
+        {"count_ad_times", -1000, ErrorCode::InvalidParams},  // a count taken back
+        {"count_ad_finish_times", INT32_MAX, ErrorCode::InvalidParams},
+        {"count_play_duration", 86'401, ErrorCode::InvalidParams},
+        {"made_up_by_the_client", 5, ErrorCode::StatisticNotFound},
+        {"bad name!", 1, ErrorCode::StatisticNotFound},
+    };
+    for (const Case& c : cases) {
+        auto outcome = service->UpdatePlayerStatistics(t, {{{c.name, c.value}}});
+        ASSERT_FALSE(outcome.ok()) << c.name << " " << c.value;
+        EXPECT_EQ(outcome.error->Error, c.error) << c.name << " " << c.value;
+        EXPECT_NE(outcome.error->GenerateErrorReport().find(c.name), std::string::npos) << c.name;
+        EXPECT_EQ(Value(t, c.name), std::nullopt) << c.name;
+    }
+    // A refused value refuses its whole request; a client naming new statistics defines none.
+    EXPECT_FALSE(service->UpdatePlayerStatistics(t, {{{"high_score_all_time", 500}, {"count_ad_times", 7}}}).ok());
+    EXPECT_EQ(Value(t, "high_score_all_time"), std::nullopt);
+    for (int i = 0; i < 100; ++i) service->UpdatePlayerStatistics(t, {{{"stat_" + std::to_string(i), 1}}});
+    EXPECT_EQ(service->statistics().Definitions().size(), definitions);
+    EXPECT_TRUE(service->GetLeaderboard(t, {"high_score_all_time", 0, 10}).result->Leaderboard.empty());
+    // The caps themselves are scores a game may send.
+    Submit(t, "high_score_all_time", 1'000'000'000);
+    Submit(t, "high_score_zen_mode", 100'000'000);
+    Submit(t, "high_score_daily", 0);
 }
 
 TEST_F(Statistics, TheDailyHighScoreStartsAfreshAtMidnightInUtcPlus8) {
