@@ -767,24 +767,44 @@ void AccountSDK::StartDailyCountWithItems(const std::vector<GoodsInfo>& goodsLis
         return;
     }
     std::optional<backend::ConsumeItemsRequest> request = ConsumeRequestOf(goodsList);
-    if (!request) return;
+    if (!request || ResendFailedDailyStart(*request, callBack)) return;
     GetPlayerData(
         [this, request = std::move(*request), callBack](Code code, const backend::GetUserDataResult* result) mutable {
             if (code != Code::Success || !result) return;  // ends at the error dialog
-            // The counters as they were, for a write that does not go through.
-            auto restore = [this, record = player.playerDataJson, left = player.leftCount, add = player.addCount] {
-                player.playerDataJson = record;
-                player.leftCount = left;
-                player.addCount = add;
-            };
+            std::function<void()> restore = CountersAsTheyAre();  // for a write that does not go through
             if (!UseDailyTry(*result)) {
                 if (callBack) callBack(Code::ConutNot);
                 return;
             }
             request.Data[DailyRecord::kUserDataKey] = RecordText();
+            failedDailyStart_ = FailedDailyStart{request, TodayKey(), player.playerDataJson, player.leftCount,
+                                                 player.addCount};
             SendConsumeItems(std::move(request), callBack, restore);
         },
         DailyRecord::kUserDataKey);
+}
+
+std::function<void()> AccountSDK::CountersAsTheyAre() {
+    return [this, record = player.playerDataJson, left = player.leftCount, add = player.addCount] {
+        player.playerDataJson = record;
+        player.leftCount = left;
+        player.addCount = add;
+    };
+}
+
+bool AccountSDK::ResendFailedDailyStart(const backend::ConsumeItemsRequest& request, const SdkCallback& callBack) {
+    if (!failedDailyStart_ || failedDailyStart_->day != TodayKey()) return false;
+    const auto sameItem = [](const backend::ConsumeItemRequest& a, const backend::ConsumeItemRequest& b) {
+        return a.ItemInstanceId == b.ItemInstanceId && a.ConsumeCount == b.ConsumeCount;
+    };
+    const auto& items = failedDailyStart_->request.Items;
+    if (!std::equal(items.begin(), items.end(), request.Items.begin(), request.Items.end(), sameItem)) return false;
+    std::function<void()> restore = CountersAsTheyAre();
+    player.playerDataJson = failedDailyStart_->record;
+    player.leftCount = failedDailyStart_->leftCount;
+    player.addCount = failedDailyStart_->addCount;
+    SendConsumeItems(failedDailyStart_->request, callBack, restore);
+    return true;
 }
 
 void AccountSDK::AddDailyCount(SdkCallback callBack) {
@@ -883,6 +903,7 @@ void AccountSDK::SendConsumeItems(backend::ConsumeItemsRequest request, SdkCallb
     std::vector<backend::ConsumeItemRequest> asked = request.Items;
     Send(&BackendClient::ConsumeItems, std::move(request),
          [this, callBack, asked = std::move(asked)](const backend::ConsumeItemsResult& r) {
+             failedDailyStart_.reset();
              for (const backend::ConsumeItemResult& item : r.Items)
                  player.RemoveItemByInstanceId(item.ItemInstanceId, item.RemainingUses);
              for (const backend::ConsumeItemRequest& item : asked)

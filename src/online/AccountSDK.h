@@ -269,6 +269,19 @@ private:
     std::optional<backend::ConsumeItemsRequest> ConsumeRequestOf(const std::vector<GoodsInfo>& goodsList);
     // Sends it; `failed` runs before the error is shown.
     void SendConsumeItems(backend::ConsumeItemsRequest request, SdkCallback callBack, std::function<void()> failed);
+    // A daily game's consumption that failed, with the counters it set, kept for the day: the
+    // same choice confirmed again sends it again as it was (and so under the same request
+    // id), since the service may have paid it and lost only its answer.
+    struct FailedDailyStart {
+        backend::ConsumeItemsRequest request;
+        std::string day;
+        std::optional<nlohmann::ordered_json> record;
+        int32_t leftCount = 0, addCount = 0;
+    };
+    std::optional<FailedDailyStart> failedDailyStart_;
+    bool ResendFailedDailyStart(const backend::ConsumeItemsRequest& request, const SdkCallback& callBack);
+    // What puts the daily counters back as they are now.
+    std::function<void()> CountersAsTheyAre();
     void UnlockContainerAttempt(const std::string& ItemId, SdkCallback callBack, int retriesLeft);
 
     // A compound operation begins: `count` sub-requests to wait for. Sub-requests finish

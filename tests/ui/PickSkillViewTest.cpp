@@ -244,6 +244,27 @@ TEST_F(PickSkillViewTest, AFailedConsumptionKeepsTheChoiceAndTheNextPaysOnce) {
     EXPECT_EQ(GameStarts(), (std::vector<std::string>{"10000=1,10001=1,"}));
 }
 
+// The service paid the choice (and the daily try) but its answer was lost: the player sees
+// the error and confirms again, and the game starts, paid once.
+TEST_F(PickSkillViewTest, AChoiceWhoseAnswerWasLostIsPaidOnceWhenConfirmedAgain) {
+    for (const bool daily : {false, true}) {
+        SCOPED_TRACE(daily ? "daily" : "normal");
+        started = 0;
+        Open(daily);
+        Choose(0);
+        client().hooks().LoseNextAnswers(backend::Operation::ConsumeItems);
+        Click("PickSkillView/ButtonOk");
+        EXPECT_EQ(started, 0);
+        EXPECT_NE(MessageShown().find("/Client/ConsumeItems"), std::string::npos) << MessageShown();
+        Click("ConformView/ButtonOk");
+        Click("PickSkillView/ButtonOk");
+        EXPECT_EQ(started, 1);
+        EXPECT_EQ(Remote()[0], daily ? "10001 x2" : "10000 x1");  // the last 10000 went to the daily game
+        EXPECT_EQ(account().player.leftCount, daily ? 1 : 2);
+        UIManager::CloseAllWindows();
+    }
+}
+
 TEST_F(PickSkillViewTest, AChoiceThatCannotBePaidWholePaysNothingAndUsesNoTry) {
     Open(true);
     Choose(0);

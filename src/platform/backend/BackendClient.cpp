@@ -73,17 +73,30 @@ Outcome<Result> OverHttp(HttpTransport& remote, Operation op, const std::string&
 
 }  // namespace
 
+// A request that changes something, and so carries a request id.
+template <class Request>
+concept Changing = requires(Request request) { request.RequestId; };
+
 template <class Result, class Request>
 void BackendClient::Send(Operation op, Request request, ServiceCall<Result, Request> call,
                          ResultCallback<Result> onResult, ErrorCallback onError) {
+    RetryIds::Sent sent;
+    if constexpr (Changing<Request>) {
+        if (!request.RequestId) {
+            sent = retryIds_->For(op, DumpJson(ToJson(request)));
+            if (!sent.id.empty()) request.RequestId = sent.id;
+        }
+    }
     const bool fail = hooks_.TakeFailure(op);
+    const bool lose = hooks_.TakeLostAnswer(op);
     const double delay = hooks_.DelayOf(op);
     const auto due = Worker::Clock::now() + std::chrono::duration_cast<Worker::Clock::duration>(
                                                 std::chrono::duration<double>(delay));
     std::shared_ptr<std::atomic<int>> awaited = delay > 0 ? nullptr : awaited_;
     if (awaited) ++*awaited;
     worker_.Post(due, [host = host_.get(), remote = remote_.get(), remoteError = remoteError_,
-                       session = session_, ticket = Ticket(), op, fail, awaited, call,
+                       session = session_, ticket = Ticket(), op, fail, lose, awaited, call,
+                       retryIds = retryIds_, sent = std::move(sent),
                        request = std::move(request), onResult = std::move(onResult),
                        onError = std::move(onError)] {
         Outcome<Result> outcome;
@@ -103,6 +116,11 @@ void BackendClient::Send(Operation op, Request request, ServiceCall<Result, Requ
             outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable,
                                                "the service is not running: " + host->Error());
         }
+        if (lose) {
+            outcome.result.reset();
+            outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable,
+                                               "the service's answer was lost (a test's)");
+        }
         if constexpr (std::is_same_v<Result, LoginResult>) {
             if (outcome.ok()) {
                 std::lock_guard lock(session->mutex);
@@ -110,6 +128,7 @@ void BackendClient::Send(Operation op, Request request, ServiceCall<Result, Requ
             }
         }
         if (outcome.error) outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
+        if (!sent.id.empty()) retryIds->Answered(op, sent, outcome.ok());
         engine::MainThread::Post([outcome = std::move(outcome), onResult, onError] {
             if (outcome.ok()) {
                 if (onResult) onResult(*outcome.result);

@@ -17,6 +17,7 @@
 #include "platform/backend/BackendError.h"
 #include "platform/backend/HttpTransport.h"
 #include "platform/backend/Records.h"
+#include "platform/backend/RetryIds.h"
 #include "platform/backend/Service.h"
 #include "platform/backend/ServiceHost.h"
 #include "platform/backend/TestHooks.h"
@@ -138,6 +139,7 @@ private:
     std::string titleId_;
     std::shared_ptr<Session> session_ = std::make_shared<Session>();
     TestHooks hooks_;
+    std::shared_ptr<RetryIds> retryIds_ = std::make_shared<RetryIds>();
     std::shared_ptr<std::atomic<int>> awaited_ = std::make_shared<std::atomic<int>>(0);
     Worker worker_;  // last: stopped first, before the service it uses goes away
 };

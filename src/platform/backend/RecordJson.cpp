@@ -291,6 +291,7 @@ template <class V>
 void Describe(V& v, Ref<V, UpdateUserDataRequest> r) {
     v.Optional("Data", r.Data);
     v.Optional("KeysToRemove", r.KeysToRemove);
+    v.Optional("RequestId", r.RequestId);
 }
 template <class V>
 void Describe(V& v, Ref<V, UpdateUserDataResult> r) {
@@ -307,6 +308,7 @@ void Describe(V& v, Ref<V, StatisticUpdate> r) {
 template <class V>
 void Describe(V& v, Ref<V, UpdatePlayerStatisticsRequest> r) {
     v.Required("Statistics", r.Statistics);
+    v.Optional("RequestId", r.RequestId);
 }
 template <class V>
 void Describe(V&, Ref<V, UpdatePlayerStatisticsResult>) {}
@@ -376,6 +378,7 @@ template <class V>
 void Describe(V& v, Ref<V, ConsumeItemRequest> r) {
     v.Required("ItemInstanceId", r.ItemInstanceId);
     v.Required("ConsumeCount", r.ConsumeCount);
+    v.Optional("RequestId", r.RequestId);
 }
 template <class V>
 void Describe(V& v, Ref<V, ConsumeItemResult> r) {
@@ -386,6 +389,7 @@ template <class V>
 void Describe(V& v, Ref<V, ConsumeItemsRequest> r) {
     v.Required("Items", r.Items);
     v.Optional("Data", r.Data);
+    v.Optional("RequestId", r.RequestId);
 }
 template <class V>
 void Describe(V& v, Ref<V, ConsumeItemsResult> r) {
@@ -395,10 +399,12 @@ void Describe(V& v, Ref<V, ConsumeItemsResult> r) {
 template <class V>
 void Describe(V& v, Ref<V, UnlockContainerItemRequest> r) {
     v.Required("ContainerItemId", r.ContainerItemId);
+    v.Optional("RequestId", r.RequestId);
 }
 template <class V>
 void Describe(V& v, Ref<V, UnlockContainerInstanceRequest> r) {
     v.Required("ContainerItemInstanceId", r.ContainerItemInstanceId);
+    v.Optional("RequestId", r.RequestId);
 }
 template <class V>
 void Describe(V& v, Ref<V, UnlockContainerItemResult> r) {
@@ -433,6 +439,7 @@ void Describe(V& v, Ref<V, ReportAdActivityRequest> r) {
     v.Required("PlacementId", r.PlacementId);
     v.Required("RewardId", r.RewardId);
     v.Required("Activity", r.Activity);
+    v.Optional("RequestId", r.RequestId);
 }
 template <class V>
 void Describe(V&, Ref<V, ReportAdActivityResult>) {}
@@ -440,6 +447,7 @@ template <class V>
 void Describe(V& v, Ref<V, RewardAdActivityRequest> r) {
     v.Required("PlacementId", r.PlacementId);
     v.Required("RewardId", r.RewardId);
+    v.Optional("RequestId", r.RequestId);
 }
 template <class V>
 void Describe(V& v, Ref<V, AdRewardResults> r) {

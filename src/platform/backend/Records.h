@@ -1,5 +1,10 @@
 // The requests and results of the backend operations. Times are milliseconds since
 // 1970-01-01 00:00 UTC. Optional request fields left empty take the service's default.
+//
+// RequestId, in the requests that change something: the client's name for the request (1 to
+// 64 letters, digits, '-' or '_'; BackendClient draws one when the caller gives none). The
+// service keeps its first answer for a day: the same id again (a retry after a lost answer)
+// gets that answer and changes nothing. Without one, every call counts.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +91,7 @@ struct GetUserDataResult {
 struct UpdateUserDataRequest {
     std::map<std::string, std::string> Data;  // at most 10 keys
     std::vector<std::string> KeysToRemove;
+    std::optional<std::string> RequestId = std::nullopt;
 };
 struct UpdateUserDataResult {
     int64_t DataVersion = 0;
@@ -99,6 +105,7 @@ struct StatisticUpdate {
 };
 struct UpdatePlayerStatisticsRequest {
     std::vector<StatisticUpdate> Statistics;
+    std::optional<std::string> RequestId = std::nullopt;
 };
 struct UpdatePlayerStatisticsResult {};
 
@@ -163,6 +170,7 @@ struct GetUserInventoryResult {
 struct ConsumeItemRequest {
     std::string ItemInstanceId;
     int32_t ConsumeCount = 1;
+    std::optional<std::string> RequestId = std::nullopt;  // not read in the entries of ConsumeItemsRequest
 };
 struct ConsumeItemResult {
     std::string ItemInstanceId;
@@ -175,6 +183,7 @@ struct ConsumeItemResult {
 struct ConsumeItemsRequest {
     std::vector<ConsumeItemRequest> Items;  // 1 to kMaxConsumeItems entries, each instance once
     std::map<std::string, std::string> Data;
+    std::optional<std::string> RequestId = std::nullopt;
 };
 struct ConsumeItemsResult {
     std::vector<ConsumeItemResult> Items;  // in the order of the request
@@ -184,9 +193,11 @@ inline constexpr size_t kMaxConsumeItems = 25;
 
 struct UnlockContainerItemRequest {
     std::string ContainerItemId;
+    std::optional<std::string> RequestId = std::nullopt;
 };
 struct UnlockContainerInstanceRequest {
     std::string ContainerItemInstanceId;
+    std::optional<std::string> RequestId = std::nullopt;
 };
 struct UnlockContainerItemResult {
     std::string UnlockedItemInstanceId;  // the container instance one unit was taken from
@@ -220,12 +231,14 @@ struct ReportAdActivityRequest {
     std::string PlacementId;
     std::string RewardId;
     AdActivity Activity = AdActivity::Opened;
+    std::optional<std::string> RequestId = std::nullopt;
 };
 struct ReportAdActivityResult {};
 
 struct RewardAdActivityRequest {
     std::string PlacementId;
     std::string RewardId;
+    std::optional<std::string> RequestId = std::nullopt;
 };
 struct AdRewardResults {
     std::vector<ItemInstance> GrantedItems;

@@ -101,6 +101,7 @@ CREATE INDEX player_events_name ON player_events(name, id);
 //   placement pays without a video once per game the service saw start.
 // - unpaid_games: a game each player started that no such reward has paid for yet.
 // - signups: accounts made in the last minute, by the address they came from.
+// - request_answers: the first answer to each changing request a client named by an id.
 // - the indexes that count an account's events of the last minute and its rewards of a day.
 constexpr const char* kUpgrades[] = {
     R"sql(
@@ -119,6 +120,16 @@ CREATE TABLE signups(id INTEGER PRIMARY KEY, address TEXT NOT NULL, created_ms I
 CREATE INDEX signups_address ON signups(address, created_ms);
 CREATE INDEX player_events_account ON player_events(account, server_ms);
 CREATE INDEX ad_views_rewarded ON ad_views(account, placement_id, rewarded_ms);
+CREATE TABLE request_answers(
+  id INTEGER PRIMARY KEY,
+  account INTEGER NOT NULL,
+  request_id TEXT NOT NULL,
+  operation TEXT NOT NULL,
+  request_digest TEXT NOT NULL,
+  answer TEXT NOT NULL,
+  created_ms INTEGER NOT NULL);
+CREATE UNIQUE INDEX request_answers_key ON request_answers(account, request_id);
+CREATE INDEX request_answers_order ON request_answers(account, id);
 )sql",
 };
 constexpr int64_t kVersions = 1 + static_cast<int64_t>(std::size(kUpgrades));

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/backend/RandomId.h"
+#include "platform/backend/RecordJson.h"
 #include "platform/backend/Refusal.h"
 #include "platform/engine/Log.h"
 
@@ -26,6 +27,13 @@ void CheckRange(int32_t value, int32_t low, int32_t high, const char* field) {
             .Detail(field, std::to_string(value));
 }
 
+// A changing request's key: the id its client gave it, and the digest of the whole request.
+template <class Request>
+RequestKey KeyOf(const Request& request) {
+    if (!request.RequestId) return {};
+    return {request.RequestId, Sha256Hex(DumpJson(ToJson(request)))};
+}
+
 }  // namespace
 
 Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options, std::shared_ptr<Shared> shared)
@@ -41,6 +49,7 @@ Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options, st
       adPlacements_(*db_, inventory_, statistics_, unpaidGames_),
       playerEvents_(*db_),
       signups_(*db_),
+      answers_(*db_),
       clock_(options.clock),
       titleId_(options.titleId),
       dataDir_(options.dataDir),
@@ -128,8 +137,23 @@ void Service::AddSession(int64_t account, const std::string& digest) { shared_->
 
 int64_t Service::RequireSession(const std::string& ticket) { return shared_->sessions.Require(ticket, Now()); }
 
+template <class Result, class Request, class Body>
+Outcome<Result> Service::Change(Operation op, const std::string& ticket, const Request& request, Body body) {
+    return Run<Result>(op, &ticket, true, std::move(body), KeyOf(request));
+}
+
+template <class Result>
+std::optional<Result> Service::Replay(int64_t account, Operation op, const RequestKey& key) {
+    if (!key.id) return std::nullopt;
+    const std::optional<std::string> first = answers_.Find(account, op, key, Now());
+    if (!first) return std::nullopt;
+    Outcome<Result> decoded = FromJson<Result>(Json::parse(*first, nullptr, false));
+    if (!decoded.ok()) throw std::runtime_error("the first answer to request " + *key.id + " cannot be read");
+    return std::move(decoded.result);
+}
+
 template <class Result, class Body>
-Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool writes, Body body) {
+Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool writes, Body body, const RequestKey& key) {
     Outcome<Result> outcome;
     if (Damaged()) {  // nothing more is read from a damaged file, nor written to it
         outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, kDamagedMessage);
@@ -142,7 +166,11 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
             throw std::logic_error(std::string(OperationName(op)) + " changes data but was sent to a reader");
         if (writes) {
             Database::Transaction tx(*db_);
-            outcome.result = body(account);
+            outcome.result = Replay<Result>(account, op, key);
+            if (!outcome.result) {
+                outcome.result = body(account);
+                if (key.id) answers_.Keep(account, op, key, DumpJson(ToJson(*outcome.result)), Now());
+            }
             db_->ResetStatements();
             std::unique_lock visible(shared_->visibility);
             tx.Commit();
@@ -259,24 +287,25 @@ Outcome<GetUserDataResult> Service::GetUserData(const std::string& ticket, const
 
 Outcome<UpdateUserDataResult> Service::UpdateUserData(const std::string& ticket, const UpdateUserDataRequest& request,
                                                       const Caller&) {
-    return Run<UpdateUserDataResult>(Operation::UpdateUserData, &ticket, true,
-                                     [&](int64_t account) { return userData_.Update(account, request, Now()); });
+    return Change<UpdateUserDataResult>(Operation::UpdateUserData, ticket, request,
+                                        [&](int64_t account) { return userData_.Update(account, request, Now()); });
 }
 
 Outcome<UpdatePlayerStatisticsResult> Service::UpdatePlayerStatistics(const std::string& ticket,
                                                                       const UpdatePlayerStatisticsRequest& request,
                                                                       const Caller&) {
-    return Run<UpdatePlayerStatisticsResult>(Operation::UpdatePlayerStatistics, &ticket, true, [&](int64_t account) {
-        if (request.Statistics.empty() || request.Statistics.size() > 25)
-            throw Refusal(ErrorCode::InvalidParams, "an update carries 1 to 25 statistics");
-        const int64_t now = Now();
-        for (const StatisticUpdate& s : request.Statistics) {
-            const bool startsGame = clientStatistics_.Check(s.StatisticName, s.Value);
-            statistics_.Update(account, s.StatisticName, s.Value, now);
-            if (startsGame) unpaidGames_.Started(account, now);
-        }
-        return UpdatePlayerStatisticsResult{};
-    });
+    return Change<UpdatePlayerStatisticsResult>(
+        Operation::UpdatePlayerStatistics, ticket, request, [&](int64_t account) {
+            if (request.Statistics.empty() || request.Statistics.size() > 25)
+                throw Refusal(ErrorCode::InvalidParams, "an update carries 1 to 25 statistics");
+            const int64_t now = Now();
+            for (const StatisticUpdate& s : request.Statistics) {
+                const bool startsGame = clientStatistics_.Check(s.StatisticName, s.Value);
+                statistics_.Update(account, s.StatisticName, s.Value, now);
+                if (startsGame) unpaidGames_.Started(account, now);
+            }
+            return UpdatePlayerStatisticsResult{};
+        });
 }
 
 Outcome<GetPlayerStatisticsResult> Service::GetPlayerStatistics(const std::string& ticket,
@@ -316,13 +345,13 @@ Outcome<GetUserInventoryResult> Service::GetUserInventory(const std::string& tic
 
 Outcome<ConsumeItemResult> Service::ConsumeItem(const std::string& ticket, const ConsumeItemRequest& request,
                                                 const Caller&) {
-    return Run<ConsumeItemResult>(Operation::ConsumeItem, &ticket, true,
-                                  [&](int64_t account) { return inventory_.Consume(account, request); });
+    return Change<ConsumeItemResult>(Operation::ConsumeItem, ticket, request,
+                                     [&](int64_t account) { return inventory_.Consume(account, request); });
 }
 
 Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, const ConsumeItemsRequest& request,
                                                   const Caller&) {
-    return Run<ConsumeItemsResult>(Operation::ConsumeItems, &ticket, true, [&](int64_t account) {
+    return Change<ConsumeItemsResult>(Operation::ConsumeItems, ticket, request, [&](int64_t account) {
         ConsumeItemsResult result{inventory_.ConsumeAll(account, request.Items), std::nullopt};
         if (!request.Data.empty())
             result.DataVersion = userData_.Update(account, {request.Data, {}}, Now()).DataVersion;
@@ -333,7 +362,7 @@ Outcome<ConsumeItemsResult> Service::ConsumeItems(const std::string& ticket, con
 Outcome<UnlockContainerItemResult> Service::UnlockContainerItem(const std::string& ticket,
                                                                 const UnlockContainerItemRequest& request,
                                                                 const Caller&) {
-    return Run<UnlockContainerItemResult>(Operation::UnlockContainerItem, &ticket, true, [&](int64_t account) {
+    return Change<UnlockContainerItemResult>(Operation::UnlockContainerItem, ticket, request, [&](int64_t account) {
         return inventory_.UnlockByItem(account, request.ContainerItemId, Now());
     });
 }
@@ -341,20 +370,21 @@ Outcome<UnlockContainerItemResult> Service::UnlockContainerItem(const std::strin
 Outcome<UnlockContainerItemResult> Service::UnlockContainerInstance(const std::string& ticket,
                                                                     const UnlockContainerInstanceRequest& request,
                                                                     const Caller&) {
-    return Run<UnlockContainerItemResult>(Operation::UnlockContainerInstance, &ticket, true, [&](int64_t account) {
+    return Change<UnlockContainerItemResult>(Operation::UnlockContainerInstance, ticket, request, [&](int64_t account) {
         return inventory_.UnlockByInstance(account, request.ContainerItemInstanceId, Now());
     });
 }
 
-Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket, const GetAdPlacementsRequest& request,
-                                                        const Caller&) {
-    return Run<GetAdPlacementsResult>(Operation::GetAdPlacements, &ticket, false,
-                                      [&](int64_t account) { return adPlacements_.ForAdUnit(account, request.AppId, Now()); });
+Outcome<GetAdPlacementsResult> Service::GetAdPlacements(const std::string& ticket,
+                                                        const GetAdPlacementsRequest& request, const Caller&) {
+    return Run<GetAdPlacementsResult>(Operation::GetAdPlacements, &ticket, false, [&](int64_t account) {
+        return adPlacements_.ForAdUnit(account, request.AppId, Now());
+    });
 }
 
 Outcome<ReportAdActivityResult> Service::ReportAdActivity(const std::string& ticket,
                                                           const ReportAdActivityRequest& request, const Caller&) {
-    return Run<ReportAdActivityResult>(Operation::ReportAdActivity, &ticket, true, [&](int64_t account) {
+    return Change<ReportAdActivityResult>(Operation::ReportAdActivity, ticket, request, [&](int64_t account) {
         adPlacements_.Report(account, request, Now());
         return ReportAdActivityResult{};
     });
@@ -362,8 +392,9 @@ Outcome<ReportAdActivityResult> Service::ReportAdActivity(const std::string& tic
 
 Outcome<RewardAdActivityResult> Service::RewardAdActivity(const std::string& ticket,
                                                           const RewardAdActivityRequest& request, const Caller&) {
-    return Run<RewardAdActivityResult>(Operation::RewardAdActivity, &ticket, true,
-                                       [&](int64_t account) { return adPlacements_.Reward(account, request, Now()); });
+    return Change<RewardAdActivityResult>(Operation::RewardAdActivity, ticket, request, [&](int64_t account) {
+        return adPlacements_.Reward(account, request, Now());
+    });
 }
 
 Outcome<WriteEventResponse> Service::WritePlayerEvent(const std::string& ticket, const WritePlayerEventRequest& request,

@@ -26,6 +26,7 @@
 #include "platform/backend/PlayerEvents.h"
 #include "platform/backend/RankBoards.h"
 #include "platform/backend/Records.h"
+#include "platform/backend/RequestAnswers.h"
 #include "platform/backend/ServiceFiles.h"
 #include "platform/backend/Sessions.h"
 #include "platform/backend/Signups.h"
@@ -159,9 +160,17 @@ private:
     static std::unique_ptr<Service> FromOpened(OpenedDatabase opened, const ServiceOptions& options,
                                                std::shared_ptr<Shared> shared);
     // Runs `body` (given the ticket's account) in a transaction; refusals and database faults
-    // become the outcome's error, named after `op`.
+    // become the outcome's error, named after `op`. A changing request with an id (`key`)
+    // answered before gets its first answer, and `body` does not run; its first answer is
+    // kept in the transaction of its change.
     template <class Result, class Body>
-    Outcome<Result> Run(Operation op, const std::string* ticket, bool writes, Body body);
+    Outcome<Result> Run(Operation op, const std::string* ticket, bool writes, Body body, const RequestKey& key = {});
+    // Run for a request that changes something, under the request's id when it has one.
+    template <class Result, class Request, class Body>
+    Outcome<Result> Change(Operation op, const std::string& ticket, const Request& request, Body body);
+    // The first answer to a repeated request, or none.
+    template <class Result>
+    std::optional<Result> Replay(int64_t account, Operation op, const RequestKey& key);
     // How a database fault reaches the caller: damage (remembered, so the file gets
     // replaced) and faults that may pass as the service not answering; anything else as the
     // service's own failure.
@@ -182,6 +191,7 @@ private:
     AdPlacements adPlacements_;
     PlayerEvents playerEvents_;
     Signups signups_;
+    RequestAnswers answers_;
     std::function<int64_t()> clock_;
     std::string titleId_;
     std::string dataDir_, seedDir_;

@@ -9,6 +9,11 @@ void TestHooks::FailNext(Operation op, int count) {
     failures_[static_cast<size_t>(op)] = std::max(0, count);
 }
 
+void TestHooks::LoseNextAnswers(Operation op, int count) {
+    std::lock_guard lock(mutex_);
+    lostAnswers_[static_cast<size_t>(op)] = std::max(0, count);
+}
+
 void TestHooks::Delay(Operation op, double seconds) {
     std::lock_guard lock(mutex_);
     delays_[static_cast<size_t>(op)] = std::max(0.0, seconds);
@@ -17,16 +22,21 @@ void TestHooks::Delay(Operation op, double seconds) {
 void TestHooks::Clear() {
     std::lock_guard lock(mutex_);
     failures_.fill(0);
+    lostAnswers_.fill(0);
     delays_.fill(0);
 }
 
-bool TestHooks::TakeFailure(Operation op) {
+bool TestHooks::Take(std::array<int, kOperationCount>& counts, Operation op) {
     std::lock_guard lock(mutex_);
-    int& left = failures_[static_cast<size_t>(op)];
+    int& left = counts[static_cast<size_t>(op)];
     if (left == 0) return false;
     --left;
     return true;
 }
+
+bool TestHooks::TakeFailure(Operation op) { return Take(failures_, op); }
+
+bool TestHooks::TakeLostAnswer(Operation op) { return Take(lostAnswers_, op); }
 
 double TestHooks::DelayOf(Operation op) {
     std::lock_guard lock(mutex_);

@@ -112,6 +112,45 @@ TEST_F(Client, ADelayedOperationAnswersLaterWithoutHoldingUpTheOthers) {
     EXPECT_EQ(order, (std::vector<std::string>{"data", "time"}));
 }
 
+// A change whose answer is lost (the service did it) and is then sent again as it was keeps
+// its request id: the service answers the retry with its first answer, and the item is used
+// once. A new request after an answered one is a new change.
+TEST_F(Client, ARetryAfterALostAnswerIsDoneOnce) {
+    Login();
+    std::string instance;
+    auto uses = [&] {
+        std::optional<int32_t> left;
+        bool done = false;
+        client->GetUserInventory({}, [&](const backend::GetUserInventoryResult& r) {
+            for (const auto& item : r.Inventory)
+                if (item.ItemId == "10000") {
+                    instance = item.ItemInstanceId;
+                    left = item.RemainingUses;
+                }
+            done = true;
+        }, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return done; }));
+        return left;
+    };
+    auto consume = [&] {
+        std::optional<BackendError> error;
+        std::optional<int32_t> remaining;
+        client->ConsumeItem({instance, 1}, [&](const backend::ConsumeItemResult& r) { remaining = r.RemainingUses; },
+                            [&](const BackendError& e) { error = e; });
+        EXPECT_TRUE(PumpUntil([&] { return error || remaining; }));
+        return error ? std::optional<int32_t>() : remaining;
+    };
+    ASSERT_EQ(uses(), 2);
+    client->hooks().LoseNextAnswers(Operation::ConsumeItem, 2);
+    EXPECT_EQ(consume(), std::nullopt);  // done, but the answer never came
+    EXPECT_EQ(consume(), std::nullopt);  // the retry's answer too
+    EXPECT_EQ(uses(), 1);
+    EXPECT_EQ(consume(), 1);  // the first answer, once more
+    EXPECT_EQ(uses(), 1);
+    EXPECT_EQ(consume(), 0);  // answered before: this one is a new change
+    EXPECT_EQ(uses(), std::nullopt);
+}
+
 // Tests set the service's clock after the client has started: calls still on the worker then
 // read the old clock or the new one, never half of it.
 TEST_F(Client, TheServiceClockCanBeSetWhileCallsAreUnderWay) {

@@ -172,7 +172,8 @@ TEST_F(Opening, TheHeaderAndTheMetaTableMustAgreeOnTheVersion) {
 // version's seed paid on every request).
 constexpr const char* kBackToVersion1 =
     "DROP TABLE statistic_client_limits; DROP TABLE ad_placement_limits; DROP TABLE unpaid_games; "
-    "DROP TABLE signups; DROP INDEX player_events_account; DROP INDEX ad_views_rewarded; "
+    "DROP TABLE signups; DROP TABLE request_answers; "
+    "DROP INDEX player_events_account; DROP INDEX ad_views_rewarded; "
     "UPDATE meta SET value = '1' WHERE key = 'schema_version'; PRAGMA user_version = 1; "
     "UPDATE ad_placements SET needs_view = 0 WHERE placement_id = 'P10006'";
 
