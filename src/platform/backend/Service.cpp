@@ -14,6 +14,7 @@ namespace backend {
 namespace {
 
 constexpr const char* kDamagedMessage = "the service's data is damaged; it is repaired at the next call";
+constexpr const char* kBatchLostMessage = "the service could not keep this change; try again";
 
 int64_t SystemNow() {
     using namespace std::chrono;
@@ -133,7 +134,50 @@ void Service::Close(std::unique_ptr<Service> service) {
     if (!file.ReplaceAtClose(why, now, error)) engine::Log::Error(error);
 }
 
-void Service::AddSession(int64_t account, const std::string& digest) { shared_->sessions.Add(account, digest, Now()); }
+void Service::AddSession(int64_t account, const std::string& digest) {
+    if (batching_) pendingSessions_.push_back({account, digest, Now()});  // the account may not be kept yet
+    else shared_->sessions.Add(account, digest, Now());
+}
+
+bool Service::BeginChanges() {
+    if (Damaged() || batching_ || reader_) return false;
+    try {
+        db_->Exec("BEGIN IMMEDIATE");
+    } catch (const DatabaseError& e) {
+        engine::Log::Warning(std::string("backend: the changes go one by one: ") + e.what());
+        DatabaseFault(e);
+        return false;
+    }
+    batching_ = true;
+    batchBroken_ = false;
+    return true;
+}
+
+bool Service::CommitChanges(std::string& error) {
+    batching_ = false;
+    try {
+        if (!batchBroken_ && db_->InTransaction()) {
+            std::unique_lock visible(shared_->visibility);
+            db_->Exec("COMMIT");
+            statistics_.Committed();
+            for (const PendingSession& s : pendingSessions_) shared_->sessions.Add(s.account, s.digest, s.now);
+            pendingSessions_.clear();
+            return true;
+        }
+        error = kBatchLostMessage;
+    } catch (const DatabaseError& e) {
+        engine::Log::Error(std::string("backend: a batch of changes was lost: ") + e.what());
+        error = DatabaseFault(e).ErrorMessage;
+    }
+    try {
+        if (db_->InTransaction()) db_->Exec("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // SQLite rolled it back already.
+    }
+    statistics_.RolledBackTo({});
+    pendingSessions_.clear();
+    return false;
+}
 
 int64_t Service::RequireSession(const std::string& ticket) { return shared_->sessions.Require(ticket, Now()); }
 
@@ -160,36 +204,47 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
         outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
         return outcome;
     }
+    if (writes && batching_ && batchBroken_) {  // the batch is lost: its commit fails
+        outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, kBatchLostMessage);
+        outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
+        return outcome;
+    }
+    const Statistics::Mark mark = statistics_.Marked();
     try {
         const int64_t account = ticket ? RequireSession(*ticket) : 0;
         if (writes && reader_)
             throw std::logic_error(std::string(OperationName(op)) + " changes data but was sent to a reader");
         if (writes) {
-            Database::Transaction tx(*db_);
+            Database::Transaction tx(*db_, batching_);
             outcome.result = Replay<Result>(account, op, key);
             if (!outcome.result) {
                 outcome.result = body(account);
                 if (key.id) answers_.Keep(account, op, key, DumpJson(ToJson(*outcome.result)), Now());
             }
             db_->ResetStatements();
-            std::unique_lock visible(shared_->visibility);
-            tx.Commit();
-            statistics_.Committed();
+            if (batching_) {
+                tx.Commit();  // kept for the batch's commit, which makes it seen
+            } else {
+                std::unique_lock visible(shared_->visibility);
+                tx.Commit();
+                statistics_.Committed();
+            }
         } else {
             std::shared_lock visible(shared_->visibility);
             outcome.result = body(account);
         }
     } catch (const Refusal& refusal) {
-        statistics_.RolledBack();
+        statistics_.RolledBackTo(mark);
         outcome.result.reset();
         outcome.error = refusal.error;
     } catch (const DatabaseError& e) {
-        statistics_.RolledBack();
+        statistics_.RolledBackTo(mark);
+        batchBroken_ = batching_;  // SQLite may have rolled the whole batch back
         outcome.result.reset();
         engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
         outcome.error = DatabaseFault(e);
     } catch (const std::exception& e) {  // the random source failing
-        statistics_.RolledBack();
+        statistics_.RolledBackTo(mark);
         outcome.result.reset();
         engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
         outcome.error = BackendError::Make(ErrorCode::InternalError, "the service failed to answer");

@@ -12,6 +12,7 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <vector>
 
 #include "platform/backend/Accounts.h"
 #include "platform/backend/AdPlacements.h"
@@ -73,6 +74,14 @@ public:
     // answering with this service's sessions and leaderboards; it may run on another thread
     // while this one changes data. Nullptr with `error` when the file cannot be opened.
     std::unique_ptr<Service> OpenReader(std::string& error);
+    // Several changes in one transaction, as a server commits the changes that came in
+    // together: each change of the operations called between these runs in a savepoint of
+    // its own (a refused one leaves the others), and none is kept or seen by a read before
+    // CommitChanges. False from BeginChanges: the changes go one by one. False from
+    // CommitChanges (`error` says why): every change since BeginChanges is lost, though
+    // each was answered.
+    bool BeginChanges();
+    bool CommitChanges(std::string& error);
     // A reader found the file damaged: this service stops answering too, until ReplaceDamaged.
     void NoteDamageOf(const Service& reader) { damage_ = reader.damage_; }
 
@@ -199,6 +208,13 @@ private:
     std::optional<int> restoredCopyDay_;
     bool seededAtOpen_ = false;
     std::string damage_;  // what a statement found, once the file proved damaged
+    bool batching_ = false, batchBroken_ = false;  // between BeginChanges and CommitChanges
+    struct PendingSession {
+        int64_t account;
+        std::string digest;
+        int64_t now;
+    };
+    std::vector<PendingSession> pendingSessions_;  // logins of the batch, valid once it is kept
 };
 
 }  // namespace backend

@@ -121,10 +121,13 @@ EndpointAnswer ServiceEndpoint::Answer(const EndpointCall& call) {
             BackendError::Make(ErrorCode::InvalidParams, "the request body is larger than 64 KB");
         outcome.error->HttpCode = 413;
     } else if (std::optional<Json> body = ParseBody(call.body, refused)) {
-        pool_.With(call.op, [&](Service* service) {
+        const bool kept = pool_.With(call.op, [&](Service* service) {
             if (service) outcome = Dispatch(*service, call, *body);
         });
-        if (!outcome.ok() && !outcome.error)
+        if (!kept) {
+            outcome.result.reset();
+            outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, "the service could not keep this change; try again");
+        } else if (!outcome.ok() && !outcome.error)
             outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable,
                                                "the service is not running: " + pool_.Error());
     } else {

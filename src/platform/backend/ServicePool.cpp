@@ -33,21 +33,60 @@ bool ServicePool::Changes(Operation op) {
     }
 }
 
-void ServicePool::With(Operation op, const std::function<void(Service*)>& use) {
+bool ServicePool::With(Operation op, const std::function<void(Service*)>& use) {
     if (broken_) Repair();
-    if (Changes(op)) {
-        std::lock_guard one(writerMutex_);
-        std::shared_lock services(services_);
-        use(writer_.get());
-        if (writer_ && writer_->Damaged()) broken_ = true;
-        return;
-    }
+    if (Changes(op)) return Change(use);
     std::shared_lock services(services_);
     Service* reader = TakeReader();
     use(reader);
-    if (!reader) return;
+    if (!reader) return true;
     if (reader->Damaged()) broken_ = true;
     GiveBack(reader);
+    return true;
+}
+
+// A change waits with those that came in meanwhile; the thread that finds no batch under
+// way writes every waiting change, its own among them or not, then each learns its fate.
+bool ServicePool::Change(const std::function<void(Service*)>& use) {
+    Waiting mine{&use};
+    std::unique_lock lock(queueMutex_);
+    waiting_.push_back(&mine);
+    while (!mine.done) {
+        if (batchUnderWay_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        batchUnderWay_ = true;
+        std::vector<Waiting*> batch;
+        batch.swap(waiting_);
+        lock.unlock();
+        const bool kept = RunBatch(batch);
+        lock.lock();
+        for (Waiting* w : batch) {
+            w->kept = kept;
+            w->done = true;
+        }
+        batchUnderWay_ = false;
+        batchDone_.notify_all();
+    }
+    return mine.kept;
+}
+
+// Several changes go into one transaction; a single one commits on its own, as it would
+// without a server.
+bool ServicePool::RunBatch(const std::vector<Waiting*>& batch) {
+    std::lock_guard one(writerMutex_);
+    std::shared_lock services(services_);
+    Service* writer = writer_.get();
+    const bool together = writer && batch.size() > 1 && writer->BeginChanges();
+    for (Waiting* w : batch) (*w->use)(writer);
+    std::string error;
+    const bool kept = !together || writer->CommitChanges(error);
+    if (!kept) engine::Log::Error("backend: " + std::to_string(batch.size()) + " changes were not kept: " + error);
+    if (writer && writer->Damaged()) broken_ = true;
+    changesSinceCheckpoint_ += static_cast<int>(batch.size());
+    if (changesSinceCheckpoint_ >= kCheckpointEvery) Checkpoint();
+    return kept;
 }
 
 Service* ServicePool::TakeReader() {
@@ -95,7 +134,24 @@ bool ServicePool::OpenWriter(std::string& error) {
         if (!writer_) return false;
     }
     if (std::optional<std::string> notice = ServiceHost::NoticeOf(*writer_)) engine::Log::Warning("backend: " + *notice);
+    // The log is copied into the file between changes (Checkpoint), not inside a commit,
+    // where every read waits for the copy.
+    try {
+        writer_->database().Exec("PRAGMA wal_autocheckpoint = 0");
+    } catch (const DatabaseError& e) {
+        engine::Log::Warning(std::string("backend: the log is copied at commits: ") + e.what());
+    }
     return true;
+}
+
+void ServicePool::Checkpoint() {
+    changesSinceCheckpoint_ = 0;
+    if (!writer_ || writer_->Damaged()) return;
+    try {
+        writer_->database().Exec("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const DatabaseError& e) {
+        engine::Log::Warning(std::string("backend: the log was not copied into the file: ") + e.what());
+    }
 }
 
 void ServicePool::OpenReaders(std::string& error) {

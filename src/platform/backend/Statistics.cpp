@@ -130,12 +130,13 @@ std::shared_ptr<const RankIndex> Statistics::Ranks(int64_t stat, int64_t version
 
 void Statistics::Committed() {
     if (changing_) boards_.Apply(fromRevision_, toRevision_, changes_);
-    RolledBack();
+    RolledBackTo({});
 }
 
-void Statistics::RolledBack() {
-    changing_ = false;
-    changes_.clear();
+// Rolled back past the change that wrote the new revision, the next change writes one again.
+void Statistics::RolledBackTo(const Mark& mark) {
+    changing_ = mark.changing;
+    changes_.resize(mark.changes);
 }
 
 void Statistics::WarmBoards(int64_t now) {

@@ -48,9 +48,15 @@ public:
     void WarmBoards(int64_t now);
     // Drops the rank indexes; they are rebuilt when next needed.
     void ForgetRanks() { boards_.Forget(); }
-    // The transaction of the changes since the last of these calls was committed, or rolled back.
+    // The transaction of the changes since the last of these calls was committed, or rolled
+    // back to where the changes stood at `mark` (a savepoint of a batch of changes).
+    struct Mark {
+        size_t changes = 0;
+        bool changing = false;
+    };
+    Mark Marked() const { return {changes_.size(), changing_}; }
     void Committed();
-    void RolledBack();
+    void RolledBackTo(const Mark& mark);
 
 private:
     // The rank index of a statistic's version, rebuilt from the file when missing or when
