@@ -37,11 +37,13 @@ bool ServicePool::With(Operation op, const std::function<void(Service*)>& use) {
     if (broken_) Repair();
     if (Changes(op)) return Change(use);
     std::shared_lock services(services_);
-    Service* reader = TakeReader();
-    use(reader);
-    if (!reader) return true;
-    if (reader->Damaged()) broken_ = true;
-    GiveBack(reader);
+    // The reader goes back to the others however `use` ends.
+    const auto giveBack = [this](Service* reader) {
+        if (reader->Damaged()) broken_ = true;
+        GiveBack(reader);
+    };
+    const std::unique_ptr<Service, decltype(giveBack)> reader(TakeReader(), giveBack);
+    use(reader.get());
     return true;
 }
 
@@ -63,7 +65,7 @@ bool ServicePool::Change(const std::function<void(Service*)>& use) {
         const bool kept = RunBatch(batch);
         lock.lock();
         for (Waiting* w : batch) {
-            w->kept = kept;
+            w->kept = kept && !w->threw;
             w->done = true;
         }
         batchUnderWay_ = false;
@@ -79,7 +81,14 @@ bool ServicePool::RunBatch(const std::vector<Waiting*>& batch) {
     std::shared_lock services(services_);
     Service* writer = writer_.get();
     const bool together = writer && batch.size() > 1 && writer->BeginChanges();
-    for (Waiting* w : batch) (*w->use)(writer);
+    for (Waiting* w : batch) {
+        try {
+            (*w->use)(writer);
+        } catch (const std::exception& e) {  // out of memory making an answer: the others go on
+            w->threw = true;
+            engine::Log::Error(std::string("backend: a change was not answered: ") + e.what());
+        }
+    }
     std::string error;
     const bool kept = !together || writer->CommitChanges(error);
     if (!kept) engine::Log::Error("backend: " + std::to_string(batch.size()) + " changes were not kept: " + error);

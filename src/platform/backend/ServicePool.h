@@ -46,6 +46,7 @@ private:
     struct Waiting {
         const std::function<void(Service*)>* use;
         bool done = false, kept = false;
+        bool threw = false;  // its answer could not be made: it is not given
     };
     bool Change(const std::function<void(Service*)>& use);
     bool RunBatch(const std::vector<Waiting*>& batch);
