@@ -144,11 +144,14 @@ bool ServicePool::OpenWriter(std::string& error) {
     }
     if (std::optional<std::string> notice = ServiceHost::NoticeOf(*writer_)) engine::Log::Warning("backend: " + *notice);
     // The log is copied into the file between changes (Checkpoint), not inside a commit,
-    // where every read waits for the copy.
+    // where every read waits for the copy. The writer reads the file mapped: its cache,
+    // unlike a reader's, lasts from one change to the next, and a mapped page costs no
+    // system call.
     try {
         writer_->database().Exec("PRAGMA wal_autocheckpoint = 0");
+        writer_->database().Exec("PRAGMA mmap_size = 1073741824");
     } catch (const DatabaseError& e) {
-        engine::Log::Warning(std::string("backend: the log is copied at commits: ") + e.what());
+        engine::Log::Warning(std::string("backend: the writer's settings were not taken: ") + e.what());
     }
     return true;
 }
