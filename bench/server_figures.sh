@@ -3,7 +3,8 @@
 #   - latency (p50, p99) of every operation the game sends, over HTTP, under a light load
 #     (8 players; targets: p99 at most 5 ms for the reads, 10 ms for the changes);
 #   - requests per second of the mixed load of 200 players at once (target: 5,000, no error);
-#   - the server's memory (resident, and its peak).
+#   - the server's memory: resident and its peak, of which the heap (RssAnon) and the pages
+#     of the store's file the writer maps (RssFile, the kernel's cache, given back at need).
 # The store is made once (ranked_store, about 15 s) and kept for the next runs.
 #   bench/server_figures.sh [BUILD_DIR]
 #   FIGURES_STORE=DIR  FIGURES_ACCOUNTS=N  FIGURES_PLAYERS=N  FIGURES_SECONDS=S  change them.
@@ -28,7 +29,7 @@ server=$!
 for _ in $(seq 1200); do grep -q 'listening on' "$work/server.out" && break; sleep 0.1; done
 url=$(sed -n 's/^sandwell server: listening on //p' "$work/server.out")
 [ -n "$url" ] || { echo "the server did not start: $(cat "$work/server.err")"; exit 1; }
-memory() { grep -E '^(VmRSS|VmHWM)' "/proc/$server/status" | tr -s ' \t' ' ' | tr '\n' ' '; echo; }
+memory() { grep -E '^(VmRSS|VmHWM|RssAnon|RssFile)' "/proc/$server/status" | tr -s ' \t' ' ' | tr '\n' ' '; echo; }
 echo "server on $accounts accounts, at rest: $(memory)"
 
 echo "== latency, 8 players for $seconds s"
