@@ -1,6 +1,5 @@
 #include "app/ServerTool.h"
 
-#include <arpa/inet.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -8,8 +7,10 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/FileClock.h"
+#include "app/Loopback.h"
 #include "app/ToolArgs.h"
 #include "build_settings.h"
 #include "platform/backend/HttpGateway.h"
@@ -51,16 +52,6 @@ std::optional<ListenAddress> ParseListen(const std::string& text) {
     const std::optional<long long> port = ParseCount(text.substr(colon + 1), 65535);
     if (!port) return std::nullopt;
     return ListenAddress{host, static_cast<uint16_t>(*port)};
-}
-
-bool IsLoopback(const std::string& host) {
-    if (host == "localhost") return true;
-    unsigned char v4[4];
-    if (inet_pton(AF_INET, host.c_str(), v4) == 1) return v4[0] == 127;
-    unsigned char v6[16];
-    return inet_pton(AF_INET6, host.c_str(), v6) == 1 &&
-           host.find_first_not_of(":0") != std::string::npos && v6[15] == 1 &&
-           std::all_of(v6, v6 + 15, [](unsigned char b) { return b == 0; });
 }
 
 int Usage(const std::string& why) {
@@ -111,7 +102,7 @@ int RunServer(const std::vector<std::string>& given) {
     if (options.certFile.empty() != options.keyFile.empty())
         return Usage("--tls-cert and --tls-key go together");
     const bool tls = !options.certFile.empty();
-    if (!tls && !insecure && !IsLoopback(listen->host))
+    if (!tls && !insecure && !IsLoopbackHost(listen->host))
         return Usage(
             "plain HTTP is served on loopback addresses only; give --tls-cert and --tls-key, or "
             "--insecure");
@@ -130,7 +121,9 @@ int RunServer(const std::vector<std::string>& given) {
     backend::ServiceOptions service{
         dataDir, engine::Resources().FullPath("backend"), build_settings::kBackendTitleId, {}};
     if (clock) service.clock = [clock] { return clock->Now(); };
-    backend::ServiceEndpoint endpoint(service);
+    // Every handler thread may read at once; the changes take turns on the one writer.
+    options.handlerThreads = std::max(4, static_cast<int>(std::thread::hardware_concurrency()));
+    backend::ServiceEndpoint endpoint(service, options.handlerThreads);
     if (!endpoint.Ready()) {
         std::fprintf(stderr, "server: cannot open the service in %s: %s\n", dataDir.c_str(),
                      endpoint.Error().c_str());

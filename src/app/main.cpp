@@ -10,6 +10,7 @@
 #include "app/PlayTool.h"
 #include "app/ServerTool.h"
 #include "app/LevelTool.h"
+#include "app/LoadTestTool.h"
 #include "app/SimTool.h"
 #include "app/UiPreviewTool.h"
 
@@ -18,7 +19,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: sandwell [--data-dir DIR]  (the game in a window)\n"
     "       sandwell sim|play|level|backend|ui ... (headless tools; each takes --help)\n"
-    "       sandwell server --listen ADDR:PORT ... (the shared game service; takes --help)\n";
+    "       sandwell server --listen ADDR:PORT ... (the shared game service; takes --help)\n"
+    "       sandwell loadtest --server URL ... (many players at once against a server; takes --help)\n";
 
 int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "sim") return RunSim({args.begin() + 1, args.end()});
@@ -27,6 +29,7 @@ int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "ui") return RunUi({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "backend") return RunBackend({args.begin() + 1, args.end()});
     if (!args.empty() && args[0] == "server") return RunServer({args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "loadtest") return RunLoadTest({args.begin() + 1, args.end()});
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("%s", kUsage);
         return 0;

@@ -98,22 +98,26 @@ void Database::ResetStatements() {
     for (auto& [sql, statement] : statements_) statement->Reset();
 }
 
+bool Database::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
 int64_t Database::LastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
 int Database::Changes() const { return sqlite3_changes(db_); }
 
-Database::Transaction::Transaction(Database& db) : db_(db) { db_.Exec("BEGIN IMMEDIATE"); }
+Database::Transaction::Transaction(Database& db, bool nested) : db_(db), nested_(nested) {
+    db_.Exec(nested_ ? "SAVEPOINT change" : "BEGIN IMMEDIATE");
+}
 
 Database::Transaction::~Transaction() {
     if (done_) return;
     try {
-        db_.Exec("ROLLBACK");
+        db_.Exec(nested_ ? "ROLLBACK TO change; RELEASE change" : "ROLLBACK");
     } catch (const DatabaseError&) {
         // Nothing more to undo: SQLite already rolled back after the failure.
     }
 }
 
 void Database::Transaction::Commit() {
-    db_.Exec("COMMIT");
+    db_.Exec(nested_ ? "RELEASE change" : "COMMIT");
     done_ = true;
 }
 

@@ -40,11 +40,15 @@ public:
     int Changes() const;
     // Resets every cached statement, so none holds a read open between operations.
     void ResetStatements();
+    // A transaction is open (SQLite rolls one back by itself after some failures).
+    bool InTransaction() const;
 
     // Begun at construction (BEGIN IMMEDIATE), rolled back at destruction unless committed.
+    // Nested in a transaction already open, it is a savepoint: its commit keeps its changes
+    // for the enclosing transaction, its rollback undoes its own changes only.
     class Transaction {
     public:
-        explicit Transaction(Database& db);
+        explicit Transaction(Database& db, bool nested = false);
         ~Transaction();
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
@@ -52,6 +56,7 @@ public:
 
     private:
         Database& db_;
+        bool nested_;
         bool done_ = false;
     };
 

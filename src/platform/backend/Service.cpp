@@ -1,6 +1,8 @@
 #include "platform/backend/Service.h"
 
 #include <chrono>
+#include <mutex>
+#include <stdexcept>
 
 #include "platform/backend/RandomId.h"
 #include "platform/backend/RecordJson.h"
@@ -12,6 +14,7 @@ namespace backend {
 namespace {
 
 constexpr const char* kDamagedMessage = "the service's data is damaged; it is repaired at the next call";
+constexpr const char* kBatchLostMessage = "the service could not keep this change; try again";
 
 int64_t SystemNow() {
     using namespace std::chrono;
@@ -34,12 +37,13 @@ RequestKey KeyOf(const Request& request) {
 
 }  // namespace
 
-Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options)
-    : db_(std::move(db)),
+Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options, std::shared_ptr<Shared> shared)
+    : shared_(std::move(shared)),
+      db_(std::move(db)),
       accounts_(*db_),
       titleData_(*db_),
       userData_(*db_),
-      statistics_(*db_),
+      statistics_(*db_, shared_->boards),
       clientStatistics_(*db_),
       inventory_(*db_),
       unpaidGames_(*db_),
@@ -57,11 +61,12 @@ int64_t Service::Now() const { return clock_ ? clock_() : SystemNow(); }
 std::unique_ptr<Service> Service::Open(const ServiceOptions& options, std::string& error) {
     const int64_t now = options.clock ? options.clock() : SystemNow();
     std::optional<OpenedDatabase> opened = DatabaseFile(options.dataDir, options.seedDir).Open(now, error);
-    return opened ? FromOpened(std::move(*opened), options) : nullptr;
+    return opened ? FromOpened(std::move(*opened), options, std::make_shared<Shared>()) : nullptr;
 }
 
-std::unique_ptr<Service> Service::FromOpened(OpenedDatabase opened, const ServiceOptions& options) {
-    std::unique_ptr<Service> service(new Service(std::move(opened.db), options));
+std::unique_ptr<Service> Service::FromOpened(OpenedDatabase opened, const ServiceOptions& options,
+                                             std::shared_ptr<Shared> shared) {
+    std::unique_ptr<Service> service(new Service(std::move(opened.db), options, std::move(shared)));
     service->damagedMovedTo_ = opened.damagedMovedTo;
     service->restoredCopyDay_ = opened.restoredCopyDay;
     service->seededAtOpen_ = opened.seeded;
@@ -72,7 +77,20 @@ std::unique_ptr<Service> Service::OpenExisting(const ServiceOptions& options, Da
                                                std::string& error) {
     std::unique_ptr<Database> db = DatabaseFile(options.dataDir, options.seedDir).OpenExisting(access, error);
     if (!db) return nullptr;
-    return std::unique_ptr<Service>(new Service(std::move(db), options));
+    return std::unique_ptr<Service>(new Service(std::move(db), options, std::make_shared<Shared>()));
+}
+
+std::unique_ptr<Service> Service::OpenReader(std::string& error) {
+    const ServiceOptions options{dataDir_, seedDir_, titleId_, clock_};
+    try {
+        std::unique_ptr<Database> db = Database::Open(DatabaseFile(dataDir_, seedDir_).path(), Database::Access::ReadOnly);
+        std::unique_ptr<Service> reader(new Service(std::move(db), options, shared_));
+        reader->reader_ = true;
+        return reader;
+    } catch (const DatabaseError& e) {
+        error = e.what();
+        return nullptr;
+    }
 }
 
 bool Service::ReplaceDamaged(std::unique_ptr<Service>& service, std::string& error) {
@@ -83,13 +101,12 @@ bool Service::ReplaceDamaged(std::unique_ptr<Service>& service, std::string& err
     std::optional<OpenedDatabase> opened =
         DatabaseFile(options.dataDir, options.seedDir).Replace(damaged.damage_, damaged.Now(), error);
     if (!opened) return false;
-    std::unique_ptr<Service> replacement = FromOpened(std::move(*opened), options);
+    // The sessions go on with the replacement, and the readers of a pool reopen on it.
+    std::unique_ptr<Service> replacement = FromOpened(std::move(*opened), options, damaged.shared_);
+    replacement->shared_->boards.Forget();
     try {
-        for (auto& [digest, session] : damaged.sessions_) {
-            if (!replacement->accounts_.FindById(session.account)) continue;
-            replacement->sessions_.emplace(digest, session);
-            replacement->sessionsOf_[session.account].push_back(digest);
-        }
+        replacement->shared_->sessions.Retain(
+            [&](int64_t account) { return replacement->accounts_.FindById(account).has_value(); });
     } catch (const DatabaseError& e) {
         replacement->DatabaseFault(e);  // the players log in again
     }
@@ -118,33 +135,51 @@ void Service::Close(std::unique_ptr<Service> service) {
 }
 
 void Service::AddSession(int64_t account, const std::string& digest) {
-    const int64_t now = Now();
-    if (now - lastSweep_ > 60'000) {  // expired sessions go at most once a minute
-        lastSweep_ = now;
-        std::erase_if(sessions_, [now](const auto& s) { return s.second.expires <= now; });
-        for (auto& [id, digests] : sessionsOf_)
-            std::erase_if(digests, [this](const std::string& d) { return !sessions_.count(d); });
-        std::erase_if(sessionsOf_, [](const auto& entry) { return entry.second.empty(); });
-    }
-    std::deque<std::string>& mine = sessionsOf_[account];
-    mine.push_back(digest);
-    sessions_[digest] = {account, now + kSessionLifetimeMs};
-    while (mine.size() > kSessionsPerAccount) {
-        sessions_.erase(mine.front());
-        mine.pop_front();
-    }
+    if (batching_) pendingSessions_.push_back({account, digest, Now()});  // the account may not be kept yet
+    else shared_->sessions.Add(account, digest, Now());
 }
 
-int64_t Service::RequireSession(const std::string& ticket) {
-    if (ticket.empty()) throw Refusal(ErrorCode::NotAuthenticated, "the call needs a session ticket; log in first");
-    auto it = sessions_.find(Sha256Hex(ticket));
-    if (it == sessions_.end()) throw Refusal(ErrorCode::NotAuthenticated, "the session ticket is not valid");
-    if (it->second.expires <= Now()) {
-        sessions_.erase(it);
-        throw Refusal(ErrorCode::NotAuthenticated, "the session has expired; log in again");
+bool Service::BeginChanges() {
+    if (Damaged() || batching_ || reader_) return false;
+    try {
+        db_->Exec("BEGIN IMMEDIATE");
+    } catch (const DatabaseError& e) {
+        engine::Log::Warning(std::string("backend: the changes go one by one: ") + e.what());
+        DatabaseFault(e);
+        return false;
     }
-    return it->second.account;
+    batching_ = true;
+    batchBroken_ = false;
+    return true;
 }
+
+bool Service::CommitChanges(std::string& error) {
+    batching_ = false;
+    try {
+        if (!batchBroken_ && db_->InTransaction()) {
+            std::unique_lock visible(shared_->visibility);
+            db_->Exec("COMMIT");
+            statistics_.Committed();
+            for (const PendingSession& s : pendingSessions_) shared_->sessions.Add(s.account, s.digest, s.now);
+            pendingSessions_.clear();
+            return true;
+        }
+        error = kBatchLostMessage;
+    } catch (const DatabaseError& e) {
+        engine::Log::Error(std::string("backend: a batch of changes was lost: ") + e.what());
+        error = DatabaseFault(e).ErrorMessage;
+    }
+    try {
+        if (db_->InTransaction()) db_->Exec("ROLLBACK");
+    } catch (const DatabaseError&) {
+        // SQLite rolled it back already.
+    }
+    statistics_.RolledBackTo({});
+    pendingSessions_.clear();
+    return false;
+}
+
+int64_t Service::RequireSession(const std::string& ticket) { return shared_->sessions.Require(ticket, Now()); }
 
 template <class Result, class Request, class Body>
 Outcome<Result> Service::Change(Operation op, const std::string& ticket, const Request& request, Body body) {
@@ -169,31 +204,47 @@ Outcome<Result> Service::Run(Operation op, const std::string* ticket, bool write
         outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
         return outcome;
     }
+    if (writes && batching_ && batchBroken_) {  // the batch is lost: its commit fails
+        outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, kBatchLostMessage);
+        outcome.error->ApiEndpoint = std::string("/Client/") + OperationName(op);
+        return outcome;
+    }
+    const Statistics::Mark mark = statistics_.Marked();
     try {
         const int64_t account = ticket ? RequireSession(*ticket) : 0;
+        if (writes && reader_)
+            throw std::logic_error(std::string(OperationName(op)) + " changes data but was sent to a reader");
         if (writes) {
-            Database::Transaction tx(*db_);
+            Database::Transaction tx(*db_, batching_);
             outcome.result = Replay<Result>(account, op, key);
             if (!outcome.result) {
                 outcome.result = body(account);
                 if (key.id) answers_.Keep(account, op, key, DumpJson(ToJson(*outcome.result)), Now());
             }
             db_->ResetStatements();
-            tx.Commit();
+            if (batching_) {
+                tx.Commit();  // kept for the batch's commit, which makes it seen
+            } else {
+                std::unique_lock visible(shared_->visibility);
+                tx.Commit();
+                statistics_.Committed();
+            }
         } else {
+            std::shared_lock visible(shared_->visibility);
             outcome.result = body(account);
         }
     } catch (const Refusal& refusal) {
-        if (writes) statistics_.ForgetRanks();  // the change was rolled back
+        statistics_.RolledBackTo(mark);
         outcome.result.reset();
         outcome.error = refusal.error;
     } catch (const DatabaseError& e) {
-        if (writes) statistics_.ForgetRanks();
+        statistics_.RolledBackTo(mark);
+        batchBroken_ = batching_;  // SQLite may have rolled the whole batch back
         outcome.result.reset();
         engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
         outcome.error = DatabaseFault(e);
     } catch (const std::exception& e) {  // the random source failing
-        if (writes) statistics_.ForgetRanks();
+        statistics_.RolledBackTo(mark);
         outcome.result.reset();
         engine::Log::Error(std::string("backend: ") + OperationName(op) + " failed: " + e.what());
         outcome.error = BackendError::Make(ErrorCode::InternalError, "the service failed to answer");

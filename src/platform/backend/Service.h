@@ -1,16 +1,18 @@
 // The embedded backend service: a SQLite file in the data folder, seeded once from the files
 // of assets/backend, answering every operation synchronously with its result or an error.
 // Every operation but the login needs the session ticket the login gave; every change runs
-// inside one transaction. One thread at a time (the client's worker, or a tool).
+// inside one transaction. One thread at a time (the client's worker, or a tool); a server
+// answers on several, through readers that share this service's sessions and leaderboards
+// (OpenReader, ServicePool).
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <shared_mutex>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/backend/Accounts.h"
 #include "platform/backend/AdPlacements.h"
@@ -23,14 +25,17 @@
 #include "platform/backend/Operation.h"
 #include "platform/backend/Outcome.h"
 #include "platform/backend/PlayerEvents.h"
+#include "platform/backend/RankBoards.h"
 #include "platform/backend/Records.h"
 #include "platform/backend/RequestAnswers.h"
 #include "platform/backend/ServiceFiles.h"
+#include "platform/backend/Sessions.h"
 #include "platform/backend/Signups.h"
 #include "platform/backend/Statistics.h"
 #include "platform/backend/TitleData.h"
 #include "platform/backend/UnpaidGames.h"
 #include "platform/backend/UserData.h"
+#include "platform/backend/WriterFirstMutex.h"
 
 namespace backend {
 
@@ -44,8 +49,8 @@ struct ServiceOptions {
 class Service {
 public:
     static constexpr const char* kFileName = ServiceFiles::kFileName;
-    static constexpr int64_t kSessionLifetimeMs = 24 * 3'600'000;
-    static constexpr size_t kSessionsPerAccount = 4;  // a fifth login ends the oldest session
+    static constexpr int64_t kSessionLifetimeMs = Sessions::kLifetimeMs;
+    static constexpr size_t kSessionsPerAccount = Sessions::kPerAccount;
 
     // Opens the file, or seeds a new one when there is none. A damaged file is moved aside
     // under a new name (logged) and replaced by its last good copy, or by a freshly seeded
@@ -65,6 +70,20 @@ public:
     // fails it, or that a statement found damaged, is replaced now, and the next opening
     // tells what became of it (DamagedFileMovedTo, RestoredCopyDay).
     static void Close(std::unique_ptr<Service> service);
+    // Another connection to this service's file, for the operations that change nothing,
+    // answering with this service's sessions and leaderboards; it may run on another thread
+    // while this one changes data. Nullptr with `error` when the file cannot be opened.
+    std::unique_ptr<Service> OpenReader(std::string& error);
+    // Several changes in one transaction, as a server commits the changes that came in
+    // together: each change of the operations called between these runs in a savepoint of
+    // its own (a refused one leaves the others), and none is kept or seen by a read before
+    // CommitChanges. False from BeginChanges: the changes go one by one. False from
+    // CommitChanges (`error` says why): every change since BeginChanges is lost, though
+    // each was answered.
+    bool BeginChanges();
+    bool CommitChanges(std::string& error);
+    // A reader found the file damaged: this service stops answering too, until ReplaceDamaged.
+    void NoteDamageOf(const Service& reader) { damage_ = reader.damage_; }
 
     // Where a damaged file was moved at opening (or at the close before), if one was.
     const std::optional<std::string>& DamagedFileMovedTo() const { return damagedMovedTo_; }
@@ -138,12 +157,17 @@ public:
     PlayerEvents& playerEvents() { return playerEvents_; }
 
 private:
-    Service(std::unique_ptr<Database> db, const ServiceOptions& options);
-    static std::unique_ptr<Service> FromOpened(OpenedDatabase opened, const ServiceOptions& options);
-    struct Session {
-        int64_t account = 0;
-        int64_t expires = 0;
+    // What every connection of one service shares.
+    struct Shared {
+        Sessions sessions;
+        RankBoards boards;
+        // Held shared by a read, exclusively while a change is committed and reaches the rank
+        // indexes: a read never sees the indexes and the file disagree.
+        WriterFirstMutex visibility;
     };
+    Service(std::unique_ptr<Database> db, const ServiceOptions& options, std::shared_ptr<Shared> shared);
+    static std::unique_ptr<Service> FromOpened(OpenedDatabase opened, const ServiceOptions& options,
+                                               std::shared_ptr<Shared> shared);
     // Runs `body` (given the ticket's account) in a transaction; refusals and database faults
     // become the outcome's error, named after `op`. A changing request with an id (`key`)
     // answered before gets its first answer, and `body` does not run; its first answer is
@@ -163,7 +187,9 @@ private:
     int64_t RequireSession(const std::string& ticket);
     void AddSession(int64_t account, const std::string& digest);
 
+    std::shared_ptr<Shared> shared_;
     std::unique_ptr<Database> db_;
+    bool reader_ = false;  // opened by OpenReader: refuses to change data
     Accounts accounts_;
     TitleData titleData_;
     UserData userData_;
@@ -177,14 +203,18 @@ private:
     RequestAnswers answers_;
     std::function<int64_t()> clock_;
     std::string titleId_;
-    std::unordered_map<std::string, Session> sessions_;  // by SHA-256 of the ticket
-    std::unordered_map<int64_t, std::deque<std::string>> sessionsOf_;  // each account's, oldest first
-    int64_t lastSweep_ = 0;
     std::string dataDir_, seedDir_;
     std::optional<std::string> damagedMovedTo_;
     std::optional<int> restoredCopyDay_;
     bool seededAtOpen_ = false;
     std::string damage_;  // what a statement found, once the file proved damaged
+    bool batching_ = false, batchBroken_ = false;  // between BeginChanges and CommitChanges
+    struct PendingSession {
+        int64_t account;
+        std::string digest;
+        int64_t now;
+    };
+    std::vector<PendingSession> pendingSessions_;  // logins of the batch, valid once it is kept
 };
 
 }  // namespace backend

@@ -4,7 +4,6 @@
 
 #include "platform/backend/HttpEnvelope.h"
 #include "platform/backend/RecordJson.h"
-#include "platform/engine/Log.h"
 
 namespace backend {
 
@@ -122,15 +121,15 @@ EndpointAnswer ServiceEndpoint::Answer(const EndpointCall& call) {
             BackendError::Make(ErrorCode::InvalidParams, "the request body is larger than 64 KB");
         outcome.error->HttpCode = 413;
     } else if (std::optional<Json> body = ParseBody(call.body, refused)) {
-        std::lock_guard lock(mutex_);
-        if (Service* service = host_.Acquire()) {
-            if (std::optional<std::string> notice = host_.TakeNotice())
-                engine::Log::Warning("backend: " + *notice);
-            outcome = Dispatch(*service, call, *body);
-        } else {
+        const bool kept = pool_.With(call.op, [&](Service* service) {
+            if (service) outcome = Dispatch(*service, call, *body);
+        });
+        if (!kept) {
+            outcome.result.reset();
+            outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable, "the service could not keep this change; try again");
+        } else if (!outcome.ok() && !outcome.error)
             outcome.error = BackendError::Make(ErrorCode::ServiceUnavailable,
-                                               "the service is not running: " + host_.Error());
-        }
+                                               "the service is not running: " + pool_.Error());
     } else {
         outcome.error = std::move(refused);
     }
@@ -142,7 +141,7 @@ EndpointAnswer ServiceEndpoint::Answer(const EndpointCall& call) {
 }
 
 EndpointAnswer ServiceEndpoint::Health() const {
-    const bool ready = host_.Ready();
+    const bool ready = pool_.Ready();
     Json health = Json::object();
     health["status"] = ready ? "ok" : "unavailable";
     return {ready ? 200 : 503, DumpJson(health)};

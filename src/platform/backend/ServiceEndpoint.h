@@ -2,16 +2,15 @@
 // session ticket of its header, its JSON body, the caller's address) in, one answer (HTTP
 // status and envelope) out. The body is decoded into the operation's request and the same
 // Service method the embedded client calls answers it, so both ways in share every rule.
-// This is the one place the server's threads enter the service; for now they enter one at a
-// time.
+// This is the one place the server's threads enter the service: at once, through a pool of
+// connections (changes one at a time on its writer, reads side by side on its readers).
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <string>
 
 #include "platform/backend/Operation.h"
-#include "platform/backend/ServiceHost.h"
+#include "platform/backend/ServicePool.h"
 
 namespace backend {
 
@@ -32,11 +31,12 @@ public:
     static constexpr size_t kMaxBodyBytes = 64 * 1024;
     static constexpr int kMaxJsonDepth = 32;
 
-    // Opens (or seeds) the service's store in `options.dataDir`, as the embedded client does.
-    explicit ServiceEndpoint(ServiceOptions options) : host_(std::move(options)) {}
+    // Opens (or seeds) the service's store in `options.dataDir`, as the embedded client does,
+    // with `readers` connections for the reads.
+    explicit ServiceEndpoint(ServiceOptions options, int readers = 4) : pool_(std::move(options), readers) {}
 
-    bool Ready() const { return host_.Ready(); }
-    std::string Error() const { return host_.Error(); }
+    bool Ready() const { return pool_.Ready(); }
+    std::string Error() const { return pool_.Error(); }
 
     EndpointAnswer Answer(const EndpointCall& call);
     // For load balancers: whether the service is open; reads nothing, writes nothing.
@@ -45,8 +45,7 @@ public:
     static EndpointAnswer Refuse(const BackendError& error);
 
 private:
-    std::mutex mutex_;
-    ServiceHost host_;
+    ServicePool pool_;
 };
 
 }  // namespace backend

@@ -2,10 +2,7 @@
 
 namespace backend {
 
-namespace {
-
-// What the player is told when the service's file was replaced at opening, if it was.
-std::optional<std::string> NoticeOf(const Service& service) {
+std::optional<std::string> ServiceHost::NoticeOf(const Service& service) {
     const auto& aside = service.DamagedFileMovedTo();
     const auto& copy = service.RestoredCopyDay();
     if (!aside && !copy) return std::nullopt;
@@ -19,8 +16,6 @@ std::optional<std::string> NoticeOf(const Service& service) {
     if (aside) text += " The damaged file was kept as " + *aside;
     return text;
 }
-
-}  // namespace
 
 ServiceHost::ServiceHost(ServiceOptions options) : options_(std::move(options)) {
     std::string error;

@@ -31,6 +31,9 @@ public:
     std::optional<std::string> TakeNotice();
     // The service's clock, for tests (set it before calls are under way).
     void SetClock(std::function<int64_t()> clock);
+    // What to tell the player when `service` found its file damaged or missing at opening and
+    // replaced it; none when it did not.
+    static std::optional<std::string> NoticeOf(const Service& service);
 
 private:
     void Opened(std::unique_ptr<Service> service, const std::string& error);

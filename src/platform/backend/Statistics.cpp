@@ -91,20 +91,19 @@ int32_t Statistics::Update(int64_t account, const std::string& name, int32_t val
     if (own && own->version == version) old = own->value;
     const int32_t combined = Combine(stat.def.aggregation, old, value);
     if (old && *old == combined && stat.def.aggregation != "last") return combined;  // no change
-    // A new revision tells other holders of rank indexes that theirs are stale; ours follow.
-    const bool indexesCurrent = FileRevision() == revision_;
-    revision_ = RandomHex(8);
-    db_.Prepare("INSERT INTO meta(key, value) VALUES('statistics_revision', ?) "
-                "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
-        .BindAll(revision_)
-        .Run();
-    if (!indexesCurrent) ranks_.clear();
-    if (own) {
-        if (auto it = ranks_.find({stat.id, own->version}); it != ranks_.end())
-            it->second.Remove({-static_cast<int64_t>(own->value), own->updated, account});
+    // A new revision, once per transaction, tells other holders of rank indexes that theirs
+    // are stale; ours follow at the commit.
+    if (!changing_) {
+        fromRevision_ = FileRevision();
+        toRevision_ = RandomHex(8);
+        db_.Prepare("INSERT INTO meta(key, value) VALUES('statistics_revision', ?) "
+                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+            .BindAll(toRevision_)
+            .Run();
+        changing_ = true;
     }
-    if (auto it = ranks_.find({stat.id, version}); it != ranks_.end())
-        it->second.Insert({-static_cast<int64_t>(combined), now, account});
+    if (own) changes_.push_back({stat.id, own->version, {-static_cast<int64_t>(own->value), own->updated, account}, false});
+    changes_.push_back({stat.id, version, {-static_cast<int64_t>(combined), now, account}, true});
     db_.Prepare("INSERT INTO player_statistics(stat, account, version, value, order_key, updated_ms) "
                 "VALUES(?, ?, ?, ?, ?, ?) ON CONFLICT(stat, account) DO UPDATE SET version = excluded.version, "
                 "value = excluded.value, order_key = excluded.order_key, updated_ms = excluded.updated_ms")
@@ -118,21 +117,26 @@ std::string Statistics::FileRevision() {
     return q.Step() ? q.Text(0) : std::string();
 }
 
-RankIndex& Statistics::Ranks(int64_t stat, int64_t version) {
-    if (const std::string revision = FileRevision(); revision != revision_) {
-        ranks_.clear();
-        revision_ = revision;
-    }
-    auto it = ranks_.find({stat, version});
-    if (it == ranks_.end()) {
+std::shared_ptr<const RankIndex> Statistics::Ranks(int64_t stat, int64_t version) {
+    return boards_.Find(stat, version, FileRevision(), [&] {
         std::vector<RankIndex::Key> keys;
         Statement& q = db_.Prepare("SELECT order_key, updated_ms, account FROM player_statistics "
                                    "WHERE stat = ? AND version = ? ORDER BY order_key, updated_ms, account")
                            .BindAll(stat, version);
         while (q.Step()) keys.push_back({q.Int(0), q.Int(1), q.Int(2)});
-        it = ranks_.emplace(std::make_pair(stat, version), RankIndex(std::move(keys))).first;
-    }
-    return it->second;
+        return keys;
+    });
+}
+
+void Statistics::Committed() {
+    if (changing_) boards_.Apply(fromRevision_, toRevision_, changes_);
+    RolledBackTo({});
+}
+
+// Rolled back past the change that wrote the new revision, the next change writes one again.
+void Statistics::RolledBackTo(const Mark& mark) {
+    changing_ = mark.changing;
+    changes_.resize(mark.changes);
 }
 
 void Statistics::WarmBoards(int64_t now) {
@@ -168,10 +172,22 @@ GetLeaderboardResult Statistics::Top(const std::string& name, int32_t start, int
     const StatisticRow stat = Require(name);
     GetLeaderboardResult result;
     result.Version = VersionAt(stat.def, now);
+    if (start == 0) {
+        Statement& q = db_.Prepare(std::string(kEntryColumns) +
+                                   "WHERE s.stat = ? AND s.version = ? "
+                                   "ORDER BY s.order_key, s.updated_ms, s.account LIMIT ?")
+                           .BindAll(stat.id, result.Version, max);
+        result.Leaderboard = ReadEntries(q, 0, 1);
+        return result;
+    }
+    // A page further down starts at the key the rank index holds at its position, rather
+    // than stepping over every row ahead of it.
+    const std::optional<RankIndex::Key> first = Ranks(stat.id, result.Version)->KeyAt(static_cast<size_t>(start));
+    if (!first) return result;
     Statement& q = db_.Prepare(std::string(kEntryColumns) +
-                               "WHERE s.stat = ? AND s.version = ? "
-                               "ORDER BY s.order_key, s.updated_ms, s.account LIMIT ? OFFSET ?")
-                       .BindAll(stat.id, result.Version, max, start);
+                               "WHERE s.stat = ? AND s.version = ? AND (s.order_key, s.updated_ms, s.account) >= (?, ?, ?) "
+                               "ORDER BY s.order_key, s.updated_ms, s.account LIMIT ?")
+                       .BindAll(stat.id, result.Version, first->orderKey, first->updated, first->account, max);
     result.Leaderboard = ReadEntries(q, start, 1);
     return result;
 }
@@ -196,7 +212,7 @@ GetLeaderboardAroundPlayerResult Statistics::Around(int64_t account, const std::
     int32_t position = 0;
     if (own) {
         const int64_t orderKey = -static_cast<int64_t>(own->value);
-        position = Ranks(stat.id, version).PositionOf({orderKey, own->updated, account});
+        position = Ranks(stat.id, version)->PositionOf({orderKey, own->updated, account});
         Statement& up = db_.Prepare(std::string(kEntryColumns) +
                                     "WHERE s.stat = ? AND s.version = ? AND (s.order_key, s.updated_ms, s.account) < (?, ?, ?) "
                                     "ORDER BY s.order_key DESC, s.updated_ms DESC, s.account DESC LIMIT ?")
@@ -209,7 +225,7 @@ GetLeaderboardAroundPlayerResult Statistics::Around(int64_t account, const std::
         after = ReadEntries(down, position, 1);
     } else {
         // Without a value the player stands after everyone, with 0.
-        position = static_cast<int32_t>(Ranks(stat.id, version).size());
+        position = static_cast<int32_t>(Ranks(stat.id, version)->size());
         Statement& up = db_.Prepare(std::string(kEntryColumns) +
                                     "WHERE s.stat = ? AND s.version = ? "
                                     "ORDER BY s.order_key DESC, s.updated_ms DESC, s.account DESC LIMIT ?")

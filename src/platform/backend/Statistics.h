@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend/Database.h"
-#include "platform/backend/RankIndex.h"
+#include "platform/backend/RankBoards.h"
 #include "platform/backend/Records.h"
 #include "platform/backend/SeedData.h"
 
@@ -22,9 +22,11 @@ struct StatisticRow {
     StatisticDef def;
 };
 
+// Changes reach the rank indexes only once committed (Committed), so a change that is rolled
+// back leaves them as they were, and no reader sees a value the file does not hold.
 class Statistics {
 public:
-    explicit Statistics(Database& db) : db_(db) {}
+    Statistics(Database& db, RankBoards& boards) : db_(db), boards_(boards) {}
 
     std::optional<StatisticRow> Find(const std::string& name);
     std::vector<StatisticRow> Definitions();
@@ -44,19 +46,32 @@ public:
     // Builds the rank index of every high-score board in force at `now`, so that the first
     // leaderboard read of a run does not pay for it.
     void WarmBoards(int64_t now);
-    // Drops the rank indexes (after a rolled-back change); they are rebuilt when next needed.
-    void ForgetRanks() { ranks_.clear(); }
+    // Drops the rank indexes; they are rebuilt when next needed.
+    void ForgetRanks() { boards_.Forget(); }
+    // The transaction of the changes since the last of these calls was committed, or rolled
+    // back to where the changes stood at `mark` (a savepoint of a batch of changes).
+    struct Mark {
+        size_t changes = 0;
+        bool changing = false;
+    };
+    Mark Marked() const { return {changes_.size(), changing_}; }
+    void Committed();
+    void RolledBackTo(const Mark& mark);
 
 private:
     // The rank index of a statistic's version, rebuilt from the file when missing or when
-    // the file's statistics changed under it (another process, a rolled-back change).
-    RankIndex& Ranks(int64_t stat, int64_t version);
+    // the file's statistics changed under it (another process).
+    std::shared_ptr<const RankIndex> Ranks(int64_t stat, int64_t version);
     std::string FileRevision();
     StatisticRow Require(const std::string& name);
     std::vector<PlayerLeaderboardEntry> ReadEntries(Statement& q, int32_t firstPosition, int step);
     Database& db_;
-    std::map<std::pair<int64_t, int64_t>, RankIndex> ranks_;  // by (statistic, version)
-    std::string revision_;  // the file's statistics revision the indexes hold
+    RankBoards& boards_;
+    // The transaction under way: the revision it started from and the one it wrote, and its
+    // changes to the rank order, in the order made.
+    bool changing_ = false;
+    std::string fromRevision_, toRevision_;
+    std::vector<RankBoards::Change> changes_;
 };
 
 }  // namespace backend

@@ -202,5 +202,32 @@ TEST_F(Statistics, PositionsFollowNewScoresRollbacksAndOtherWriters) {
     EXPECT_EQ(around(0), (std::vector<std::string>{"p0@1=300"}));
 }
 
+TEST_F(Statistics, PagesFurtherDownStartAtTheirPosition) {
+    Players({300, 900, 500, 900, -1, 100});
+    struct Case {
+        int32_t start, max;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {1, 2, {"p3@1=900", "p2@2=500"}},
+        {4, 10, {"p5@4=100"}},
+        {5, 10, {}},  // past the last entry
+        {INT32_MAX, 1, {}},
+    };
+    for (const Case& c : cases) {
+        auto page = service->GetLeaderboard(tickets[0], {"high_score_all_time", c.start, c.max});
+        ASSERT_TRUE(page.ok()) << page.error->GenerateErrorReport();
+        EXPECT_EQ(Rows(*page.result), c.rows) << "from " << c.start;
+    }
+    // One request that raises a score twice leaves one entry, at the better place.
+    ASSERT_TRUE(service->UpdatePlayerStatistics(tickets[5], {{{"high_score_all_time", 400}, {"high_score_all_time", 950}}})
+                    .ok());
+    auto page = service->GetLeaderboard(tickets[0], {"high_score_all_time", 1, 3});
+    EXPECT_EQ(Rows(*page.result), (std::vector<std::string>{"p1@1=900", "p3@2=900", "p2@3=500"}));
+    auto around = service->GetLeaderboardAroundPlayer(tickets[5], {"high_score_all_time", 1});
+    EXPECT_EQ(Rows(*around.result), (std::vector<std::string>{"p5@0=950"}));
+    auto last = service->GetLeaderboardAroundPlayer(tickets[0], {"high_score_all_time", 1});
+    EXPECT_EQ(Rows(*last.result), (std::vector<std::string>{"p0@4=300"}));
+}
+
 }  // namespace
 }  // namespace backendtest
