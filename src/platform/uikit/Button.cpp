@@ -55,7 +55,7 @@ void Button::HandleTouchCancel() {
 }
 
 void Button::HandleClick(EventContext&) {
-    if (Context* context = Context::Current()) context->settings().PlayButtonSound(sound);
+    if (Context* ui = context()) ui->settings().PlayButtonSound(sound);
     if (mode == ButtonMode::Common || (mode == ButtonMode::Radio && selected_)) return;
     SetSelected(mode == ButtonMode::Check ? !selected_ : true);
     EventContext changed;

@@ -13,13 +13,13 @@
 namespace uikit {
 
 Context::Context(engine::TweenRunner& tweens, const ContextOptions& options)
-    : previous_(current_),
-      tweens_(tweens),
+    : tweens_(tweens),
       designSize_(options.designSize),
       metrics_(nullptr, options.fontPath.empty() ? engine::Renderer::FindFont() : options.fontPath,
                engine::Renderer::FindFallbackFonts()),
       painter_(atlas_),
-      root_(std::make_shared<Root>()),
+      root_(std::make_shared<Root>(*this)),
+      dragAgent_(*this),
       dispatcher_(*root_, settings_) {
     current_ = this;
     root_->SetSize(designSize_);
@@ -30,8 +30,9 @@ Context::~Context() {
     dragAgent_.StopDrag();
     root_->CloseModalWait();
     root_->HidePopup();
-    // Windows are left on the root: their owners may still hold them.
-    if (current_ == this) current_ = previous_;
+    // Windows are left on the root: their owners may still hold them, and the root with it.
+    root_->context_ = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
 const Package* Context::AddPackage(const engine::Resources& resources, const std::string& path,

@@ -7,8 +7,10 @@
 //   ... in the render hook, after the world:  ui.Draw(renderer);
 //   ... SDL text input:  ui.OnTextInput(e.text.text);  ui.OnKey(uikit::Key::Backspace);
 //
-// Elements reach the toolkit through Context::Current() (the last one made that still
-// lives), as the screens' static CreateInstance functions must.
+// An object on the stage reaches its toolkit through its root (Object::context()); code that
+// holds no object, as the screens' static CreateInstance functions, through
+// Context::Current(): the context made (or made current) last. A context that dies takes
+// itself out of both, so neither ever points at a dead one; callers check for null.
 #pragma once
 
 #include <memory>
@@ -49,7 +51,10 @@ public:
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
 
+    // Null once the current context is destroyed, even while others live: make one of
+    // them current again with MakeCurrent.
     static Context* Current() { return current_; }
+    void MakeCurrent() { current_ = this; }
 
     Settings& settings() { return settings_; }
     const Settings& settings() const { return settings_; }
@@ -107,7 +112,6 @@ private:
     const Package* PackageOf(std::string_view url, std::string_view* item) const;
 
     static inline Context* current_ = nullptr;
-    Context* previous_ = nullptr;
     engine::TweenRunner& tweens_;
     Vec2 designSize_;
     Settings settings_;

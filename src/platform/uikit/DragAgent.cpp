@@ -6,7 +6,7 @@
 
 namespace uikit {
 
-DragAgent::DragAgent() : agent_(std::make_shared<Loader>()) {
+DragAgent::DragAgent(Context& context) : context_(context), agent_(std::make_shared<Loader>()) {
     agent_->SetName("dragAgent");
     agent_->SetTouchable(false);
 }
@@ -14,12 +14,13 @@ DragAgent::DragAgent() : agent_(std::make_shared<Loader>()) {
 DragAgent::~DragAgent() = default;
 
 void DragAgent::StartDrag(Object* source, const std::string& icon, std::any data, int fingerId) {
-    Context* context = Context::Current();
-    if (!context) return;
     if (dragging_) StopDrag();
     source_ = source ? source->weak_from_this() : std::weak_ptr<Object>();
     data_ = std::move(data);
     finger_ = fingerId;
+    dragging_ = true;
+    // On the root first: the icon is looked up in the root's context.
+    context_.root().Attach(*agent_);
     agent_->SetUrl(icon);
     if (source) {
         const Rect b = source->BoundsInRoot();
@@ -27,16 +28,14 @@ void DragAgent::StartDrag(Object* source, const std::string& icon, std::any data
     } else if (const auto* image = agent_->image()) {
         agent_->SetSize(static_cast<float>(image->width), static_cast<float>(image->height));
     }
-    dragging_ = true;
-    context->root().Attach(*agent_);
-    MoveTo(context->dispatcher().FingerPosition(fingerId));
+    MoveTo(context_.dispatcher().FingerPosition(fingerId));
 }
 
 void DragAgent::StopDrag() {
     if (!dragging_) return;
     dragging_ = false;
     finger_ = -1;
-    if (Context* context = Context::Current()) context->root().Detach(*agent_);
+    context_.root().Detach(*agent_);
     data_.reset();
 }
 

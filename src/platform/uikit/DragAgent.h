@@ -11,13 +11,13 @@
 
 namespace uikit {
 
+class Context;
 class Loader;
 class Object;
-class Root;
 
 class DragAgent {
 public:
-    DragAgent();
+    explicit DragAgent(Context& context);
     ~DragAgent();
 
     // Shows `icon` (an image address) at the source's size under finger `fingerId`.
@@ -32,6 +32,7 @@ public:
     void MoveTo(engine::Vec2 rootPoint);
 
 private:
+    Context& context_;
     std::shared_ptr<Loader> agent_;
     std::weak_ptr<Object> source_;
     std::any data_;

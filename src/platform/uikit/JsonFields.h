@@ -23,6 +23,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A name as messages show it: in double quotes.
+inline std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
 class JsonFields {
 public:
     // `where` names the object in messages.

@@ -89,8 +89,8 @@ std::shared_ptr<Object> List::TakeFromPool(const std::string& url) {
         pool.pop_back();
         return item;
     }
-    Context* context = Context::Current();
-    return context ? context->CreateObject(key) : nullptr;
+    Context* ui = context();
+    return ui ? ui->CreateObject(key) : nullptr;
 }
 
 Object* List::AddItemFromPool(const std::string& url) {
@@ -337,13 +337,13 @@ void List::ScrollToView(int index, bool animated) {
         if (pos.x + size.x > target.x + width()) target.x = pos.x + size.x - width();
     }
     target = ClampScroll(target);
-    Context* context = Context::Current();
-    if (!animated || !context) {
+    Context* ui = context();
+    if (!animated || !ui) {
         SetScrollPosition(target);
         return;
     }
     const Vec2 from = scroll_;
-    context->tweens()
+    ui->tweens()
         .To([weak = weak_from_this(), from, target](float t) {
             if (const auto self = std::static_pointer_cast<List>(weak.lock()))
                 self->SetScrollPosition({from.x + (target.x - from.x) * t, from.y + (target.y - from.y) * t});
@@ -390,7 +390,7 @@ void List::Draw(Painter& painter) {
 
 void List::HandleTouchBegin(EventContext& context) {
     if (scroll == ScrollDirection::None || finger_ >= 0) return;
-    Context* ui = Context::Current();
+    Context* ui = Object::context();
     finger_ = context.fingerId;
     scrolling_ = false;
     touchStart_ = RootToLocal(context.position);
@@ -403,7 +403,7 @@ void List::HandleTouchBegin(EventContext& context) {
 
 void List::HandleTouchMove(EventContext& context) {
     if (context.fingerId != finger_) return;
-    Context* ui = Context::Current();
+    Context* ui = Object::context();
     // The finger in the list's own box (the scroll moves only the items).
     const Vec2 finger = RootToLocal(context.position);
     const float moved = Along(touchStart_) - Along(finger);
@@ -437,7 +437,7 @@ void List::HandleTouchEnd(EventContext& context) {
     finger_ = -1;
     if (!scrolling_) return;
     scrolling_ = false;
-    if (Context* ui = Context::Current(); ui && !ticking_) {
+    if (Context* ui = Object::context(); ui && !ticking_) {
         ticking_ = true;
         ui->AddTicker(*this);
     }

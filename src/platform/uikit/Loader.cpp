@@ -13,7 +13,7 @@ void Loader::SetUrl(const std::string& url) {
     url_ = url;
     image_ = nullptr;
     if (url_.empty()) return;
-    if (Context* context = Context::Current()) image_ = context->FindImage(url_);
+    if (Context* ui = context()) image_ = ui->FindImage(url_);
     if (!image_) engine::Log::Warning("UI: no image at " + url_);
 }
 

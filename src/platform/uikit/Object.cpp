@@ -1,5 +1,6 @@
 #include "platform/uikit/Object.h"
 
+#include "platform/engine/Log.h"
 #include "platform/uikit/Component.h"
 #include "platform/uikit/Context.h"
 #include "platform/uikit/LongPressGesture.h"
@@ -54,6 +55,11 @@ Root* Object::root() const {
     const Object* o = this;
     while (o->parent_) o = o->parent_;
     return dynamic_cast<Root*>(const_cast<Object*>(o));
+}
+
+Context* Object::context() const {
+    if (const Root* r = root()) return r->context();
+    return Context::Current();
 }
 
 bool Object::IsShownOnStage() const {
@@ -132,31 +138,43 @@ std::function<void(T)> Setter(Object& object, Apply apply) {
     };
 }
 
+// A tween on the runner of the object's toolkit; without a toolkit, an empty handle.
+template <class T>
+engine::Tween Animate(const Object& object, std::function<void(T)> set, T from, T to,
+                      float duration) {
+    Context* context = object.context();
+    if (!context) {
+        engine::Log::Error("UI: no toolkit to animate \"" + object.name() + "\"");
+        return {};
+    }
+    return context->tweens().To(std::move(set), from, to, duration);
+}
+
 }  // namespace
 
 engine::Tween Object::TweenMove(Vec2 to, float duration) {
     const Vec2 from = position_;
-    return Context::Current()->tweens().To(
+    return Animate(
+        *this,
         Setter<engine::Vec3>(*this, [](Object& o, engine::Vec3 v) { o.SetPosition(v.x, v.y); }),
         engine::Vec3{from.x, from.y, 0}, engine::Vec3{to.x, to.y, 0}, duration);
 }
 
 engine::Tween Object::TweenScale(Vec2 to, float duration) {
     const Vec2 from = scale_;
-    return Context::Current()->tweens().To(
-        Setter<engine::Vec3>(*this, [](Object& o, engine::Vec3 v) { o.SetScale(v.x, v.y); }),
+    return Animate(
+        *this, Setter<engine::Vec3>(*this, [](Object& o, engine::Vec3 v) { o.SetScale(v.x, v.y); }),
         engine::Vec3{from.x, from.y, 0}, engine::Vec3{to.x, to.y, 0}, duration);
 }
 
 engine::Tween Object::TweenFade(float to, float duration) {
-    return Context::Current()->tweens().To(
-        Setter<float>(*this, [](Object& o, float v) { o.SetAlpha(v); }), alpha_, to, duration);
+    return Animate(*this, Setter<float>(*this, [](Object& o, float v) { o.SetAlpha(v); }), alpha_,
+                   to, duration);
 }
 
 engine::Tween Object::TweenRotate(float to, float duration) {
-    return Context::Current()->tweens().To(
-        Setter<float>(*this, [](Object& o, float v) { o.SetRotation(v); }), rotation_, to,
-        duration);
+    return Animate(*this, Setter<float>(*this, [](Object& o, float v) { o.SetRotation(v); }),
+                   rotation_, to, duration);
 }
 
 }  // namespace uikit

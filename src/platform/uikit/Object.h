@@ -30,6 +30,7 @@ class Component;
 class Controller;
 class LongPressGesture;
 class Painter;
+class Context;
 class Root;
 
 class Object : public std::enable_shared_from_this<Object> {
@@ -93,6 +94,9 @@ public:
     // The root of the screen, when the object is on it.
     Root* root() const;
     bool onStage() const { return root() != nullptr; }
+    // The toolkit this object works in: its root's context on the stage, the current one off
+    // it. Null when there is none (its context has died, or none is current).
+    Context* context() const;
     // On the stage and shown all the way up.
     bool IsShownOnStage() const;
     // `other` is this object or below it.

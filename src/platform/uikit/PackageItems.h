@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,12 @@ struct ListDesc {
 };
 
 struct ElementDesc {
+    // The properties a controller page or a transition may set on it.
+    bool IsText() const;
+    bool HasTextProperty() const;  // texts, and buttons and labels (their title)
+    bool HasIconProperty() const;  // loaders, and buttons and labels (their icon)
+    bool HasColorProperty() const;
+
     ElementKind kind = ElementKind::Graph;
     std::string name;
     Vec2 xy;
@@ -153,6 +160,8 @@ struct BarOptions {
 };
 
 struct ComponentItem {
+    const ControllerDesc* FindController(std::string_view controllerName) const;
+
     std::string name, id, file;
     Vec2 size;
     Extension extension = Extension::None;
@@ -166,5 +175,9 @@ struct ComponentItem {
     std::vector<TransitionDesc> transitions;
     const Package* package = nullptr;
 };
+
+// An element by name (group members count as the component's own) or by a path through
+// groups ("GroupDaily/Tips"); null when there is none.
+const ElementDesc* FindElement(const std::vector<ElementDesc>& children, std::string_view path);
 
 }  // namespace uikit

@@ -1,6 +1,7 @@
-// Reads a package folder (package.json, images.json with its PNGs, one JSON file per
-// component) and checks all of it before anything is used: the first fault ends the load
-// with one message naming the file and the element, and no part of the package is kept.
+// Loads a package folder and checks all of it before anything is used: package.json
+// (PackageDescReader), images.json with its PNGs (ImageListReader), then one JSON file per
+// component (ComponentReader). The first fault ends the load with one message naming the
+// file and the element, and no part of the package is kept.
 #pragma once
 
 #include <memory>
@@ -25,7 +26,6 @@ public:
     std::vector<engine::RgbaPixels>& pixels() { return pixels_; }
 
 private:
-    struct Reader;
     const engine::Resources& resources_;
     const std::vector<std::unique_ptr<Package>>& loaded_;
     std::vector<engine::RgbaPixels> pixels_;

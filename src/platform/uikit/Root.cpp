@@ -12,7 +12,10 @@
 
 namespace uikit {
 
-Root::Root() : modalLayer_(std::make_shared<Graph>()), waitBlocker_(std::make_shared<Graph>()) {
+Root::Root(Context& context)
+    : context_(&context),
+      modalLayer_(std::make_shared<Graph>()),
+      waitBlocker_(std::make_shared<Graph>()) {
     opaque = false;
     SetName("root");
     modalLayer_->SetName("modalLayer");
@@ -122,12 +125,11 @@ void Root::ClosePopupsOutside(const Object* hit) {
 void Root::ShowModalWait() {
     if (waitShown_) return;
     waitShown_ = true;
-    Context* context = Context::Current();
-    if (!waitPane_ && context && !context->settings().globalModalWaiting.empty()) {
-        waitPane_ = context->CreateObject(context->settings().globalModalWaiting);
+    if (!waitPane_ && context_ && !context_->settings().globalModalWaiting.empty()) {
+        waitPane_ = context_->CreateObject(context_->settings().globalModalWaiting);
         if (!waitPane_)
             engine::Log::Error("UI: no modal-wait component at " +
-                               context->settings().globalModalWaiting);
+                               context_->settings().globalModalWaiting);
     }
     waitBlocker_->SetSize(size());
     if (waitPane_) {
@@ -177,7 +179,7 @@ Object* Root::HitTest(Vec2 local) {
 
 void Root::Draw(Painter& painter) {
     const Window* topModal = TopModalWindow();
-    if (Context* context = Context::Current()) modalLayer_->fillColor = context->settings().modalLayerColor;
+    if (context_) modalLayer_->fillColor = context_->settings().modalLayerColor;
     modalLayer_->SetSize(size());
     for (const auto& child : children()) {
         if (child.get() == topModal) painter.DrawChild(*modalLayer_);
@@ -188,8 +190,8 @@ void Root::Draw(Painter& painter) {
         painter.DrawChild(*waitBlocker_);
         if (waitPane_) painter.DrawChild(*waitPane_);
     }
-    if (Context* context = Context::Current(); context && context->dragAgent().dragging())
-        painter.DrawChild(context->dragAgent().agent());
+    if (context_ && context_->dragAgent().dragging())
+        painter.DrawChild(context_->dragAgent().agent());
 }
 
 }  // namespace uikit

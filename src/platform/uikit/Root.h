@@ -1,7 +1,8 @@
 // The top of the UI tree, the size of the package's screen (1080 x 2340 units, or a little
 // more on a screen of another shape). From the bottom up it holds: the windows in the order
 // they were shown (other objects may sit among them), the modal layer under the topmost modal
-// window, the popups, the modal wait, and the drag agent.
+// window, the popups, the modal wait, and the drag agent. It belongs to one context, which
+// it knows until that context dies.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 
 namespace uikit {
 
+class Context;
 class Graph;
 class Window;
 
@@ -18,8 +20,11 @@ enum class PopupDirection { Auto, Up, Down };
 
 class Root : public Component {
 public:
-    Root();
+    explicit Root(Context& context);
     ~Root() override;
+
+    // The context this root belongs to; null once it is destroyed.
+    Context* context() const { return context_; }
 
     void ShowWindow(Window& window);
     void HideWindow(Window& window);
@@ -61,6 +66,8 @@ public:
     void Draw(Painter& painter) override;
 
 private:
+    friend class Context;
+    Context* context_;
     std::shared_ptr<Graph> modalLayer_;
     std::shared_ptr<Graph> waitBlocker_;
     std::shared_ptr<Object> waitPane_;

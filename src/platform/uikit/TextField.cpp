@@ -109,8 +109,8 @@ void TextField::Relayout() {
     if (laying_) return;
     laying_ = true;
     MakeRuns(SourceText(), shown_, runs_);
-    Context* context = Context::Current();
-    engine::GlyphCache* metrics = context ? &context->metrics() : nullptr;
+    Context* ui = context();
+    engine::GlyphCache* metrics = ui ? &ui->metrics() : nullptr;
     const bool wraps = style_.autoSize == AutoSize::Height || style_.autoSize == AutoSize::None;
     layout_.Build(shown_, runs_, style_, wraps ? width() : 0, metrics);
     shrink_ = 1;

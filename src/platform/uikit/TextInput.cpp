@@ -30,16 +30,16 @@ void TextInput::MakeRuns(const std::string& source, std::string& shown,
 }
 
 bool TextInput::focused() const {
-    const Context* context = Context::Current();
-    return context && context->focusedInput() == this;
+    const Context* ui = context();
+    return ui && ui->focusedInput() == this;
 }
 
 void TextInput::Focus() {
-    if (Context* context = Context::Current()) context->SetFocus(this);
+    if (Context* ui = context()) ui->SetFocus(this);
 }
 
 void TextInput::Blur() {
-    if (focused()) Context::Current()->SetFocus(nullptr);
+    if (Context* ui = context(); ui && ui->focusedInput() == this) ui->SetFocus(nullptr);
 }
 
 void TextInput::InsertText(std::string_view utf8) {

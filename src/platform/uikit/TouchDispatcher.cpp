@@ -92,7 +92,7 @@ void TouchDispatcher::Begin(int id, Vec2 position, double time) {
     if (Find(id)) End(id, position, true);  // a begin without an end: the old touch ends
     Object* hit = root_.HitTest(position);
     root_.ClosePopupsOutside(hit);
-    if (Context* context = Context::Current())
+    if (Context* context = root_.context())
         if (TextInput* input = context->focusedInput(); input && !input->IsAncestorOf(hit))
             input->Blur();
     if (settings_.bringWindowToFrontOnClick)
@@ -141,7 +141,7 @@ void TouchDispatcher::Move(int id, Vec2 position) {
     Finger* f = Find(id);
     if (!f || position == f->position) return;
     f->position = position;
-    Context* context = Context::Current();
+    Context* context = root_.context();
     if (context && context->dragAgent().dragging() && context->dragAgent().fingerId() == id)
         context->dragAgent().MoveTo(position);
 
@@ -191,7 +191,7 @@ void TouchDispatcher::End(int id, Vec2 position, bool cancelled) {
     f.position = position;
     const std::shared_ptr<Object> target = f.target.lock();
 
-    Context* context = Context::Current();
+    Context* context = root_.context();
     if (context && context->dragAgent().dragging() && context->dragAgent().fingerId() == id) {
         const std::any data = context->dragAgent().data();
         context->dragAgent().StopDrag();

@@ -1,5 +1,6 @@
 #include "platform/uikit/Transition.h"
 
+#include "platform/uikit/Component.h"
 #include "platform/uikit/Context.h"
 #include "platform/uikit/Object.h"
 
@@ -52,8 +53,8 @@ void Transition::RunOnce(float delay) {
     const uint64_t run = ++run_;
     tweens_.clear();
     pending_ = items_.size();
-    Context* context = Context::Current();
-    if (items_.empty() || !context) {  // nothing to wait for: done at once
+    Context* ui = owner_.context();
+    if (items_.empty() || !ui) {  // nothing to wait for: done at once
         pending_ = 1;
         timesLeft_ = 1;
         ItemDone(run);
@@ -68,19 +69,19 @@ void Transition::RunOnce(float delay) {
         };
         engine::Tween tween;
         if (item.duration <= 0 || item.property == TransitionProperty::Visible) {
-            tween = context->tweens().To(
+            tween = ui->tweens().To(
                 [it](float) {
                     if (const auto o = it->target.lock()) Write(*o, it->property, it->to);
                 },
                 0.0f, 1.0f, 0);
         } else if (item.from) {
-            tween = context->tweens().To(set, *item.from, item.to, item.duration);
+            tween = ui->tweens().To(set, *item.from, item.to, item.duration);
         } else {
             const auto get = [it] {
                 const auto o = it->target.lock();
                 return o ? Read(*o, it->property) : engine::Color{};
             };
-            tween = context->tweens().To(get, set, item.to, item.duration);
+            tween = ui->tweens().To(get, set, item.to, item.duration);
         }
         tween.SetDelay(delay + item.time).SetEase(item.ease).OnComplete([this, run] { ItemDone(run); });
         tweens_.push_back(tween);

@@ -34,7 +34,7 @@ bool Window::isShowing() const {
 }
 
 void Window::Show() {
-    if (Context* context = Context::Current()) context->root().ShowWindow(*this);
+    if (Context* ui = context()) ui->root().ShowWindow(*this);
 }
 
 void Window::Hide() {
@@ -51,9 +51,9 @@ void Window::BringToFront() {
 
 void Window::Center(bool keep) {
     keepCentred = keep || keepCentred;
-    const Context* context = Context::Current();
-    if (!context) return;
-    const Vec2 rootSize = context->rootSize();
+    const Context* ui = context();
+    if (!ui) return;
+    const Vec2 rootSize = ui->rootSize();
     // The box's top-left, wherever the pivot is.
     const Vec2 topLeft{(rootSize.x - width()) / 2, (rootSize.y - height()) / 2};
     SetPosition(pivotAsAnchor() ? topLeft.x + pivot().x * width() : topLeft.x,
@@ -61,9 +61,9 @@ void Window::Center(bool keep) {
 }
 
 void Window::MakeFullScreen() {
-    const Context* context = Context::Current();
-    if (!context) return;
-    SetSize(context->rootSize());
+    const Context* ui = context();
+    if (!ui) return;
+    SetSize(ui->rootSize());
     SetPosition(pivotAsAnchor() ? pivot().x * width() : 0, pivotAsAnchor() ? pivot().y * height() : 0);
 }
 
