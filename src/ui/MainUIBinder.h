@@ -12,7 +12,8 @@ public:
     // component of the package is made.
     static void BindAll();
     // Makes every registered item once; false with `error` naming the file and the element
-    // of the first item that is missing, of the wrong kind or lacks an element.
+    // of the first item that is missing, of the wrong kind or lacks an element. Start-up
+    // stops on false, so past it every element a screen or item binds exists.
     static bool Check(std::string* error);
 };
 

@@ -1,19 +1,18 @@
 #include "ui/UIBind.h"
 
+#include <algorithm>
+#include <cassert>
+
 #include "platform/engine/Log.h"
 #include "platform/uikit/Graph.h"
 #include "platform/uikit/Image.h"
 #include "platform/uikit/Package.h"
 #include "platform/uikit/RichTextField.h"
+#include "ui/UIManager.h"
 
 namespace MainUI {
 
 namespace {
-
-std::vector<std::string>& Faults() {
-    static std::vector<std::string> faults;
-    return faults;
-}
 
 // What an element is, in the words of the package format.
 std::string KindName(const uikit::Object& o) {
@@ -42,10 +41,22 @@ std::string FileOf(const uikit::Component& owner) {
 
 }  // namespace
 
+std::vector<UIBind::FaultRecord>& UIBind::Faults() {
+    static std::vector<FaultRecord> faults;
+    return faults;
+}
+
 void UIBind::Record(const uikit::Component& owner, const std::string& what) {
+    // The UI is ready only once every screen and item has found all its elements.
+    assert(!UIManager::initialized() && "an element is missing from a checked package");
     std::string fault = FileOf(owner) + ": " + what;
     engine::Log::Error("UI: " + fault);
-    Faults().push_back(std::move(fault));
+    Faults().push_back({&owner, std::move(fault)});
+}
+
+bool UIBind::AllFound(const uikit::Component& owner) {
+    return std::none_of(Faults().begin(), Faults().end(),
+                        [&owner](const FaultRecord& f) { return f.owner == &owner; });
 }
 
 void UIBind::Fault(const uikit::Component& owner, std::string_view path, const uikit::Object* found,
@@ -93,13 +104,17 @@ uikit::Transition* UIBind::Transition(uikit::Component& owner, std::string_view 
 
 std::vector<std::string> UIBind::TakeFaults() {
     std::vector<std::string> out;
-    out.swap(Faults());
+    for (FaultRecord& f : Faults()) out.push_back(std::move(f.text));
+    Faults().clear();
     return out;
 }
 
-void UIBind::NoPackage(std::string_view itemName) {
+uikit::Context* UIBind::CheckedContext(std::string_view itemName) {
+    uikit::Context* context = uikit::Context::Current();
+    if (context && context == UIManager::context()) return context;
     engine::Log::Error("UI: " + std::string(itemName) + " cannot be made before the package " +
                        kPackage + " is loaded");
+    return nullptr;
 }
 
 void UIBind::NotMadeAs(std::string_view itemName) {

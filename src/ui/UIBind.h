@@ -1,7 +1,12 @@
 // How the screens and items find their elements when the toolkit builds them: by name and of
-// the kind their field needs. A missing element or one of another kind is a fault of the
-// package; it is logged and kept so that start-up can refuse a package whose screens would
-// not work (MainUIBinder::Check), naming the file and the element.
+// the kind their field needs.
+//
+// A bound element is never null once the package has passed MainUIBinder::Check. The check
+// makes every screen and item once at start-up; a missing element, or one of another kind,
+// is a fault of the package: the lookup gives null, the fault is logged and recorded, and
+// start-up stops with a message naming the file and the element. The component that met it
+// only finishes its construction for the check (it attaches no handlers, see AllFound) and
+// is never shown. So the screens use their m_ fields without testing them.
 #pragma once
 
 #include <memory>
@@ -70,15 +75,16 @@ public:
                                          std::string_view name);
     static uikit::Transition* Transition(uikit::Component& owner, std::string_view name);
 
+    // Whether every element `owner` has bound was found. Only a package that fails the check
+    // makes it false; such a component attaches no handlers.
+    static bool AllFound(const uikit::Component& owner);
+
     // A new instance of package item `itemName` of "MainUI" as class T; null (with a log line)
-    // before the package is loaded or when the item is not made as T.
+    // before the package has been loaded and checked, or when the item is not made as T.
     template <class T>
     static std::shared_ptr<T> Create(std::string_view itemName) {
-        uikit::Context* context = uikit::Context::Current();
-        if (!context || !context->GetPackage(kPackage)) {
-            NoPackage(itemName);
-            return nullptr;
-        }
+        uikit::Context* context = CheckedContext(itemName);
+        if (!context) return nullptr;
         auto made = std::dynamic_pointer_cast<T>(context->CreateObject(kPackage, itemName));
         if (!made) NotMadeAs(itemName);
         return made;
@@ -90,10 +96,16 @@ public:
     static constexpr const char* kPackage = "MainUI";
 
 private:
+    struct FaultRecord {
+        const uikit::Component* owner;
+        std::string text;
+    };
+    static std::vector<FaultRecord>& Faults();
     static void Fault(const uikit::Component& owner, std::string_view path,
                       const uikit::Object* found, std::string_view kind);
     static void Record(const uikit::Component& owner, const std::string& what);
-    static void NoPackage(std::string_view itemName);
+    // The toolkit of the loaded and checked package; null, with a log line, before.
+    static uikit::Context* CheckedContext(std::string_view itemName);
     static void NotMadeAs(std::string_view itemName);
 };
 

@@ -22,7 +22,6 @@ bool UIManager::Init(const engine::Resources& resources, AudioComponent* audio,
     }
     if (!context->GetPackage("MainUI") && !context->AddPackage(resources, kPackagePath, error))
         return false;
-    context_ = context;
     MainUIBinder::BindAll();
     uikit::Settings& settings = context->settings();
     settings.buttonSound = audio ? audio->buttonClickClip.eventPath : std::string();
@@ -33,10 +32,10 @@ bool UIManager::Init(const engine::Resources& resources, AudioComponent* audio,
     settings.modalLayerColor = {0, 0, 0, 0.8f};
     settings.bringWindowToFrontOnClick = false;
     settings.globalModalWaiting = kModalWait;
-    if (!MainUIBinder::Check(error)) {
-        Shutdown();
-        return false;
-    }
+    // Ready only once every screen and item finds its elements: from then on their element
+    // fields are never null.
+    if (!MainUIBinder::Check(error)) return false;
+    context_ = context;
     return true;
 }
 

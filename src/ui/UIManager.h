@@ -32,7 +32,7 @@ public:
     // facade's clip; none without `audio`), the modal layer colour, no bringing of a touched
     // window to the front, and the modal wait. Every screen and item is then made once to
     // check that it finds its elements. False, with `error` naming the file and the element,
-    // when the package cannot serve; the toolkit then has no package "MainUI".
+    // when the package cannot serve; the game can then make no screen or item.
     static bool Init(const engine::Resources& resources, AudioComponent* audio, std::string* error);
     // Forgets every screen; the toolkit they belong to is going away.
     static void Shutdown();

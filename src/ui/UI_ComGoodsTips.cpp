@@ -8,7 +8,7 @@ void UI_ComGoodsTips::ConstructComponent() {
 }
 
 void UI_ComGoodsTips::SetInfo(const std::string& tips) {
-    if (m_LabelTips) m_LabelTips->SetText(tips);
+    m_LabelTips->SetText(tips);
 }
 
 }  // namespace MainUI

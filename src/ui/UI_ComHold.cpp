@@ -7,21 +7,22 @@
 
 namespace MainUI {
 
+using uikit::EventCallback;
+
 void UI_ComHold::ConstructComponent() {
     uikit::Button::ConstructComponent();
     m_LoaderBlock = UIBind::Loader(*this, "LoaderBlock");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_ComHold::SetButton() {
-    onClick.Add(uikit::EventCallback::Of<&UI_ComHold::ButtonRoot_CallBack>(this));
+    onClick.Add(EventCallback::Of<&UI_ComHold::ButtonRoot_CallBack>(this));
 }
 
 void UI_ComHold::SetInfo(const std::optional<BockGroupType>& type) {
     const GameLogicMain* logic = UIHelper::Logic();
     const bool refused = logic && logic->sandGroupCtrl && logic->sandGroupCtrl->newHold;
     SetEnabled(!refused);
-    if (!m_LoaderBlock) return;
     if (!type) {
         m_LoaderBlock->SetVisible(false);
         return;

@@ -14,16 +14,13 @@ void UI_ConformGetMoneyView::ConstructComponent() {
     m_ButtonOk = UIBind::Button(*this, "ButtonOk");
     m_ButtonCancel = UIBind::Button(*this, "ButtonCancel");
     m_t0 = UIBind::Transition(*this, "t0");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_ConformGetMoneyView::SetButton() {
-    if (m_ButtonOk)
-        m_ButtonOk->onClick.Add(
-            EventCallback::Of<&UI_ConformGetMoneyView::ButtonOk_CallBack>(this));
-    if (m_ButtonCancel)
-        m_ButtonCancel->onClick.Add(
-            EventCallback::Of<&UI_ConformGetMoneyView::ButtonCancel_CallBack>(this));
+    m_ButtonOk->onClick.Add(EventCallback::Of<&UI_ConformGetMoneyView::ButtonOk_CallBack>(this));
+    m_ButtonCancel->onClick.Add(
+        EventCallback::Of<&UI_ConformGetMoneyView::ButtonCancel_CallBack>(this));
 }
 
 void UI_ConformGetMoneyView::SetInfo(std::function<void()> ok, std::function<void()> no) {

@@ -21,15 +21,13 @@ void UI_ConformRebornView::ConstructComponent() {
     m_ButtonAd = UIBind::Button(*this, "ButtonAd");
     m_ButtonAbandon = UIBind::Button(*this, "ButtonAbandon");
     m_LoaderItem = UIBind::Loader(*this, "LoaderItem");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_ConformRebornView::SetButton() {
-    if (m_ButtonAd)
-        m_ButtonAd->onClick.Add(EventCallback::Of<&UI_ConformRebornView::ButtonAd_CallBack>(this));
-    if (m_ButtonAbandon)
-        m_ButtonAbandon->onClick.Add(
-            EventCallback::Of<&UI_ConformRebornView::ButtonAbandon_CallBack>(this));
+    m_ButtonAd->onClick.Add(EventCallback::Of<&UI_ConformRebornView::ButtonAd_CallBack>(this));
+    m_ButtonAbandon->onClick.Add(
+        EventCallback::Of<&UI_ConformRebornView::ButtonAbandon_CallBack>(this));
 }
 
 void UI_ConformRebornView::SetInfo(bool isDailyChallenge, int finalScore) {

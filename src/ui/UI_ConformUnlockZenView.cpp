@@ -20,16 +20,13 @@ void UI_ConformUnlockZenView::ConstructComponent() {
     m_ButtonOk = UIBind::Button(*this, "ButtonOk");
     m_ButtonCancel = UIBind::Button(*this, "ButtonCancel");
     m_ProgressBar = UIBind::ProgressBar(*this, "ProgressBar");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_ConformUnlockZenView::SetButton() {
-    if (m_ButtonOk)
-        m_ButtonOk->onClick.Add(
-            EventCallback::Of<&UI_ConformUnlockZenView::ButtonOk_CallBack>(this));
-    if (m_ButtonCancel)
-        m_ButtonCancel->onClick.Add(
-            EventCallback::Of<&UI_ConformUnlockZenView::ButtonCancel_CallBack>(this));
+    m_ButtonOk->onClick.Add(EventCallback::Of<&UI_ConformUnlockZenView::ButtonOk_CallBack>(this));
+    m_ButtonCancel->onClick.Add(
+        EventCallback::Of<&UI_ConformUnlockZenView::ButtonCancel_CallBack>(this));
 }
 
 void UI_ConformUnlockZenView::OnInit(WindowNormal& hostWindow) {
@@ -43,12 +40,11 @@ void UI_ConformUnlockZenView::SetInfo(UI_MainMenuView* father) {
     const int watched = account ? account->unlockZenCount : 0;
     const std::string left = std::to_string(3 - watched);  // videos still needed
     for (uikit::TextField* label : {m_LabelUnlock, m_LabelUnlockAd}) {
-        if (!label) continue;
         label->SetVar("num", left);
         label->FlushVars();
     }
-    if (m_ProgressBar) m_ProgressBar->SetValue(static_cast<float>(watched) / 3 * 100);
-    if (m_colseAd) m_colseAd->SetSelectedIndex(account && account->openBanner ? 0 : 1);
+    m_ProgressBar->SetValue(static_cast<float>(watched) / 3 * 100);
+    m_colseAd->SetSelectedIndex(account && account->openBanner ? 0 : 1);
 }
 
 void UI_ConformUnlockZenView::ButtonOk_CallBack() {

@@ -2,20 +2,21 @@
 
 namespace MainUI {
 
+using uikit::EventCallback;
+
 void UI_ConformView::ConstructComponent() {
     UIBase::ConstructComponent();
     m_LabelText = UIBind::Text(*this, "LabelText");
     m_ButtonOk = UIBind::Button(*this, "ButtonOk");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_ConformView::SetButton() {
-    if (m_ButtonOk)
-        m_ButtonOk->onClick.Add(uikit::EventCallback::Of<&UI_ConformView::ButtonOk_CallBack>(this));
+    m_ButtonOk->onClick.Add(EventCallback::Of<&UI_ConformView::ButtonOk_CallBack>(this));
 }
 
 void UI_ConformView::SetInfo(const std::string& msg, ConformOkCallback callback, bool stayOpen) {
-    if (m_LabelText) m_LabelText->SetText(msg);
+    m_LabelText->SetText(msg);
     cb = std::move(callback);
     notClose = stayOpen;
     ++infoCount_;

@@ -12,12 +12,12 @@ void UI_DailyRankItem::ConstructComponent() {
 }
 
 void UI_DailyRankItem::SetInfo(int number, const std::string& Name, int) {
-    if (m_LabelRank) m_LabelRank->SetText(std::to_string(number + 1));
+    m_LabelRank->SetText(std::to_string(number + 1));
     rank = number;
     // A name longer than three characters loses the backend's four-character number.
     const size_t length = UIHelper::Utf8Length(Name);
-    if (m_LabelName) m_LabelName->SetText(length > 3 ? UIHelper::Utf8Left(Name, length - 4) : Name);
-    if (m_rankType) m_rankType->SetSelectedIndex(number < 3 ? number : 3);
+    m_LabelName->SetText(length > 3 ? UIHelper::Utf8Left(Name, length - 4) : Name);
+    m_rankType->SetSelectedIndex(number < 3 ? number : 3);
 }
 
 }  // namespace MainUI

@@ -10,6 +10,8 @@
 
 namespace MainUI {
 
+using uikit::EventCallback;
+
 namespace {
 
 // The shortest decimal text that reads back as `v` ("27", "0.02"): the values are the
@@ -48,19 +50,17 @@ double UI_DebugItem::ValueInForce(Config::DebugType type) {
 
 void UI_DebugItem::SetInfo(const std::string& Name, double min, double max, double cur,
                            Config::DebugType type) {
-    if (!m_SliderBar || !m_LabelEditNum || !m_LabelName) return;
     m_LabelName->SetText(Name);
     min_ = min;
     max_ = max;
     ShowValue(cur);
-    m_SliderBar->onChanged.Add(uikit::EventCallback::Of<&UI_DebugItem::OnChanged>(this));
-    m_LabelEditNum->onChanged.Add(uikit::EventCallback::Of<&UI_DebugItem::OnEditChanged>(this));
-    m_LabelEditNum->onFocusOut.Add(uikit::EventCallback::Of<&UI_DebugItem::OnEditEnd>(this));
+    m_SliderBar->onChanged.Add(EventCallback::Of<&UI_DebugItem::OnChanged>(this));
+    m_LabelEditNum->onChanged.Add(EventCallback::Of<&UI_DebugItem::OnEditChanged>(this));
+    m_LabelEditNum->onFocusOut.Add(EventCallback::Of<&UI_DebugItem::OnEditEnd>(this));
     m_type = type;
 }
 
 void UI_DebugItem::ShowValue(double cur) {
-    if (!m_SliderBar || !m_LabelEditNum) return;
     m_SliderBar->SetMin(static_cast<float>(std::min(min_, cur)));
     m_SliderBar->SetMax(static_cast<float>(std::max(max_, cur)));
     m_SliderBar->SetValue(static_cast<float>(cur));
@@ -68,12 +68,11 @@ void UI_DebugItem::ShowValue(double cur) {
 }
 
 void UI_DebugItem::OnChanged() {
-    if (m_LabelEditNum && m_SliderBar) m_LabelEditNum->SetText(Decimal(m_SliderBar->value()));
+    m_LabelEditNum->SetText(Decimal(m_SliderBar->value()));
     SetValue();
 }
 
 std::optional<float> UI_DebugItem::TypedNumber() const {
-    if (!m_LabelEditNum || !m_SliderBar) return std::nullopt;
     const std::string text = m_LabelEditNum->text();
     float v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -86,19 +85,17 @@ std::optional<float> UI_DebugItem::TypedNumber() const {
 // Only a number within the row's range moves the slider; anything else (text on its way
 // to a number among them) leaves it, and the slider's value is applied again.
 void UI_DebugItem::OnEditChanged() {
-    if (!m_LabelEditNum || !m_SliderBar) return;
     if (const std::optional<float> v = TypedNumber()) m_SliderBar->SetValue(*v);
     SetValue();
 }
 
 void UI_DebugItem::OnEditEnd() {
-    if (m_LabelEditNum && m_SliderBar && !TypedNumber())
-        m_LabelEditNum->SetText(Decimal(m_SliderBar->value()));
+    if (!TypedNumber()) m_LabelEditNum->SetText(Decimal(m_SliderBar->value()));
 }
 
 void UI_DebugItem::SetValue() {
     GameLogicMain* logic = UIHelper::Logic();
-    if (!logic || !logic->sandGroupCtrl || !m_SliderBar) return;
+    if (!logic || !logic->sandGroupCtrl) return;
     SandGroupCtrl& group = *logic->sandGroupCtrl;
     const float v = m_SliderBar->value();
     switch (m_type) {

@@ -15,15 +15,12 @@ void UI_DebugView::ConstructComponent() {
     m_ButtonContinue = UIBind::Button(*this, "ButtonContinue");
     m_ButtonTest = UIBind::Button(*this, "ButtonTest");
     m_ListMain = UIBind::List(*this, "ListMain", UI_DebugItem::URL, "DebugItem");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_DebugView::SetButton() {
-    if (m_ButtonContinue)
-        m_ButtonContinue->onClick.Add(
-            EventCallback::Of<&UI_DebugView::ButtonContinue_CallBack>(this));
-    if (m_ButtonTest)
-        m_ButtonTest->onClick.Add(EventCallback::Of<&UI_DebugView::ButtonTest_CallBack>(this));
+    m_ButtonContinue->onClick.Add(EventCallback::Of<&UI_DebugView::ButtonContinue_CallBack>(this));
+    m_ButtonTest->onClick.Add(EventCallback::Of<&UI_DebugView::ButtonTest_CallBack>(this));
 }
 
 void UI_DebugView::OnInit(WindowNormal& hostWindow) {
@@ -32,7 +29,7 @@ void UI_DebugView::OnInit(WindowNormal& hostWindow) {
 }
 
 void UI_DebugView::OnOpen() {
-    if (!m_ListMain || !UIHelper::Logic()) return;
+    if (!UIHelper::Logic()) return;
     struct Row {
         const char* name;
         double min, max;
@@ -56,7 +53,6 @@ void UI_DebugView::OnOpen() {
 
 // Two rows tune the Normal fall speed: a value set on one shows on the other.
 void UI_DebugView::FollowRow(const UI_DebugItem& changed) {
-    if (!m_ListMain) return;
     for (int k = 0; k < m_ListMain->numChildren(); ++k) {
         auto* row = dynamic_cast<UI_DebugItem*>(m_ListMain->GetChildAt(k));
         if (row && row != &changed && row->m_type == changed.m_type)

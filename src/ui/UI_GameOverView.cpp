@@ -25,15 +25,12 @@ void UI_GameOverView::ConstructComponent() {
     m_ButtonAdDaily = UIBind::Button(*this, "ButtonAdDaily");
     m_ComItem = UIBind::Child<UI_RewardItem>(*this, "ComItem", "a RewardItem");
     m_t0 = UIBind::Transition(*this, "t0");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_GameOverView::SetButton() {
-    if (m_ButtonBack)
-        m_ButtonBack->onClick.Add(EventCallback::Of<&UI_GameOverView::ButtonBack_CallBack>(this));
-    if (m_ButtonAdDaily)
-        m_ButtonAdDaily->onClick.Add(
-            EventCallback::Of<&UI_GameOverView::ButtonAdDaily_CallBack>(this));
+    m_ButtonBack->onClick.Add(EventCallback::Of<&UI_GameOverView::ButtonBack_CallBack>(this));
+    m_ButtonAdDaily->onClick.Add(EventCallback::Of<&UI_GameOverView::ButtonAdDaily_CallBack>(this));
 }
 
 void UI_GameOverView::OnInit(WindowNormal& hostWindow) {
@@ -43,8 +40,8 @@ void UI_GameOverView::OnInit(WindowNormal& hostWindow) {
 }
 
 void UI_GameOverView::SetInfo(bool isDailyChallenge, int score) {
-    if (m_LabelScore) m_LabelScore->SetText(std::to_string(score));
-    if (m_type) m_type->SetSelectedIndex(0);
+    m_LabelScore->SetText(std::to_string(score));
+    m_type->SetSelectedIndex(0);
     if (!isDailyChallenge || score <= kGiftScore) return;
     // The main menu hides its daily hint from now on.
     if (const GameLogicMain* logic = UIHelper::Logic(); logic && logic->configCtrl)
@@ -53,7 +50,7 @@ void UI_GameOverView::SetInfo(bool isDailyChallenge, int score) {
 }
 
 void UI_GameOverView::ShowGift(int count) {
-    if (m_ComItem) m_ComItem->SetInfo({kGiftItem, count, {}});
+    m_ComItem->SetInfo({kGiftItem, count, {}});
 }
 
 void UI_GameOverView::SetGift() {
@@ -63,14 +60,14 @@ void UI_GameOverView::SetGift() {
     // A game is rewarded once: its id is recorded before the reward is claimed.
     const std::string& guid = logic->statisticsCtrl->gameGuid;
     if (account->player.CheckGuid(guid)) {
-        if (m_type) m_type->SetSelectedIndex(1);
+        m_type->SetSelectedIndex(1);
         ShowGift(2);
         return;
     }
     account->player.GameEnd(guid);
     account->GetAdPlacementsImt(Config::newRewardDaily, [this](Config::ErrorCode code) {
         if (code != Config::ErrorCode::Success) return;
-        if (m_type) m_type->SetSelectedIndex(1);
+        m_type->SetSelectedIndex(1);
         ShowGift(2);
     });
 }
@@ -81,7 +78,7 @@ void UI_GameOverView::ButtonAdDaily_CallBack() {
     account->GetAdPlacements(Config::newRewardDaily, [this](Config::ErrorCode code) {
         if (code != Config::ErrorCode::Success) return;
         ShowGift(4);
-        if (m_type) m_type->SetSelectedIndex(2);
+        m_type->SetSelectedIndex(2);
     });
 }
 

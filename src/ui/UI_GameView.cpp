@@ -59,21 +59,18 @@ void UI_GameView::ConstructComponent() {
     m_ButtonRight = UIBind::Button(*this, "ButtonRight");
     m_ButtonDown = UIBind::Button(*this, "ButtonDown");
     m_ButtonRotate = UIBind::Button(*this, "ButtonRotate");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_GameView::SetButton() {
-    const auto click = [](uikit::Object* o, EventCallback cb) {
-        if (o) o->onClick.Add(std::move(cb));
-    };
-    click(m_ButtonPause, EventCallback::Of<&UI_GameView::ButtonPause_CallBack>(this));
-    click(m_ButtonHold, EventCallback::Of<&UI_GameView::ButtonHold_CallBack>(this));
-    click(m_ButtonTest, EventCallback::Of<&UI_GameView::ButtonTest_CallBack>(this));
-    click(m_ButtonCancel, EventCallback::Of<&UI_GameView::ButtonCancel_CallBack>(this));
-    click(m_ButtonLeft, EventCallback::Of<&UI_GameView::ButtonLeft_CallBack>(this));
-    click(m_ButtonRight, EventCallback::Of<&UI_GameView::ButtonRight_CallBack>(this));
-    click(m_ButtonDown, EventCallback::Of<&UI_GameView::ButtonDown_CallBack>(this));
-    click(m_ButtonRotate, EventCallback::Of<&UI_GameView::ButtonRotate_CallBack>(this));
+    m_ButtonPause->onClick.Add(EventCallback::Of<&UI_GameView::ButtonPause_CallBack>(this));
+    m_ButtonHold->onClick.Add(EventCallback::Of<&UI_GameView::ButtonHold_CallBack>(this));
+    m_ButtonTest->onClick.Add(EventCallback::Of<&UI_GameView::ButtonTest_CallBack>(this));
+    m_ButtonCancel->onClick.Add(EventCallback::Of<&UI_GameView::ButtonCancel_CallBack>(this));
+    m_ButtonLeft->onClick.Add(EventCallback::Of<&UI_GameView::ButtonLeft_CallBack>(this));
+    m_ButtonRight->onClick.Add(EventCallback::Of<&UI_GameView::ButtonRight_CallBack>(this));
+    m_ButtonDown->onClick.Add(EventCallback::Of<&UI_GameView::ButtonDown_CallBack>(this));
+    m_ButtonRotate->onClick.Add(EventCallback::Of<&UI_GameView::ButtonRotate_CallBack>(this));
 }
 
 void UI_GameView::OnInit(WindowNormal& hostWindow) {
@@ -107,18 +104,13 @@ void UI_GameView::OnOpen() {
     for (uikit::Object* b :
          {static_cast<uikit::Object*>(m_ButtonPause), static_cast<uikit::Object*>(m_ButtonHold),
           static_cast<uikit::Object*>(m_ButtonTest)}) {
-        if (!b) continue;
         b->onTouchBegin.Add(EventCallback::Of<&UI_GameView::ButtonDown>(this));
         b->onTouchEnd.Add(EventCallback::Of<&UI_GameView::ButtonUp>(this));
     }
-    if (m_ButtonRight) {
-        m_ButtonRight->onTouchBegin.Add(EventCallback::Of<&UI_GameView::ButtonRightDown>(this));
-        m_ButtonRight->onTouchEnd.Add(EventCallback::Of<&UI_GameView::ButtonRightUp>(this));
-    }
-    if (m_ButtonLeft) {
-        m_ButtonLeft->onTouchBegin.Add(EventCallback::Of<&UI_GameView::ButtonLeftDown>(this));
-        m_ButtonLeft->onTouchEnd.Add(EventCallback::Of<&UI_GameView::ButtonLeftUp>(this));
-    }
+    m_ButtonRight->onTouchBegin.Add(EventCallback::Of<&UI_GameView::ButtonRightDown>(this));
+    m_ButtonRight->onTouchEnd.Add(EventCallback::Of<&UI_GameView::ButtonRightUp>(this));
+    m_ButtonLeft->onTouchBegin.Add(EventCallback::Of<&UI_GameView::ButtonLeftDown>(this));
+    m_ButtonLeft->onTouchEnd.Add(EventCallback::Of<&UI_GameView::ButtonLeftUp>(this));
     onTouchBegin.Add(EventCallback::Of<&UI_GameView::OnTouchBegin>(this));
     onTouchMove.Add(EventCallback::Of<&UI_GameView::OnTouchMove>(this));
     onTouchEnd.Add(EventCallback::Of<&UI_GameView::OnTouchEnd>(this));
@@ -135,12 +127,12 @@ void UI_GameView::OnHide() {
 }
 
 void UI_GameView::ReSet() {
-    if (m_virtual) m_virtual->SetSelectedIndex(VirtualKeys() ? 1 : 0);
+    m_virtual->SetSelectedIndex(VirtualKeys() ? 1 : 0);
 }
 
 void UI_GameView::SetScore(const Notification& e) {
     const auto* score = dynamic_cast<const EventScore*>(e.param);
-    if (score && m_Lable) m_Lable->SetText(std::to_string(score->score));
+    if (score) m_Lable->SetText(std::to_string(score->score));
 }
 
 void UI_GameView::SetNextList(const Notification&) {
@@ -155,7 +147,6 @@ void UI_GameView::ShowNextList() {
             if (nextCount_ == static_cast<int>(next_.size())) break;
             next_[static_cast<size_t>(nextCount_++)] = g;
         }
-    if (!m_ListNext) return;
     m_ListNext->SetVirtual();
     m_ListNext->itemRenderer = [this](int index, uikit::Object* item) {
         if (auto* entry = dynamic_cast<UI_NextBlockItem*>(item); entry && index < nextCount_)
@@ -172,7 +163,7 @@ void UI_GameView::SetHoldCom(const Notification&) {
 
 void UI_GameView::ShowHold() {
     const SandGroupCtrl* group = Group();
-    if (m_ButtonHold) m_ButtonHold->SetInfo(group ? group->holdGroup : std::nullopt);
+    m_ButtonHold->SetInfo(group ? group->holdGroup : std::nullopt);
 }
 
 void UI_GameView::GameStart(const Notification&) {
@@ -192,7 +183,6 @@ void UI_GameView::SetRebirth(const Notification&) {
 }
 
 void UI_GameView::SetSkillBagList() {
-    if (!m_ListSkill) return;
     m_ListSkill->SetVirtual();
     m_ListSkill->itemRenderer = [this](int index, uikit::Object* item) {
         auto* slot = dynamic_cast<UI_SkillItem*>(item);
@@ -207,18 +197,17 @@ void UI_GameView::SetSkillBagList() {
 }
 
 void UI_GameView::FreashSkillList() {
-    if (!m_ListSkill) return;
     m_ListSkill->SetNumItems(4);
     m_ListSkill->RefreshVirtualList();
 }
 
 void UI_GameView::PickSkill(Config::SkillType, const void*) {
-    if (m_OnSkill) m_OnSkill->SetSelectedIndex(1);
+    m_OnSkill->SetSelectedIndex(1);
     UIHelper::PlayAudio("event:/pickskill");
 }
 
 void UI_GameView::EndPickSkill() {
-    if (m_OnSkill) m_OnSkill->SetSelectedIndex(0);
+    m_OnSkill->SetSelectedIndex(0);
 }
 
 void UI_GameView::ButtonPause_CallBack() {
@@ -276,7 +265,7 @@ void UI_GameView::OnTouchMove(uikit::EventContext& context) {
     ItemSkillCtrl* skills = logic ? logic->itemSkillCtrl : nullptr;
     // Only while a skill is aimed: an application that found nothing has cancelled the aim
     // itself, and a move delivered with the release must not undo that.
-    if (!skills || !skills->bePickSkill || !m_ButtonCancel) return;
+    if (!skills || !skills->bePickSkill) return;
     const uikit::Context* ui = uikit::Context::Current();
     skills->bePickCancel =
         m_ButtonCancel->IsAncestorOf(ui ? ui->ObjectUnderFinger(context.fingerId) : nullptr);

@@ -6,18 +6,18 @@
 
 namespace MainUI {
 
+using uikit::EventCallback;
+
 void UI_GetGoodsView::ConstructComponent() {
     UIBase::ConstructComponent();
     m_ButtonOk = UIBind::Button(*this, "ButtonOk");
     m_ListMain = UIBind::List(*this, "ListMain", UI_RewardItem::URL, "RewardItem");
     m_LabelText = UIBind::Text(*this, "LabelText");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_GetGoodsView::SetButton() {
-    if (m_ButtonOk)
-        m_ButtonOk->onClick.Add(
-            uikit::EventCallback::Of<&UI_GetGoodsView::ButtonOk_CallBack>(this));
+    m_ButtonOk->onClick.Add(EventCallback::Of<&UI_GetGoodsView::ButtonOk_CallBack>(this));
 }
 
 void UI_GetGoodsView::OnInit(WindowNormal& hostWindow) {
@@ -32,7 +32,6 @@ void UI_GetGoodsView::OnOpen() {
 void UI_GetGoodsView::SetInfo(std::vector<GoodsInfo> goodsList, GetGoodsCallback cb) {
     callback = std::move(cb);
     goods_ = std::move(goodsList);
-    if (!m_ListMain) return;
     m_ListMain->SetVirtual();
     m_ListMain->itemRenderer = [this](int index, uikit::Object* item) {
         auto* reward = dynamic_cast<UI_RewardItem*>(item);

@@ -11,6 +11,7 @@
 
 namespace MainUI {
 
+using uikit::EventCallback;
 using Step = Config::EventStep;
 
 void UI_GuideView::ConstructComponent() {
@@ -19,13 +20,11 @@ void UI_GuideView::ConstructComponent() {
     m_ButtonContinue = UIBind::Button(*this, "ButtonContinue");
     m_title = UIBind::Text(*this, "title");
     m_Point = UIBind::Component(*this, "Point");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_GuideView::SetButton() {
-    if (m_ButtonContinue)
-        m_ButtonContinue->onClick.Add(
-            uikit::EventCallback::Of<&UI_GuideView::ButtonContinue_CallBack>(this));
+    m_ButtonContinue->onClick.Add(EventCallback::Of<&UI_GuideView::ButtonContinue_CallBack>(this));
 }
 
 void UI_GuideView::OnInit(WindowNormal& hostWindow) {
@@ -71,7 +70,7 @@ void UI_GuideView::Next() {
         engine::Log::Info("####GuideStep.Next");
         ++curStep;
         if (curStep > maxStep) return Finish();
-        if (m_step) m_step->SetSelectedIndex(curStep);
+        m_step->SetSelectedIndex(curStep);
         const auto step = static_cast<GuideStep>(curStep);
         Apply(step);
         if (step != GuideStep::Init) return;  // Init goes on to the first wait at once

@@ -75,29 +75,27 @@ void UI_MainMenuView::ConstructComponent() {
     m_ButtonUnlock_LabelNumber = UIBind::Text(*this, "ButtonUnlock/LabelNumber");
     m_ButtonUnlock_ProgressBar = UIBind::ProgressBar(*this, "ButtonUnlock/ProgressBar");
     m_ButtonUnlock_closeAd = UIBind::Controller(*this, "ButtonUnlock", "closeAd");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_MainMenuView::SetButton() {
-    const auto attach = [](uikit::Button* button, EventCallback handler) {
-        if (button) button->onClick.Add(handler);
-    };
-    attach(m_ButtonStart, EventCallback::Of<&UI_MainMenuView::ButtonStart_CallBack>(this));
-    attach(m_ButtonZen, EventCallback::Of<&UI_MainMenuView::ButtonZen_CallBack>(this));
-    attach(m_ButtonDaily, EventCallback::Of<&UI_MainMenuView::ButtonDaily_CallBack>(this));
-    attach(m_ButtonRank, EventCallback::Of<&UI_MainMenuView::ButtonRank_CallBack>(this));
-    attach(m_ButtonRankDaily, EventCallback::Of<&UI_MainMenuView::ButtonRankDaily_CallBack>(this));
-    attach(m_ButtonSetting, EventCallback::Of<&UI_MainMenuView::ButtonSetting_CallBack>(this));
-    attach(m_ButtonPack, EventCallback::Of<&UI_MainMenuView::ButtonPack_CallBack>(this));
-    attach(m_ButtonNewGift, EventCallback::Of<&UI_MainMenuView::ButtonNewGift_CallBack>(this));
-    attach(m_ButtonUnlock, EventCallback::Of<&UI_MainMenuView::ButtonUnlock_CallBack>(this));
+    m_ButtonStart->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonStart_CallBack>(this));
+    m_ButtonZen->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonZen_CallBack>(this));
+    m_ButtonDaily->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonDaily_CallBack>(this));
+    m_ButtonRank->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonRank_CallBack>(this));
+    m_ButtonRankDaily->onClick.Add(
+        EventCallback::Of<&UI_MainMenuView::ButtonRankDaily_CallBack>(this));
+    m_ButtonSetting->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonSetting_CallBack>(this));
+    m_ButtonPack->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonPack_CallBack>(this));
+    m_ButtonNewGift->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonNewGift_CallBack>(this));
+    m_ButtonUnlock->onClick.Add(EventCallback::Of<&UI_MainMenuView::ButtonUnlock_CallBack>(this));
 }
 
 void UI_MainMenuView::OnInit(WindowNormal& hostWindow) {
     UIBase::OnInit(hostWindow);
     hostWindow.MakeFullScreen();
     batching = false;
-    if (m_GroupDaily) pos = m_GroupDaily->position();
+    pos = m_GroupDaily->position();
 }
 
 void UI_MainMenuView::OnOpen() {
@@ -105,16 +103,15 @@ void UI_MainMenuView::OnOpen() {
     if (AudioComponent* audio = UIHelper::Audio()) audio->PlayBGM("event:/mainMenuBGM");
     ConfigCtrl* config = Settings();
     const bool zen = config && config->zenUnlock;
-    if (m_zenUnlock) m_zenUnlock->SetSelectedIndex(zen ? 1 : 0);
+    m_zenUnlock->SetSelectedIndex(zen ? 1 : 0);
     const AccountSDK* account = UIHelper::Account();
-    if (m_ButtonUnlock_closeAd)
-        m_ButtonUnlock_closeAd->SetSelectedIndex(account && account->openBanner ? 0 : 1);
+    m_ButtonUnlock_closeAd->SetSelectedIndex(account && account->openBanner ? 0 : 1);
     if (!zen) SetUnlockButton();
-    if (m_gift) m_gift->SetSelectedIndex(account && account->player.haveNewGift ? 1 : 0);
+    m_gift->SetSelectedIndex(account && account->player.haveNewGift ? 1 : 0);
     SetButtonDaily();
     SetRankDaily();
     // The daily gift was earned once: the hint has done its work.
-    if (m_ComTips && config && config->prefs().HasKey("dailyTips")) m_ComTips->SetVisible(false);
+    if (config && config->prefs().HasKey("dailyTips")) m_ComTips->SetVisible(false);
     ReportStep(Step::MainMenu, Step::InitEnd);
     ReportStep(Step::MainMenu2, Step::Game_Normal);
     SupportVideoPrompt();
@@ -122,15 +119,15 @@ void UI_MainMenuView::OnOpen() {
 
 void UI_MainMenuView::OnHide() {
     // The package's entrance animations start from these at the next opening.
-    if (m_GroupDaily) m_GroupDaily->SetPosition(pos);
-    if (m_ComTips) m_ComTips->SetScale(0, 0);
+    m_GroupDaily->SetPosition(pos);
+    m_ComTips->SetScale(0, 0);
 }
 
 // --- what the menu shows ---------------------------------------------------------------------
 
 void UI_MainMenuView::SetButtonDaily() {
     const AccountSDK* account = UIHelper::Account();
-    if (!m_ButtonDaily_title || !account) return;
+    if (!account) return;
     const PlayerData& player = account->player;
     m_ButtonDaily_title->SetText(
         Format2(Config::dailyButton, player.leftCount, player.addCount + Config::DailyCount));
@@ -140,18 +137,18 @@ void UI_MainMenuView::SetRankDaily() {
     AccountSDK* account = UIHelper::Account();
     ConfigCtrl* config = Settings();
     if (!account || !config) return;
-    if (m_ButtonDaily_LabelDay) m_ButtonDaily_LabelDay->SetText(std::to_string(account->curDataTime.day));
+    m_ButtonDaily_LabelDay->SetText(std::to_string(account->curDataTime.day));
     // The list keeps what it showed until a reload is due.
     if (!config->reloadRankDailyFive) return;
-    if (m_state) m_state->SetSelectedIndex(2);
+    m_state->SetSelectedIndex(2);
     account->GetDailyRankMaxFive([this, config](Code code, const backend::GetLeaderboardResult* result) {
         if (code != Code::Success || !result) return;
         config->ReloadDailyFinshFive();
         rankDaily_.clear();
         for (const backend::PlayerLeaderboardEntry& entry : result->Leaderboard)
             rankDaily_.push_back({entry.DisplayName, entry.StatValue});
-        if (m_state) m_state->SetSelectedIndex(rankDaily_.empty() ? 1 : 0);
-        if (rankDaily_.empty() || !m_ListRankDaily) return;
+        m_state->SetSelectedIndex(rankDaily_.empty() ? 1 : 0);
+        if (rankDaily_.empty()) return;
         m_ListRankDaily->SetVirtual();
         m_ListRankDaily->itemRenderer = [this](int index, uikit::Object* item) {
             auto* row = dynamic_cast<UI_DailyRankItem*>(item);
@@ -167,10 +164,8 @@ void UI_MainMenuView::SetRankDaily() {
 void UI_MainMenuView::SetUnlockButton() {
     const AccountSDK* account = UIHelper::Account();
     const int watched = account ? account->unlockZenCount : 0;
-    if (m_ButtonUnlock_LabelNumber)
-        m_ButtonUnlock_LabelNumber->SetText(std::to_string(watched) + "/3");
-    if (m_ButtonUnlock_ProgressBar)
-        m_ButtonUnlock_ProgressBar->SetValue(static_cast<float>(watched) / 3 * 100);
+    m_ButtonUnlock_LabelNumber->SetText(std::to_string(watched) + "/3");
+    m_ButtonUnlock_ProgressBar->SetValue(static_cast<float>(watched) / 3 * 100);
 }
 
 // --- the buttons ---------------------------------------------------------------------------
@@ -213,7 +208,7 @@ void UI_MainMenuView::ButtonNewGift_CallBack() {
     account->GetAdPlacements(Config::newRewardAdId, [this, account](Code code) {
         if (code != Code::Success) return;
         account->player.haveNewGift = false;
-        if (m_gift) m_gift->SetSelectedIndex(0);
+        m_gift->SetSelectedIndex(0);
     });
 }
 
@@ -238,10 +233,7 @@ void UI_MainMenuView::ZenUnlockRewarded() {
         thanks->SetInfo(
             account->openBanner ? "横幅广告已关闭，禅模式已解锁！感谢支持"
                                 : "禅模式已解锁！感谢支持",
-            [this] {
-                if (m_zenUnlock) m_zenUnlock->SetSelectedIndex(1);
-            },
-            false);
+            [this] { m_zenUnlock->SetSelectedIndex(1); }, false);
         return;
     }
     SetUnlockButton();

@@ -13,6 +13,7 @@
 
 namespace MainUI {
 
+using uikit::EventCallback;
 using Code = Config::ErrorCode;
 using Step = Config::EventStep;
 
@@ -50,13 +51,11 @@ void UI_NewPlayerView::ConstructComponent() {
     m_ButtonStart = UIBind::Button(*this, "ButtonStart");
     m_LabelName = UIBind::Input(*this, "LabelName");
     m_t2 = UIBind::Transition(*this, "t2");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_NewPlayerView::SetButton() {
-    if (m_ButtonStart)
-        m_ButtonStart->onClick.Add(
-            uikit::EventCallback::Of<&UI_NewPlayerView::ButtonStart_CallBack>(this));
+    m_ButtonStart->onClick.Add(EventCallback::Of<&UI_NewPlayerView::ButtonStart_CallBack>(this));
 }
 
 void UI_NewPlayerView::OnInit(WindowNormal& hostWindow) {
@@ -67,16 +66,13 @@ void UI_NewPlayerView::OnInit(WindowNormal& hostWindow) {
 void UI_NewPlayerView::OnOpen() {
     if (AudioComponent* audio = UIHelper::Audio()) audio->PlayBGM("event:/mainMenuBGM");
     AccountSDK* account = UIHelper::Account();
-    if (m_LabelName) {
-        // Adding the handler again at a later opening changes nothing.
-        m_LabelName->onChanged.Add(uikit::EventCallback::Of<&UI_NewPlayerView::onChanged>(this));
-        m_LabelName->SetText(account ? account->channelName.value_or("") : std::string());
-    }
+    // Adding the handler again at a later opening changes nothing.
+    m_LabelName->onChanged.Add(EventCallback::Of<&UI_NewPlayerView::onChanged>(this));
+    m_LabelName->SetText(account ? account->channelName.value_or("") : std::string());
     if (account) account->GameStepEvent(Step::NameStart, Step::InitEnd);
 }
 
 void UI_NewPlayerView::onChanged() {
-    if (!m_LabelName) return;
     const std::string text = m_LabelName->text();
     const std::string kept = WithoutSpaces(text);
     if (kept != text) m_LabelName->SetText(kept);
@@ -88,7 +84,7 @@ void UI_NewPlayerView::ShowMessage(const std::string& text) {
 
 void UI_NewPlayerView::ButtonStart_CallBack() {
     AccountSDK* account = UIHelper::Account();
-    if (!m_LabelName || !account) return;
+    if (!account) return;
     const std::string name = m_LabelName->text();
     const size_t length = UIHelper::Utf8Length(name);
     if (length < 3) return ShowMessage(kNameTooShort);
@@ -115,8 +111,7 @@ void UI_NewPlayerView::StartGuide() {
     // The refresh's error message, not read yet, must not close with this screen.
     UI_ConformView* message = UIManager::Get<UI_ConformView>();
     const bool unread = message && message->IsShowing();
-    const std::string text =
-        unread && message->m_LabelText ? message->m_LabelText->text() : std::string();
+    const std::string text = unread ? message->m_LabelText->text() : std::string();
     const ConformOkCallback ok = unread ? message->cb : ConformOkCallback();
     const bool stay = unread && message->notClose;
     UIManager::CloseAllWindows();

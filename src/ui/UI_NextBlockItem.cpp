@@ -11,8 +11,8 @@ void UI_NextBlockItem::ConstructComponent() {
 }
 
 void UI_NextBlockItem::SetInfo(const BockGroupType& type, int index) {
-    if (m_Next) m_Next->SetSelectedIndex(index == 0 ? 1 : 0);
-    if (m_LoaderBlock) UIHelper::ShowGroup(*m_LoaderBlock, type);
+    m_Next->SetSelectedIndex(index == 0 ? 1 : 0);
+    UIHelper::ShowGroup(*m_LoaderBlock, type);
 }
 
 }  // namespace MainUI

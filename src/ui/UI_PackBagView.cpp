@@ -26,13 +26,12 @@ void UI_PackBagView::ConstructComponent() {
     m_ButtonPlayAD = UIBind::Button(*this, "ButtonPlayAD");
     m_ButtonClose = UIBind::Button(*this, "ButtonClose");
     m_t2 = UIBind::Transition(*this, "t2");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_PackBagView::SetButton() {
-    if (m_ButtonPlayAD)
-        m_ButtonPlayAD->onClick.Add(EventCallback::Of<&UI_PackBagView::ButtonPlayAD_CallBack>(this));
-    if (m_ButtonClose) m_ButtonClose->onClick.Add(EventCallback::Of<&UI_PackBagView::ButtonClose_CallBack>(this));
+    m_ButtonPlayAD->onClick.Add(EventCallback::Of<&UI_PackBagView::ButtonPlayAD_CallBack>(this));
+    m_ButtonClose->onClick.Add(EventCallback::Of<&UI_PackBagView::ButtonClose_CallBack>(this));
 }
 
 void UI_PackBagView::OnInit(WindowNormal& hostWindow) {
@@ -50,22 +49,19 @@ int UI_PackBagView::ItemCount() const {
 }
 
 void UI_PackBagView::SetPackList() {
-    if (m_ListPack) {
-        m_ListPack->SetVirtual();
-        m_ListPack->itemRenderer = [this](int index, uikit::Object* item) {
-            auto* row = dynamic_cast<UI_PropItem*>(item);
-            const auto* package = Package();
-            if (!row) return;
-            const bool held = package && index >= 0 && static_cast<size_t>(index) < package->size();
-            row->SetInfo(held ? (*package)[static_cast<size_t>(index)].get() : nullptr, this);
-        };
-        m_ListPack->SetNumItems(ItemCount());
-    }
-    if (m_empty) m_empty->SetSelectedIndex(ItemCount() == 0 ? 1 : 0);
+    m_ListPack->SetVirtual();
+    m_ListPack->itemRenderer = [this](int index, uikit::Object* item) {
+        auto* row = dynamic_cast<UI_PropItem*>(item);
+        const auto* package = Package();
+        if (!row) return;
+        const bool held = package && index >= 0 && static_cast<size_t>(index) < package->size();
+        row->SetInfo(held ? (*package)[static_cast<size_t>(index)].get() : nullptr, this);
+    };
+    m_ListPack->SetNumItems(ItemCount());
+    m_empty->SetSelectedIndex(ItemCount() == 0 ? 1 : 0);
 }
 
 void UI_PackBagView::ResetList() {
-    if (!m_ListPack) return;
     m_ListPack->SetNumItems(ItemCount());
     m_ListPack->RefreshVirtualList();
 }

@@ -23,20 +23,14 @@ void UI_PauseView::ConstructComponent() {
     m_ButtonContinue = UIBind::Button(*this, "ButtonContinue");
     m_ButtonSetting = UIBind::Button(*this, "ButtonSetting");
     m_ButtonSave = UIBind::Button(*this, "ButtonSave");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_PauseView::SetButton() {
-    if (m_ButtonBack)
-        m_ButtonBack->onClick.Add(EventCallback::Of<&UI_PauseView::ButtonBack_CallBack>(this));
-    if (m_ButtonContinue)
-        m_ButtonContinue->onClick.Add(
-            EventCallback::Of<&UI_PauseView::ButtonContinue_CallBack>(this));
-    if (m_ButtonSetting)
-        m_ButtonSetting->onClick.Add(
-            EventCallback::Of<&UI_PauseView::ButtonSetting_CallBack>(this));
-    if (m_ButtonSave)
-        m_ButtonSave->onClick.Add(EventCallback::Of<&UI_PauseView::ButtonSave_CallBack>(this));
+    m_ButtonBack->onClick.Add(EventCallback::Of<&UI_PauseView::ButtonBack_CallBack>(this));
+    m_ButtonContinue->onClick.Add(EventCallback::Of<&UI_PauseView::ButtonContinue_CallBack>(this));
+    m_ButtonSetting->onClick.Add(EventCallback::Of<&UI_PauseView::ButtonSetting_CallBack>(this));
+    m_ButtonSave->onClick.Add(EventCallback::Of<&UI_PauseView::ButtonSave_CallBack>(this));
 }
 
 void UI_PauseView::OnInit(WindowNormal& hostWindow) {

@@ -30,15 +30,13 @@ void UI_PickSkillView::ConstructComponent() {
     m_ListPack = UIBind::List(*this, "ListPack", UI_PropPickItem::URL, "PropPickItem");
     m_ButtonCancel = UIBind::Button(*this, "ButtonCancel");
     m_ButtonPlayAD = UIBind::Button(*this, "ButtonPlayAD");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_PickSkillView::SetButton() {
-    if (m_ButtonOk) m_ButtonOk->onClick.Add(EventCallback::Of<&UI_PickSkillView::ButtonOk_CallBack>(this));
-    if (m_ButtonCancel)
-        m_ButtonCancel->onClick.Add(EventCallback::Of<&UI_PickSkillView::ButtonCancel_CallBack>(this));
-    if (m_ButtonPlayAD)
-        m_ButtonPlayAD->onClick.Add(EventCallback::Of<&UI_PickSkillView::ButtonPlayAD_CallBack>(this));
+    m_ButtonOk->onClick.Add(EventCallback::Of<&UI_PickSkillView::ButtonOk_CallBack>(this));
+    m_ButtonCancel->onClick.Add(EventCallback::Of<&UI_PickSkillView::ButtonCancel_CallBack>(this));
+    m_ButtonPlayAD->onClick.Add(EventCallback::Of<&UI_PickSkillView::ButtonPlayAD_CallBack>(this));
 }
 
 void UI_PickSkillView::OnInit(WindowNormal& hostWindow) {
@@ -70,30 +68,25 @@ void UI_PickSkillView::RebuildKeys() {
 }
 
 void UI_PickSkillView::SetPackList() {
-    if (m_ListPack) {
-        m_ListPack->SetVirtual();
-        m_ListPack->itemRenderer = [this](int index, uikit::Object* item) {
-            auto* owned = dynamic_cast<UI_PropPickItem*>(item);
-            if (!owned || index < 0 || static_cast<size_t>(index) >= keysList.size()) return;
-            owned->SetInfo(packageMap.at(keysList[static_cast<size_t>(index)]), this);
-        };
-        m_ListPack->SetNumItems(static_cast<int>(keysList.size()));
-    }
-    if (m_ListPick) {
-        m_ListPick->SetVirtual();
-        m_ListPick->itemRenderer = [this](int index, uikit::Object* item) {
-            auto* slot = dynamic_cast<UI_PropPickSelItem*>(item);
-            if (!slot) return;
-            const bool holds = index >= 0 && static_cast<size_t>(index) < pick.size();
-            slot->SetInfo(holds ? &pick[static_cast<size_t>(index)] : nullptr, this);
-        };
-        m_ListPick->SetNumItems(static_cast<int>(kMaxPick));
-    }
-    if (m_empty) m_empty->SetSelectedIndex(packageMap.empty() ? 0 : 1);
+    m_ListPack->SetVirtual();
+    m_ListPack->itemRenderer = [this](int index, uikit::Object* item) {
+        auto* owned = dynamic_cast<UI_PropPickItem*>(item);
+        if (!owned || index < 0 || static_cast<size_t>(index) >= keysList.size()) return;
+        owned->SetInfo(packageMap.at(keysList[static_cast<size_t>(index)]), this);
+    };
+    m_ListPack->SetNumItems(static_cast<int>(keysList.size()));
+    m_ListPick->SetVirtual();
+    m_ListPick->itemRenderer = [this](int index, uikit::Object* item) {
+        auto* slot = dynamic_cast<UI_PropPickSelItem*>(item);
+        if (!slot) return;
+        const bool holds = index >= 0 && static_cast<size_t>(index) < pick.size();
+        slot->SetInfo(holds ? &pick[static_cast<size_t>(index)] : nullptr, this);
+    };
+    m_ListPick->SetNumItems(static_cast<int>(kMaxPick));
+    m_empty->SetSelectedIndex(packageMap.empty() ? 0 : 1);
 }
 
 void UI_PickSkillView::RefreshPack() {
-    if (!m_ListPack) return;
     if (m_ListPack->numItems() == static_cast<int>(keysList.size()))
         m_ListPack->RefreshVirtualList();
     else
@@ -101,7 +94,7 @@ void UI_PickSkillView::RefreshPack() {
 }
 
 void UI_PickSkillView::RefreshPick() {
-    if (m_ListPick) m_ListPick->RefreshVirtualList();
+    m_ListPick->RefreshVirtualList();
 }
 
 void UI_PickSkillView::SelProp(int32_t goodsId) {

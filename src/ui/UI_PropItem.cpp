@@ -19,11 +19,11 @@ void UI_PropItem::ConstructComponent() {
     m_LabelName = UIBind::Text(*this, "LabelName");
     m_LoaderItem = UIBind::Loader(*this, "LoaderItem");
     m_ButtonOpen = UIBind::Button(*this, "ButtonOpen");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_PropItem::SetButton() {
-    if (m_ButtonOpen) m_ButtonOpen->onClick.Add(EventCallback::Of<&UI_PropItem::ButtonOpen_CallBack>(this));
+    m_ButtonOpen->onClick.Add(EventCallback::Of<&UI_PropItem::ButtonOpen_CallBack>(this));
     // The description shows as soon as a finger is on the row.
     longPress().trigger = 0;
     longPress().onAction.Add(EventCallback::Of<&UI_PropItem::ShowTips>(this));
@@ -35,15 +35,15 @@ void UI_PropItem::SetInfo(const GoodsInfo* item, UI_PackBagView* bag) {
     info = *item;
     const Item* row = UIHelper::FindItem(info.goodsId);
     // An item the table does not know shows its id and cannot be opened.
-    if (m_LabelName) m_LabelName->SetText(row ? row->Name : std::to_string(info.goodsId));
-    if (m_LabelCount) m_LabelCount->SetText(std::to_string(info.count));
-    if (m_LoaderItem) m_LoaderItem->SetUrl(row ? row->Url : std::string());
-    if (m_ButtonOpen) m_ButtonOpen->SetVisible(row && row->SkillType == item::SkillType::NOTSKILL);
+    m_LabelName->SetText(row ? row->Name : std::to_string(info.goodsId));
+    m_LabelCount->SetText(std::to_string(info.count));
+    m_LoaderItem->SetUrl(row ? row->Url : std::string());
+    m_ButtonOpen->SetVisible(row && row->SkillType == item::SkillType::NOTSKILL);
 }
 
 void UI_PropItem::ShowTips(uikit::EventContext& context) {
     // A press on the open button opens the container; the row shows its description.
-    if (m_ButtonOpen && m_ButtonOpen->IsAncestorOf(context.initiator)) return;
+    if (m_ButtonOpen->IsAncestorOf(context.initiator)) return;
     UIHelper::ShowGoodsTips(info.goodsId, this);
 }
 

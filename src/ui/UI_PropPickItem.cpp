@@ -16,7 +16,7 @@ void UI_PropPickItem::ConstructComponent() {
     m_empty = UIBind::Controller(*this, "empty");
     m_LoaderItem = UIBind::Loader(*this, "LoaderItem");
     m_LabelCount = UIBind::Text(*this, "LabelCount");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_PropPickItem::SetButton() {
@@ -30,10 +30,10 @@ void UI_PropPickItem::SetButton() {
 void UI_PropPickItem::SetInfo(const GoodsInfo& item, UI_PickSkillView* father) {
     m_itemInfo = item;
     m_father = father;
-    if (m_LabelCount) m_LabelCount->SetText(std::to_string(item.count));
+    m_LabelCount->SetText(std::to_string(item.count));
     const Item* row = UIHelper::FindItem(item.goodsId);
-    if (m_LoaderItem) m_LoaderItem->SetUrl(row ? row->Url : std::string());
-    if (m_empty) m_empty->SetSelectedIndex(0);
+    m_LoaderItem->SetUrl(row ? row->Url : std::string());
+    m_empty->SetSelectedIndex(0);
     longPress().trigger = kLongPressSeconds;
 }
 

@@ -16,7 +16,7 @@ void UI_PropPickSelItem::ConstructComponent() {
     uikit::Button::ConstructComponent();
     m_empty = UIBind::Controller(*this, "empty");
     m_LoaderItem = UIBind::Loader(*this, "LoaderItem");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_PropPickSelItem::SetButton() {
@@ -29,10 +29,10 @@ void UI_PropPickSelItem::SetButton() {
 void UI_PropPickSelItem::SetInfo(const GoodsInfo* item, UI_PickSkillView* father) {
     m_itemInfo = item;
     m_father = father;
-    if (m_empty) m_empty->SetSelectedIndex(item ? 0 : 1);
+    m_empty->SetSelectedIndex(item ? 0 : 1);
     if (!item) return;
     const Item* row = UIHelper::FindItem(item->goodsId);
-    if (m_LoaderItem) m_LoaderItem->SetUrl(row ? row->Url : std::string());
+    m_LoaderItem->SetUrl(row ? row->Url : std::string());
 }
 
 void UI_PropPickSelItem::LongPressed() {

@@ -12,7 +12,7 @@ void UI_RankItem::ConstructComponent() {
 }
 
 void UI_RankItem::SetInfo(int number, const std::string& Name, int Score) {
-    if (m_LabelRank) m_LabelRank->SetText(std::to_string(number + 1));
+    m_LabelRank->SetText(std::to_string(number + 1));
     // The last four letters of a longer name are its number (the template shows the two
     // apart); a short name gets the number 0001.
     const std::string_view whole = Name;
@@ -22,12 +22,10 @@ void UI_RankItem::SetInfo(int number, const std::string& Name, int Score) {
         name = whole.substr(0, cut);
         num = whole.substr(cut);
     }
-    if (m_LabelName) {
-        m_LabelName->SetVar("name", name);
-        m_LabelName->SetVar("num", num);
-        m_LabelName->FlushVars();
-    }
-    if (m_LabelNum) m_LabelNum->SetText(std::to_string(Score));
+    m_LabelName->SetVar("name", name);
+    m_LabelName->SetVar("num", num);
+    m_LabelName->FlushVars();
+    m_LabelNum->SetText(std::to_string(Score));
     rank = number;
 }
 

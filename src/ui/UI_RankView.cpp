@@ -51,8 +51,8 @@ void UI_RankView::ConstructComponent() {
     boards_[kZen] = {2, m_ListRankZen, m_ButtonZen, m_ComMineZen, m_GroupMineZen,
                      &ConfigCtrl::reloadRankZen, &ConfigCtrl::ReloadZenFinsh,
                      &AccountSDK::GetZenRank, &AccountSDK::GetZenRankOfMine, {}};
+    if (!UIBind::AllFound(*this)) return;
     for (Board& board : boards_) {
-        if (!board.list) continue;
         board.list->SetVirtual();
         board.list->itemRenderer = [&board](int index, uikit::Object* item) {
             auto* row = dynamic_cast<UI_RankItem*>(item);
@@ -65,11 +65,10 @@ void UI_RankView::ConstructComponent() {
 }
 
 void UI_RankView::SetButton() {
-    if (m_ButtonBack) m_ButtonBack->onClick.Add(EventCallback::Of<&UI_RankView::ButtonBack_CallBack>(this));
-    if (m_ButtonNormal)
-        m_ButtonNormal->onClick.Add(EventCallback::Of<&UI_RankView::ButtonNormal_CallBack>(this));
-    if (m_ButtonDaily) m_ButtonDaily->onClick.Add(EventCallback::Of<&UI_RankView::ButtonDaily_CallBack>(this));
-    if (m_ButtonZen) m_ButtonZen->onClick.Add(EventCallback::Of<&UI_RankView::ButtonZen_CallBack>(this));
+    m_ButtonBack->onClick.Add(EventCallback::Of<&UI_RankView::ButtonBack_CallBack>(this));
+    m_ButtonNormal->onClick.Add(EventCallback::Of<&UI_RankView::ButtonNormal_CallBack>(this));
+    m_ButtonDaily->onClick.Add(EventCallback::Of<&UI_RankView::ButtonDaily_CallBack>(this));
+    m_ButtonZen->onClick.Add(EventCallback::Of<&UI_RankView::ButtonZen_CallBack>(this));
 }
 
 void UI_RankView::OnInit(WindowNormal& hostWindow) {
@@ -84,24 +83,23 @@ void UI_RankView::SetZenRank() { SetRank(boards_[kZen]); }
 void UI_RankView::ButtonBack_CallBack() { HideWindow(); }
 
 void UI_RankView::SetEmptyPage(const Board& board) {
-    if (m_empty) m_empty->SetSelectedIndex(board.list && board.list->numItems() > 0 ? 0 : 1);
+    m_empty->SetSelectedIndex(board.list->numItems() > 0 ? 0 : 1);
 }
 
 void UI_RankView::SetRank(Board& board) {
-    if (m_rankType) m_rankType->SetSelectedIndex(board.page);
-    for (const Board& other : boards_)
-        if (other.tab) other.tab->SetEnabled(&other != &board);
+    m_rankType->SetSelectedIndex(board.page);
+    for (const Board& other : boards_) other.tab->SetEnabled(&other != &board);
     SetEmptyPage(board);
 
     ConfigCtrl* config = TheConfig();
     AccountSDK* account = UIHelper::Account();
     if (!config || !(config->*board.reloadDue) || !account) return;  // keeps what it showed
 
-    if (&board == &boards_[kDaily] && m_LabelDate)
+    if (&board == &boards_[kDaily])
         m_LabelDate->SetText(DateTimeText::Format(account->curDataTime, Config::textDate));
-    if (board.list) board.list->SetNumItems(0);
-    if (board.mineGroup) board.mineGroup->SetVisible(false);
-    if (m_empty) m_empty->SetSelectedIndex(2);
+    board.list->SetNumItems(0);
+    board.mineGroup->SetVisible(false);
+    m_empty->SetSelectedIndex(2);
 
     // Both answers may come in either order, and only while this screen is still there.
     const std::weak_ptr<uikit::Object> life = weak_from_this();
@@ -117,10 +115,10 @@ void UI_RankView::SetRank(Board& board) {
 void UI_RankView::ShowTop(Board& board, const backend::GetLeaderboardResult& result) {
     if (ConfigCtrl* config = TheConfig()) (config->*board.reloadDone)();
     board.entries = result.Leaderboard;
-    if (board.list) board.list->SetNumItems(static_cast<int>(board.entries.size()));
+    board.list->SetNumItems(static_cast<int>(board.entries.size()));
     // The loading page belongs to the tab shown now: a board that arrives behind another tab
     // leaves that tab's page alone.
-    if (m_rankType && m_rankType->selectedIndex() == board.page) SetEmptyPage(board);
+    if (m_rankType->selectedIndex() == board.page) SetEmptyPage(board);
 }
 
 void UI_RankView::ShowMine(const Board& board, const backend::GetLeaderboardAroundPlayerResult& result) {
@@ -128,8 +126,8 @@ void UI_RankView::ShowMine(const Board& board, const backend::GetLeaderboardArou
     if (!account) return;
     for (const backend::PlayerLeaderboardEntry& entry : result.Leaderboard) {
         if (entry.PlayFabId != account->roleId || entry.StatValue == 0) continue;
-        if (board.mineGroup) board.mineGroup->SetVisible(true);
-        if (board.mine) board.mine->SetInfo(entry.Position, entry.DisplayName, entry.StatValue);
+        board.mineGroup->SetVisible(true);
+        board.mine->SetInfo(entry.Position, entry.DisplayName, entry.StatValue);
     }
 }
 

@@ -7,22 +7,24 @@
 
 namespace MainUI {
 
+using uikit::EventCallback;
+
 void UI_RewardItem::ConstructComponent() {
     uikit::Button::ConstructComponent();
     m_LoaderItem = UIBind::Loader(*this, "LoaderItem");
     m_LabelCount = UIBind::Text(*this, "LabelCount");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_RewardItem::SetButton() {
-    onClick.Add(uikit::EventCallback::Of<&UI_RewardItem::ButtonRoot_CallBack>(this));
+    onClick.Add(EventCallback::Of<&UI_RewardItem::ButtonRoot_CallBack>(this));
 }
 
 void UI_RewardItem::SetInfo(const GoodsInfo& item) {
     m_itemInfo = item;
-    if (m_LabelCount) m_LabelCount->SetText(std::to_string(item.count));
+    m_LabelCount->SetText(std::to_string(item.count));
     const Item* row = UIHelper::FindItem(item.goodsId);
-    if (m_LoaderItem) m_LoaderItem->SetUrl(row ? row->Url : std::string());
+    m_LoaderItem->SetUrl(row ? row->Url : std::string());
 }
 
 void UI_RewardItem::ButtonRoot_CallBack() {

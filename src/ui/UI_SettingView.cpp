@@ -60,61 +60,57 @@ void UI_SettingView::ConstructComponent() {
     m_LabelName = UIBind::Text(*this, "LabelName");
     m_ButtonVision_title = UIBind::Text(*this, "ButtonVision/title");
     m_ButtonVistual_title = UIBind::Text(*this, "ButtonVistual/title");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_SettingView::SetButton() {
-    const auto attach = [](uikit::Button* button, EventCallback handler) {
-        if (button) button->onClick.Add(handler);
-    };
-    attach(m_ButtonBack, EventCallback::Of<&UI_SettingView::ButtonBack_CallBack>(this));
-    attach(m_ButtonHomePage, EventCallback::Of<&UI_SettingView::ButtonHomePage_CallBack>(this));
-    attach(m_ButtonVision, EventCallback::Of<&UI_SettingView::ButtonVision_CallBack>(this));
-    attach(m_ButtonUpdate, EventCallback::Of<&UI_SettingView::ButtonUpdate_CallBack>(this));
-    attach(m_ButtonVistual, EventCallback::Of<&UI_SettingView::ButtonVistual_CallBack>(this));
+    m_ButtonBack->onClick.Add(EventCallback::Of<&UI_SettingView::ButtonBack_CallBack>(this));
+    m_ButtonHomePage->onClick.Add(
+        EventCallback::Of<&UI_SettingView::ButtonHomePage_CallBack>(this));
+    m_ButtonVision->onClick.Add(EventCallback::Of<&UI_SettingView::ButtonVision_CallBack>(this));
+    m_ButtonUpdate->onClick.Add(EventCallback::Of<&UI_SettingView::ButtonUpdate_CallBack>(this));
+    m_ButtonVistual->onClick.Add(EventCallback::Of<&UI_SettingView::ButtonVistual_CallBack>(this));
 }
 
 void UI_SettingView::OnInit(WindowNormal& hostWindow) {
     UIBase::OnInit(hostWindow);
     hostWindow.MakeFullScreen();
     SetState();
-    if (m_SliderMusic) m_SliderMusic->onChanged.Add(EventCallback::Of<&UI_SettingView::OnChanged>(this));
-    if (m_SliderSound) m_SliderSound->onChanged.Add(EventCallback::Of<&UI_SettingView::OnChangedSound>(this));
-    if (m_ButtonUpdate) m_ButtonUpdate->SetVisible(false);
+    m_SliderMusic->onChanged.Add(EventCallback::Of<&UI_SettingView::OnChanged>(this));
+    m_SliderSound->onChanged.Add(EventCallback::Of<&UI_SettingView::OnChangedSound>(this));
+    m_ButtonUpdate->SetVisible(false);
 }
 
 void UI_SettingView::SetState() {
     const ConfigCtrl* config = Settings();
     if (!config) return;
     // Setting a slider from code does not count as the player moving it.
-    if (m_SliderMusic) m_SliderMusic->SetValue(config->bgmVolume * 100);
-    if (m_SliderSound) m_SliderSound->SetValue(config->soundVolume * 100);
+    m_SliderMusic->SetValue(config->bgmVolume * 100);
+    m_SliderSound->SetValue(config->soundVolume * 100);
     // A switch's title says what pressing it does.
-    if (m_ButtonVision_title) m_ButtonVision_title->SetText(config->hapticsOpen ? Config::textClose : Config::textOpen);
-    if (m_ButtonVistual_title) m_ButtonVistual_title->SetText(config->virtualKey ? Config::textClose : Config::textOpen);
+    m_ButtonVision_title->SetText(config->hapticsOpen ? Config::textClose : Config::textOpen);
+    m_ButtonVistual_title->SetText(config->virtualKey ? Config::textClose : Config::textOpen);
 }
 
 void UI_SettingView::OnOpen() {
     SetState();
     const ConfigCtrl* config = Settings();
     const AccountSDK* account = UIHelper::Account();
-    if (m_LabelName && account) m_LabelName->SetText(account->roleName);
+    if (account) m_LabelName->SetText(account->roleName);
     const int32_t newest = config ? config->versionCode : 0;
-    if (m_LabelNewVersion) {
-        m_LabelNewVersion->SetVar("text", std::to_string(newest));
-        m_LabelNewVersion->FlushVars();
-    }
+    m_LabelNewVersion->SetVar("text", std::to_string(newest));
+    m_LabelNewVersion->FlushVars();
     const GameRoot* root = GameRoot::inst;
-    if (m_LabelVersion && root) {
+    if (root) {
         m_LabelVersion->SetVar("text", root->version + " " + root->channel);
         m_LabelVersion->FlushVars();
     }
-    if (m_ButtonUpdate) m_ButtonUpdate->SetVisible(root && BuildNumber(root->version) < newest);
+    m_ButtonUpdate->SetVisible(root && BuildNumber(root->version) < newest);
 }
 
 void UI_SettingView::OnChanged() {
     ConfigCtrl* config = Settings();
-    if (!m_SliderMusic || !config) return;
+    if (!config) return;
     const float v = m_SliderMusic->value() / 100;
     if (AudioComponent* audio = UIHelper::Audio()) audio->SetBGMVolume(v);
     config->bgmVolume = v;
@@ -123,7 +119,7 @@ void UI_SettingView::OnChanged() {
 
 void UI_SettingView::OnChangedSound() {
     ConfigCtrl* config = Settings();
-    if (!m_SliderSound || !config) return;
+    if (!config) return;
     const float v = m_SliderSound->value() / 100;
     config->soundVolume = v;  // sound effects use it from their next playing
     config->prefs().SetFloat("soundVolume", v);

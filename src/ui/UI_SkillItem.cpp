@@ -16,7 +16,7 @@ void UI_SkillItem::ConstructComponent() {
     uikit::Button::ConstructComponent();
     m_empty = UIBind::Controller(*this, "empty");
     m_LoaderItem = UIBind::Loader(*this, "LoaderItem");
-    SetButton();
+    if (UIBind::AllFound(*this)) SetButton();
 }
 
 void UI_SkillItem::SetButton() {
@@ -29,17 +29,17 @@ void UI_SkillItem::SetInfo(int index, int itemId, UI_GameView* father) {
         engine::Log::Warning("UI: skill slot with an unknown item " + std::to_string(itemId));
     if (!row || row->SkillType == item::SkillType::NOTSKILL) {
         tableInfo = nullptr;
-        if (m_empty) m_empty->SetSelectedIndex(0);
+        m_empty->SetSelectedIndex(0);
         SetTouchable(false);
         draggable = false;
         return;
     }
     SetTouchable(true);
-    if (m_empty) m_empty->SetSelectedIndex(1);
+    m_empty->SetSelectedIndex(1);
     m_index = index;
     m_father = father;
     tableInfo = row;
-    if (m_LoaderItem) m_LoaderItem->SetUrl(row->Url);
+    m_LoaderItem->SetUrl(row->Url);
     onTouchBegin.Add(EventCallback::Of<&UI_SkillItem::ButtonDownSkill>(this));
     onTouchEnd.Add(EventCallback::Of<&UI_SkillItem::ButtonUpSkill>(this));
     draggable = true;
@@ -57,17 +57,17 @@ void UI_SkillItem::ButtonDownSkill() {
 void UI_SkillItem::onDragStartCall(uikit::EventContext& context) {
     // The slot stays where it is; its icon follows the finger instead.
     context.PreventDefault();
-    if (uikit::Context* ui = uikit::Context::Current(); ui && m_LoaderItem)
+    if (uikit::Context* ui = uikit::Context::Current())
         ui->dragAgent().StartDrag(this, m_LoaderItem->url(), m_index, context.fingerId);
 }
 
 void UI_SkillItem::ButtonUpSkill(uikit::EventContext& context) {
     GameLogicMain* logic = UIHelper::Logic();
-    if (!m_father || !m_father->m_OnSkill || m_father->m_OnSkill->selectedIndex() != 1) return;
+    if (!m_father || m_father->m_OnSkill->selectedIndex() != 1) return;
     if (!logic || !logic->itemSkillCtrl) return;
     uikit::Context* ui = uikit::Context::Current();
     const uikit::Object* under = ui ? ui->ObjectUnderFinger(context.fingerId) : nullptr;
-    if (m_father->m_ButtonCancel && m_father->m_ButtonCancel->IsAncestorOf(under)) {
+    if (m_father->m_ButtonCancel->IsAncestorOf(under)) {
         logic->itemSkillCtrl->PickCancel();
     } else {
         logic->itemSkillCtrl->ApplySkill(m_index);

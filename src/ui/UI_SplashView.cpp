@@ -26,10 +26,7 @@ void UI_SplashView::OnOpen() {
         splashComplete = true;
         goNext();
     };
-    if (m_t0)
-        m_t0->Play(introDone);
-    else
-        introDone();
+    m_t0->Play(introDone);
     AccountSDK* account = UIHelper::Account();
     // A scene without online services (a test, a tool) has nothing to log into: it goes on
     // as a returning player would.
@@ -38,7 +35,7 @@ void UI_SplashView::OnOpen() {
 }
 
 void UI_SplashView::OnHide() {
-    if (m_t0) m_t0->Stop(true, false);
+    m_t0->Stop(true, false);
 }
 
 void UI_SplashView::LoginDone(int isNewPlayer) {
