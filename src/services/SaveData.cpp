@@ -519,7 +519,7 @@ bool SaveData::SaveDataCreate(Config::GameType gameType) {
         engine::Log::Error("SaveData: cannot put " + pending + " in place: " + std::strerror(errno));
         return false;
     }
-    if (ctx.account) ctx.account->GameSaveEvent(*ctx.logic->statisticsCtrl);
+    if (ctx.account) ctx.account->GameSaveEvent(ctx.logic->statisticsCtrl->Figures());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "online/GameFigures.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -60,6 +61,8 @@ public:
 
     // Whether the score can have come from the recorded clears.
     bool VerifyScore() const;
+    // This game's figures as the telemetry reports them.
+    GameFigures Figures() const;
 
 private:
     std::string NewGuid() const;

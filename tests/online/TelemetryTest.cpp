@@ -13,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "services/ConfigCtrl.h"
 #include "services/GameRoot.h"
+#include "services/OnlineLinking.h"
 #include "services/StatisticsCtrl.h"
 
 namespace onlinetest {
@@ -24,7 +25,8 @@ using Step = Config::EventStep;
 class Telemetry : public ::testing::Test {
 protected:
     void SetUp() override {
-        account.configCtrl = &config;
+        account.links = OnlineLinking::Of(&config, &root);
+        stats.configCtrl = &config;
         config.versionCode = 1003;
         config.versionConfig = "cfg-7";
         root.version = "1002";
@@ -79,10 +81,10 @@ protected:
 
 TEST_F(Telemetry, GameEventsCarryTheirBodies) {
     PlayedGame();
-    account.GameEndEvent(stats);
-    account.GameSaveEvent(stats);
-    account.GameLoadEvent(stats);
-    account.GameCheatEvent(stats);
+    account.GameEndEvent(stats.Figures());
+    account.GameSaveEvent(stats.Figures());
+    account.GameLoadEvent(stats.Figures());
+    account.GameCheatEvent(stats.Figures());
     account.GameRebirthEvent();
 
     Body end = GameValues("VORNE_GAME_END_");
@@ -194,7 +196,7 @@ TEST_F(Telemetry, SwitchesOffSendNothing) {
     account.isFirstLogin = true;
     account.lastStep = Step::InitEnd;
     PlayedGame();
-    account.GameEndEvent(stats);
+    account.GameEndEvent(stats.Figures());
     account.GameStepEvent(Step::MainMenu, Step::InitEnd);
     account.GameErrorEvent("x");
     account.CountPlayTimes();

@@ -1,0 +1,53 @@
+#include "online/OnlineDialogs.h"
+
+#include <utility>
+
+#include "ui/UIManager.h"
+#include "ui/UI_ConformCancelView.h"
+#include "ui/UI_ConformView.h"
+#include "ui/UI_GetGoodsView.h"
+
+void OnlineDialogs::SetLoading(bool loading) {
+    loadingShown = loading;
+    MainUI::UIManager::SetLoading(loading);
+}
+
+// The dialogs' buttons act through PressDialogOk and PressDialogCancel, as the tools do.
+void OnlineDialogs::ShowMessage(const std::string& text, std::function<void()> ok, bool notClose) {
+    dialog = Dialog{text, std::move(ok), {}, false, notClose};
+    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_ConformView>(true))
+        view->SetInfo(text, [this] { PressDialogOk(); }, notClose);
+}
+
+void OnlineDialogs::ShowQuestion(const std::string& text, std::function<void()> ok, std::function<void()> cancel) {
+    dialog = Dialog{text, std::move(ok), std::move(cancel), true, false};
+    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_ConformCancelView>(true))
+        view->SetInfo(text, [this] { PressDialogOk(); }, [this] { PressDialogCancel(); });
+}
+
+void OnlineDialogs::ShowGoods(const std::vector<GoodsInfo>& goods, std::function<void()> closed) {
+    if (onGoodsShown) onGoodsShown(goods);
+    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_GetGoodsView>(true)) {
+        view->SetInfo(goods, std::move(closed));
+    } else if (closed) {
+        closed();  // no screens (a tool or test without the UI): nothing to wait for
+    }
+}
+
+bool OnlineDialogs::PressDialogOk() {
+    if (!dialog) return false;
+    // A question hides before its action runs; a message runs its action, then hides unless
+    // it stays up. Either action may open the next dialog.
+    Dialog shown = *dialog;
+    if (shown.question || !shown.notClose) dialog.reset();
+    if (shown.ok) shown.ok();
+    return true;
+}
+
+bool OnlineDialogs::PressDialogCancel() {
+    if (!dialog || !dialog->question) return false;
+    Dialog shown = *dialog;
+    dialog.reset();
+    if (shown.cancel) shown.cancel();
+    return true;
+}
