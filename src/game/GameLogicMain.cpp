@@ -13,6 +13,7 @@
 #include "game/SandPoolControl.h"
 #include "online/AccountSDK.h"
 #include "online/GoodsInfo.h"
+#include "online/ScreenRequests.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "services/AudioComponent.h"
@@ -22,9 +23,6 @@
 #include "services/NotificationCenter.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
-#include "ui/UIManager.h"
-#include "ui/UI_ConformRebornView.h"
-#include "ui/UI_GameOverView.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -425,14 +423,12 @@ void GameLogicMain::GameOver(const Notification&) {
     if (canReBirth) {
         if (accountSdk)
             accountSdk->GameStepEvent(Config::EventStep::Game_Finish_Over, Config::EventStep::InitEnd);
-        if (auto* offer = MainUI::UIManager::PushUI<MainUI::UI_ConformRebornView>(true))
-            offer->SetInfo(daily, score);
+        if (screens) screens->OfferRebirth(daily, score);
     } else {
         if (accountSdk)
             accountSdk->GameStepEvent(Config::EventStep::Game_Finish_Over_2ed,
                                       Config::EventStep::InitEnd);
-        if (auto* over = MainUI::UIManager::PushUI<MainUI::UI_GameOverView>(false))
-            over->SetInfo(daily, score);
+        if (screens) screens->ShowGameOver(daily, score);
         statisticsCtrl->GameEnd(false);
     }
     gameInputDealCtrl->resetInput();

@@ -27,6 +27,7 @@ class ItemSkillCtrl;
 class AudioComponent;
 class AccountSDK;
 class GoodsInfo;
+class ScreenRequests;
 struct SaveData;
 struct Notification;
 
@@ -42,6 +43,8 @@ public:
     SandPoolControl* sandPool = nullptr;
     AudioComponent* audio = nullptr;
     AccountSDK* accountSdk = nullptr;
+    // The end-of-game screens; none: a game ends without them.
+    ScreenRequests* screens = nullptr;
 
     std::optional<std::vector<uint8_t>> levelData;
     int32_t width = Config::width;
