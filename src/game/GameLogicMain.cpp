@@ -6,7 +6,6 @@
 
 #include "game/GameInputDeal.h"
 #include "game/PaletteSearch.h"
-#include "game/SaturatedAdd.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
@@ -14,6 +13,7 @@
 #include "online/AccountSDK.h"
 #include "online/GoodsInfo.h"
 #include "online/ScreenRequests.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "services/AudioComponent.h"
@@ -21,9 +21,9 @@
 #include "services/EventArgs.h"
 #include "services/HapitcManager.h"
 #include "services/NotificationCenter.h"
+#include "services/SaturatedAdd.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
-#include "platform/engine/Log.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "game/Config.h"
 #include "game/SandContext.h"
 #include "game/SandGrid.h"
-#include "game/StaticCell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
+#include "services/StaticCell.h"
 
 class SandBlock;
 class SandGroupCtrl;

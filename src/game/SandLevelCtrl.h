@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/StaticCell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Math.h"
+#include "services/StaticCell.h"
 
 class AccountSDK;
 class GameLogicMain;

@@ -15,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.h"
-#include "game/BockGroupJson.h"
 #include "game/GameLogicMain.h"
 #include "game/SandGroupCtrl.h"
 #include "online/AccountSDK.h"
@@ -23,6 +22,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "services/Base64.h"
+#include "services/BockGroupJson.h"
 #include "services/StatisticsCtrl.h"
 
 namespace {

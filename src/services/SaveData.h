@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/BockGroupType.h"
 #include "game/Config.h"
-#include "game/StaticCell.h"
+#include "services/BockGroupType.h"
+#include "services/StaticCell.h"
 
 namespace engine {
 class PlayerPrefs;

@@ -10,12 +10,12 @@
 #include <random>
 
 #include "game/Config.h"
-#include "game/SaturatedAdd.h"
 #include "online/AccountSDK.h"
 #include "online/ScreenRequests.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "services/ConfigCtrl.h"
+#include "services/SaturatedAdd.h"
 #include "services/SaveData.h"
 
 namespace {
