@@ -474,6 +474,44 @@ void GameLogicMain::SetSkillBag(const std::vector<GoodsInfo>& goodsList) {
     for (const GoodsInfo& goods : goodsList) skillBag.push_back(goods.goodsId);
 }
 
+// A record is read from the group controller and the statistics too: without them there is
+// nothing to save.
+const StatisticsCtrl* GameLogicMain::SaveStatistics() const {
+    return sandGroupCtrl ? statisticsCtrl : nullptr;
+}
+
+// The running game as a record. The falling group's grains are not in the snapshot, so
+// its record goes first in the queue and it is built again when the game resumes.
+SaveData GameLogicMain::SaveRecord() const {
+    const StatisticsCtrl& stats = *statisticsCtrl;
+    const SandGroupCtrl& group = *sandGroupCtrl;
+    SaveData r;
+    r.levelData = GetCurLevelData();
+    r.score = score;
+    r.comboTimes = comboTimes;
+    r.canReBirth = canReBirth;
+    r.waitCreateNew = waitCreateNew;
+    r.skillList = skillBag;
+    r.playTimeSec = stats.playTimeSec;
+    r.playtimeMin = stats.playtimeMin;
+    r.matchTimes = stats.matchTimes;
+    r.matchComboTimes = stats.matchComboTimes;
+    r.matchComboBlockNum = stats.matchComboBlockNum;
+    r.useItemTimes = stats.useItemTimes;
+    r.usedReborn = stats.usedReborn;
+    r.gameGuid = stats.gameGuid;
+    r.dailyStartDay = stats.dailyStartDay;
+    r.normalSpeed = group.normalSpeed;
+    r.ColorNum = group.ColorNum;
+    if (group.sandChild && group.curGroup) r.groupQue.push_back(*group.curGroup);
+    r.groupQue.insert(r.groupQue.end(), group.groupQue.begin(), group.groupQue.end());
+    r.newHold = group.newHold;
+    r.curGroup = group.curGroup.value_or(BockGroupType{});
+    r.holdGroup = group.holdGroup;
+    r.staticCells = GetStaticCells();
+    return r;
+}
+
 void GameLogicMain::GameSave() {
     gameUIPause = true;
     ClearStage();

@@ -14,6 +14,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
+#include "services/SaveData.h"
 #include "services/StaticCell.h"
 
 class SandBlock;
@@ -28,10 +29,11 @@ class AudioComponent;
 class AccountSDK;
 class GoodsInfo;
 class ScreenRequests;
-struct SaveData;
 struct Notification;
 
-class GameLogicMain : public engine::Component {
+// It is also what a save is made of: it fills the saved-game record from itself, the group
+// controller and the statistics.
+class GameLogicMain : public engine::Component, public SaveData::Source {
 public:
     // Siblings, set by whoever builds the scene.
     SandGroupCtrl* sandGroupCtrl = nullptr;
@@ -126,6 +128,11 @@ public:
     // The items picked before a game, in the order picked.
     void SetSkillBag(const std::vector<GoodsInfo>& goodsList);
     void SetSkillBagSave(std::vector<int32_t> list) { skillBag = std::move(list); }
+
+    // The saved game (SaveData::Source).
+    const StatisticsCtrl* SaveStatistics() const override;
+    bool SaveInProgress() const override { return gameInProgress; }
+    SaveData SaveRecord() const override;
 
 private:
     void PlayAudio(const std::string& path);
