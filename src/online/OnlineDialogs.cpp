@@ -2,36 +2,29 @@
 
 #include <utility>
 
-#include "ui/UIManager.h"
-#include "ui/UI_ConformCancelView.h"
-#include "ui/UI_ConformView.h"
-#include "ui/UI_GetGoodsView.h"
+#include "online/ScreenRequests.h"
 
 void OnlineDialogs::SetLoading(bool loading) {
     loadingShown = loading;
-    MainUI::UIManager::SetLoading(loading);
+    if (screens) screens->SetLoading(loading);
 }
 
 // The dialogs' buttons act through PressDialogOk and PressDialogCancel, as the tools do.
 void OnlineDialogs::ShowMessage(const std::string& text, std::function<void()> ok, bool notClose) {
     dialog = Dialog{text, std::move(ok), {}, false, notClose};
-    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_ConformView>(true))
-        view->SetInfo(text, [this] { PressDialogOk(); }, notClose);
+    if (screens) screens->ShowMessage(text, [this] { PressDialogOk(); }, notClose);
 }
 
 void OnlineDialogs::ShowQuestion(const std::string& text, std::function<void()> ok, std::function<void()> cancel) {
     dialog = Dialog{text, std::move(ok), std::move(cancel), true, false};
-    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_ConformCancelView>(true))
-        view->SetInfo(text, [this] { PressDialogOk(); }, [this] { PressDialogCancel(); });
+    if (screens) screens->ShowQuestion(text, [this] { PressDialogOk(); }, [this] { PressDialogCancel(); });
 }
 
 void OnlineDialogs::ShowGoods(const std::vector<GoodsInfo>& goods, std::function<void()> closed) {
     if (onGoodsShown) onGoodsShown(goods);
-    if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_GetGoodsView>(true)) {
-        view->SetInfo(goods, std::move(closed));
-    } else if (closed) {
-        closed();  // no screens (a tool or test without the UI): nothing to wait for
-    }
+    // Without a screen to show them (a tool or test without the UI) there is nothing to wait for.
+    if (screens && screens->ShowGoods(goods, closed)) return;
+    if (closed) closed();
 }
 
 bool OnlineDialogs::PressDialogOk() {
