@@ -55,7 +55,7 @@ void GameEndEvent(benchmark::State& state) {
     }
     int sent = 0;
     for (auto _ : state) {
-        account.GameEndEvent(stats.Figures());
+        account.GameEndEvent(stats);
         // The completions, as the frame's drain runs them.
         if (++sent % 64 == 0) engine::MainThread::Drain();
     }

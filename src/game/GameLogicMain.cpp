@@ -407,7 +407,7 @@ void GameLogicMain::GameStartWithSave(const SaveData& saveData, Config::GameType
     NotificationCenter& bus = NotificationCenter::Get();
     bus.PostDispatchEvent(ENotificationMsgType::EScoreChange, total);
     bus.PostDispatchEvent(ENotificationMsgType::EGameStart);
-    if (accountSdk) accountSdk->GameLoadEvent(statisticsCtrl->Figures());
+    if (accountSdk) accountSdk->GameLoadEvent(*statisticsCtrl);
 }
 
 void GameLogicMain::GameOver(const Notification&) {

@@ -1,6 +1,5 @@
 // A game's figures as the telemetry reports them (at its end, when it is saved or resumed,
-// and when its score fails the check): filled by the play statistics, with the version of
-// the tuning values it was played under.
+// and when its score fails the check). The play statistics keep them as the game goes.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +16,12 @@ struct GameFigures {
     int32_t useItemTimes = 0;
     bool usedReborn = false;
     bool abandonGame = false;
-    int32_t versionCode = 0;
-    std::string versionConfig;
     bool beCatch = false;
     bool isDaily = false;
     bool isZenMode = false;
     std::string gameGuid;
+    // Chains by length: "clears in the chain - 1" -> number of such chains.
     std::map<std::string, int32_t> matchComboTimes;
+    // Grains cleared by index of the clear within its chain ("0" = first after a landing).
     std::map<std::string, int32_t> matchComboBlockNum;
 };

@@ -48,7 +48,7 @@ std::string PlayerEventBody::GoodsCost(const std::vector<GoodsInfo>& goodsInfo) 
 }
 
 void PlayerEventBody::AddGameValues(Body& body, const std::string& prefix, const GameFigures& game,
-                                    size_t count) {
+                                    const Version& version, size_t count) {
     const std::pair<const char*, Body> values[kGameValues] = {
         {"playTimeSec", Number(game.playTimeSec)},
         {"playtimeMin", game.playtimeMin},
@@ -59,8 +59,8 @@ void PlayerEventBody::AddGameValues(Body& body, const std::string& prefix, const
         {"useItemTimes", game.useItemTimes},
         {"usedReborn", game.usedReborn},
         {"abandonGame", game.abandonGame},
-        {"versionCode", game.versionCode},
-        {"versionConfig", game.versionConfig},
+        {"versionCode", version.code},
+        {"versionConfig", version.config},
         {"beCatch", Flag(game.beCatch)},
         {"DailyChallenge", Flag(game.isDaily)},
         {"Zen", Flag(game.isZenMode)},
@@ -84,34 +84,34 @@ PlayerEventBody::Body PlayerEventBody::GameStart(const std::vector<GoodsInfo>& g
                 {kKind, "start"}};
 }
 
-PlayerEventBody::Body PlayerEventBody::GameEnd(const GameFigures& game) {
+PlayerEventBody::Body PlayerEventBody::GameEnd(const GameFigures& game, const Version& version) {
     Body body = Body::object();
-    AddGameValues(body, "VORNE_GAME_END_", game, kGameValues);
+    AddGameValues(body, "VORNE_GAME_END_", game, version, kGameValues);
     body[kKind] = "end";
     for (const auto& [k, n] : game.matchComboTimes) body["VORNE_GAME_END_matchComboTimes_" + k] = n;
     for (const auto& [k, n] : game.matchComboBlockNum) body["VORNE_GAME_END_matchComboBlockNum_" + k] = n;
     return body;
 }
 
-PlayerEventBody::Body PlayerEventBody::GameSave(const GameFigures& game) {
+PlayerEventBody::Body PlayerEventBody::GameSave(const GameFigures& game, const Version& version) {
     Body body = Body::object();
-    AddGameValues(body, "VORNE_GAME_SAVE_", game, kGameValues);
+    AddGameValues(body, "VORNE_GAME_SAVE_", game, version, kGameValues);
     body[kKind] = "save";
     return body;
 }
 
-PlayerEventBody::Body PlayerEventBody::GameLoad(const GameFigures& game) {
+PlayerEventBody::Body PlayerEventBody::GameLoad(const GameFigures& game, const Version& version) {
     Body body = Body::object();
-    AddGameValues(body, "VORNE_GAME_LOAD_", game, kGameValues);
+    AddGameValues(body, "VORNE_GAME_LOAD_", game, version, kGameValues);
     body[kKind] = "load";
     return body;
 }
 
 PlayerEventBody::Body PlayerEventBody::GameRebirth() { return Body{{kKind, "rebirth"}}; }
 
-PlayerEventBody::Body PlayerEventBody::GameCheat(const GameFigures& game) {
+PlayerEventBody::Body PlayerEventBody::GameCheat(const GameFigures& game, const Version& version) {
     Body body = Body::object();
-    AddGameValues(body, "VORNE_CHEAT_", game, kCheatValues);
+    AddGameValues(body, "VORNE_CHEAT_", game, version, kCheatValues);
     return body;
 }
 

@@ -34,6 +34,11 @@ void PlayerTelemetry::CountStatistic(const char* name, int32_t value, const char
                 [this](const BackendError& e) { calls_.PlayFabErrorCommon(e, false, false); });
 }
 
+PlayerEventBody::Version PlayerTelemetry::TuningVersion() const {
+    const GameLinks::Tuning& t = links_.tuning;
+    return {t.versionCode ? *t.versionCode : 0, t.versionConfig ? *t.versionConfig : std::string()};
+}
+
 void PlayerTelemetry::GameInitEvent() {
     WriteEvent("VORNE_GAME_INIT",
                PlayerEventBody::GameInit(engine::Application::identifier(), links_.Version(), links_.Channel(),
@@ -47,17 +52,17 @@ void PlayerTelemetry::GameStartEvent(const std::vector<GoodsInfo>& goodsInfo, bo
 
 void PlayerTelemetry::GameEndEvent(const GameFigures& game) {
     if (!enableWritePlayerEvent) return;
-    WriteEvent("VORNE_GAME_END", PlayerEventBody::GameEnd(game), "@GameEndEvent Success");
+    WriteEvent("VORNE_GAME_END", PlayerEventBody::GameEnd(game, TuningVersion()), "@GameEndEvent Success");
 }
 
 void PlayerTelemetry::GameSaveEvent(const GameFigures& game) {
     if (!enableWritePlayerEvent) return;
-    WriteEvent("VORNE_GAME_SAVE", PlayerEventBody::GameSave(game), "@GameSaveEvent Success");
+    WriteEvent("VORNE_GAME_SAVE", PlayerEventBody::GameSave(game, TuningVersion()), "@GameSaveEvent Success");
 }
 
 void PlayerTelemetry::GameLoadEvent(const GameFigures& game) {
     if (!enableWritePlayerEvent) return;
-    WriteEvent("VORNE_GAME_LOAD", PlayerEventBody::GameLoad(game), "@GameLoadEvent Success");
+    WriteEvent("VORNE_GAME_LOAD", PlayerEventBody::GameLoad(game, TuningVersion()), "@GameLoadEvent Success");
 }
 
 void PlayerTelemetry::GameRebirthEvent() {
@@ -66,7 +71,7 @@ void PlayerTelemetry::GameRebirthEvent() {
 
 void PlayerTelemetry::GameCheatEvent(const GameFigures& game) {
     if (!enableWritePlayerEvent) return;
-    WriteEvent("VORNE_CHEAT", PlayerEventBody::GameCheat(game), "");
+    WriteEvent("VORNE_CHEAT", PlayerEventBody::GameCheat(game, TuningVersion()), "");
 }
 
 void PlayerTelemetry::GameStepEvent(Config::EventStep step, Config::EventStep min) {

@@ -14,6 +14,7 @@
 #include "game/Config.h"
 #include "online/GameFigures.h"
 #include "online/GoodsInfo.h"
+#include "online/PlayerEventBody.h"
 
 class BackendCalls;
 struct GameLinks;
@@ -51,6 +52,7 @@ public:
 private:
     void WriteEvent(const char* name, nlohmann::ordered_json body, const char* successLog);
     void CountStatistic(const char* name, int32_t value, const char* successLog);
+    PlayerEventBody::Version TuningVersion() const;
 
     BackendCalls& calls_;
     const GameLinks& links_;

@@ -485,7 +485,7 @@ bool SaveData::SaveDataCreate(Config::GameType gameType) {
         engine::Log::Error("SaveData: cannot put " + pending + " in place: " + std::strerror(errno));
         return false;
     }
-    if (ctx.account) ctx.account->GameSaveEvent(statistics->Figures());
+    if (ctx.account) ctx.account->GameSaveEvent(*statistics);
     return true;
 }
 

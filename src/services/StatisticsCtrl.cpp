@@ -175,9 +175,9 @@ void StatisticsCtrl::GameEnd(bool abandon) {
 
     if (!VerifyScore()) {
         beCatch = true;
-        if (accountSdk) accountSdk->GameCheatEvent(Figures());
+        if (accountSdk) accountSdk->GameCheatEvent(*this);
     }
-    if (accountSdk) accountSdk->GameEndEvent(Figures());
+    if (accountSdk) accountSdk->GameEndEvent(*this);
     if (!abandon && accountSdk) accountSdk->CountPlayTimes();
     if (!beCatch && !abandon) SubmitScore();
     if (accountSdk) accountSdk->CountPlayDuration(SaturatedInt(playTimeSec));
@@ -205,26 +205,4 @@ void StatisticsCtrl::SubmitScore() {
         accountSdk->HighScoreRank(score);
         if (configCtrl) configCtrl->reloadRankNormal = true;
     }
-}
-
-GameFigures StatisticsCtrl::Figures() const {
-    GameFigures game;
-    game.playTimeSec = playTimeSec;
-    game.playtimeMin = playtimeMin;
-    game.score = score;
-    game.matchTimes = matchTimes;
-    game.matchPreMinFloat = matchPreMinFloat;
-    game.matchPreMinInt = matchPreMinInt;
-    game.useItemTimes = useItemTimes;
-    game.usedReborn = usedReborn;
-    game.abandonGame = abandonGame;
-    game.versionCode = configCtrl ? configCtrl->versionCode : 0;
-    game.versionConfig = configCtrl ? configCtrl->versionConfig : std::string();
-    game.beCatch = beCatch;
-    game.isDaily = isDaily;
-    game.isZenMode = isZenMode;
-    game.gameGuid = gameGuid;
-    game.matchComboTimes = matchComboTimes;
-    game.matchComboBlockNum = matchComboBlockNum;
-    return game;
 }

@@ -26,7 +26,6 @@ class Telemetry : public ::testing::Test {
 protected:
     void SetUp() override {
         account.links = OnlineLinking::Of(&config, &root);
-        stats.configCtrl = &config;
         config.versionCode = 1003;
         config.versionConfig = "cfg-7";
         root.version = "1002";
@@ -81,10 +80,10 @@ protected:
 
 TEST_F(Telemetry, GameEventsCarryTheirBodies) {
     PlayedGame();
-    account.GameEndEvent(stats.Figures());
-    account.GameSaveEvent(stats.Figures());
-    account.GameLoadEvent(stats.Figures());
-    account.GameCheatEvent(stats.Figures());
+    account.GameEndEvent(stats);
+    account.GameSaveEvent(stats);
+    account.GameLoadEvent(stats);
+    account.GameCheatEvent(stats);
     account.GameRebirthEvent();
 
     Body end = GameValues("VORNE_GAME_END_");
@@ -196,7 +195,7 @@ TEST_F(Telemetry, SwitchesOffSendNothing) {
     account.isFirstLogin = true;
     account.lastStep = Step::InitEnd;
     PlayedGame();
-    account.GameEndEvent(stats.Figures());
+    account.GameEndEvent(stats);
     account.GameStepEvent(Step::MainMenu, Step::InitEnd);
     account.GameErrorEvent("x");
     account.CountPlayTimes();
