@@ -1,7 +1,9 @@
 // How the online classes call the backend. Send hands one request to the backend client with
 // a result handler and an error handler; both run on the main thread, never after the facade
-// that owns this is gone, and after the service's notice of a file it repaired, which the
-// player hears of once, before the answer. A failed call is handled by PlayFabErrorCommon:
+// that owns this is gone. The service's notice of a file it repaired is told once, with the
+// first answer after it: before a result is handled (its handler may open the next dialog,
+// which must stay up), after an error is handled (the notice explains that error, and its
+// message would cover the notice). A failed call is handled by PlayFabErrorCommon:
 // three warning lines, the error telemetry, and as the operation asks, the error dialog and
 // the loading indicator hidden.
 //
@@ -67,7 +69,7 @@ void BackendCalls::Send(void (backend::BackendClient::*call)(Request, std::funct
                     }),
                     Guard([this, onError = std::move(onError)](const backend::BackendError& error) {
                         --pending_;
-                        ShowServiceNotice();
                         if (onError) onError(error);
+                        ShowServiceNotice();
                     }));
 }
