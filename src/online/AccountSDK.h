@@ -28,7 +28,7 @@
 #include "online/DateTime.h"
 #include "online/GameFigures.h"
 #include "online/GameLinks.h"
-#include "online/Inventory.h"
+#include "online/PlayerInventory.h"
 #include "online/Leaderboards.h"
 #include "online/OnlineCallbacks.h"
 #include "online/OnlineDialogs.h"
@@ -49,7 +49,7 @@ public:
     static constexpr const char* kHighScoreDaily = Leaderboards::kHighScoreDaily;
     static constexpr const char* kNewGiftTimes = Leaderboards::kNewGiftTimes;
     static constexpr const char* kUnlockZenTimes = Leaderboards::kUnlockZenTimes;
-    static constexpr int kMissingContainerRetries = Inventory::kMissingContainerRetries;
+    static constexpr int kMissingContainerRetries = PlayerInventory::kMissingContainerRetries;
     static constexpr float kTimeRefreshSeconds = ServerTime::kTimeRefreshSeconds;
     static constexpr int kNameAttempts = OnlineSession::kNameAttempts;
     static constexpr int kNameNumberDigits = OnlineSession::kNameNumberDigits;
@@ -67,7 +67,7 @@ private:
     PlayerTelemetry telemetry_{calls_, links};
     ServerTime time_{calls_};
     RemoteConfig remote_{calls_, dialogs_, links};
-    Inventory inventory_{calls_, dialogs_, telemetry_};
+    PlayerInventory inventory_{calls_, dialogs_, telemetry_};
     Leaderboards leaderboards_{calls_, inventory_.player, links};
     DailyChallenge daily_{{calls_, compound_, time_, remote_, inventory_, telemetry_, links}};
     RewardedVideos videos_{calls_, dialogs_, inventory_, telemetry_};
@@ -135,7 +135,9 @@ public:
     // --- session and login ---------------------------------------------------------------
     void initSDK(InitCallback cb) { session_.initSDK(std::move(cb)); }
     // `name` as typed, with a number added: "Sandy" is named "Sandy4821".
-    void NewPlayer(const std::string& name, NewPlayerCallback callBack) { session_.NewPlayer(name, std::move(callBack)); }
+    void NewPlayer(const std::string& name, NewPlayerCallback callBack) {
+        session_.NewPlayer(name, std::move(callBack));
+    }
     void FinishCallBack() { compound_.FinishCallBack(); }
     void PlayFabErrorCommon(const backend::BackendError& error, bool showConform, bool setLoadingFalse) {
         calls_.PlayFabErrorCommon(error, showConform, setLoadingFalse);

@@ -18,5 +18,6 @@ void BackendCalls::PlayFabErrorCommon(const backend::BackendError& error, bool s
 
 void BackendCalls::ShowServiceNotice() {
     if (!client) return;
-    if (auto notice = client->TakeDamagedDatabaseNotice()) dialogs_.ShowMessage(Config::playfabError + *notice, {}, false);
+    if (auto notice = client->TakeDamagedDatabaseNotice())
+        dialogs_.ShowMessage(Config::playfabError + *notice, {}, false);
 }

@@ -9,7 +9,7 @@
 #include "online/DailyRecord.h"
 #include "online/DateTimeText.h"
 #include "online/GameLinks.h"
-#include "online/Inventory.h"
+#include "online/PlayerInventory.h"
 #include "online/PlayerTelemetry.h"
 #include "online/RemoteConfig.h"
 #include "online/ServerTime.h"

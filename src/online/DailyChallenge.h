@@ -16,7 +16,7 @@
 
 class BackendCalls;
 class CompoundWait;
-class Inventory;
+class PlayerInventory;
 class PlayerData;
 class PlayerTelemetry;
 class RemoteConfig;
@@ -31,7 +31,7 @@ public:
         CompoundWait& compound;
         const ServerTime& time;
         RemoteConfig& remote;
-        Inventory& inventory;
+        PlayerInventory& inventory;
         PlayerTelemetry& telemetry;
         const GameLinks& links;
     };

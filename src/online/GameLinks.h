@@ -31,7 +31,8 @@ struct GameLinks {
         float* matchSpeedTime = nullptr;
     };
     // The level bytes of a daily level's title-data text, or none with the reason in `why`.
-    using DailyLevelReader = std::function<std::optional<std::vector<uint8_t>>(std::string_view text, std::string& why)>;
+    using DailyLevelReader =
+        std::function<std::optional<std::vector<uint8_t>>(std::string_view text, std::string& why)>;
 
     Tuning tuning;
     const std::string* version = nullptr;  // the build, as the bootstrap names it

@@ -22,7 +22,9 @@ void Leaderboards::SubmitScore(const char* statistic, int score, const char* suc
                 [this](const BackendError& e) { calls_.PlayFabErrorCommon(e, true, true); });
 }
 
-void Leaderboards::HighScoreRank(int score) { SubmitScore(kHighScoreAllTime, score, "Successfully submitted high score"); }
+void Leaderboards::HighScoreRank(int score) {
+    SubmitScore(kHighScoreAllTime, score, "Successfully submitted high score");
+}
 
 void Leaderboards::HighScoreZenRank(int score) {
     SubmitScore(kHighScoreZen, score, "Successfully submitted high score zen");
@@ -49,9 +51,13 @@ void Leaderboards::ReadLeaderboardAroundPlayer(const char* statistic, GetAllRank
                 [this](const BackendError& e) { calls_.PlayFabErrorCommon(e, true, true); });
 }
 
-void Leaderboards::GetAllRank(GetAllRankCallback callBack) { ReadLeaderboard(kHighScoreAllTime, 100, std::move(callBack)); }
+void Leaderboards::GetAllRank(GetAllRankCallback callBack) {
+    ReadLeaderboard(kHighScoreAllTime, 100, std::move(callBack));
+}
 void Leaderboards::GetZenRank(GetAllRankCallback callBack) { ReadLeaderboard(kHighScoreZen, 100, std::move(callBack)); }
-void Leaderboards::GetDailyRank(GetAllRankCallback callBack) { ReadLeaderboard(kHighScoreDaily, 100, std::move(callBack)); }
+void Leaderboards::GetDailyRank(GetAllRankCallback callBack) {
+    ReadLeaderboard(kHighScoreDaily, 100, std::move(callBack));
+}
 void Leaderboards::GetDailyRankMaxFive(GetAllRankCallback callBack) {
     ReadLeaderboard(kHighScoreDaily, 5, std::move(callBack));
 }

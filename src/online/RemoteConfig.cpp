@@ -125,7 +125,8 @@ std::optional<int32_t> RemoteConfig::StartupNumber(const std::map<std::string, s
     const std::string* value = StartupText(data, key);
     if (!value) return std::nullopt;
     const auto n = TitleValue::Int(*value);
-    if (!n) StopStartup(std::string("title data \"") + key + "\" = " + TitleValue::Shown(*value) + " is not a whole number");
+    if (!n)
+        StopStartup(std::string("title data \"") + key + "\" = " + TitleValue::Shown(*value) + " is not a whole number");
     return n;
 }
 

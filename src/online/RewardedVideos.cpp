@@ -5,7 +5,7 @@
 
 #include "online/AnyThingSDK.h"
 #include "online/BackendCalls.h"
-#include "online/Inventory.h"
+#include "online/PlayerInventory.h"
 #include "online/OnlineDialogs.h"
 #include "online/PlayerTelemetry.h"
 #include "platform/engine/Log.h"

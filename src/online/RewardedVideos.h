@@ -11,7 +11,7 @@
 #include "online/OnlineCallbacks.h"
 
 class BackendCalls;
-class Inventory;
+class PlayerInventory;
 class OnlineDialogs;
 class PlayerTelemetry;
 
@@ -21,7 +21,8 @@ public:
     std::optional<std::string> m_PlacementId;  // none when the backend had no placement
     std::optional<std::string> m_RewardId;
 
-    RewardedVideos(BackendCalls& calls, OnlineDialogs& dialogs, Inventory& inventory, PlayerTelemetry& telemetry)
+    RewardedVideos(BackendCalls& calls, OnlineDialogs& dialogs, PlayerInventory& inventory,
+                   PlayerTelemetry& telemetry)
         : calls_(calls), dialogs_(dialogs), inventory_(inventory), telemetry_(telemetry) {}
 
     // Plays a rewarded video for the reward identifier `AppId` and claims its reward;
@@ -49,7 +50,7 @@ private:
 
     BackendCalls& calls_;
     OnlineDialogs& dialogs_;
-    Inventory& inventory_;
+    PlayerInventory& inventory_;
     PlayerTelemetry& telemetry_;
     int claimPending_ = 0;
 };

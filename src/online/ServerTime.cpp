@@ -64,7 +64,8 @@ void ServerTime::GetServerTime(SdkCallback callback) {
         [this, callback](const backend::GetTimeResult& r) {
             const DateTime utc = DateTime::FromUnixMilliseconds(r.Time);
             const DateTime china = utc.AddMilliseconds(kUtcPlus8Ms);
-            Log::Info("=====UTC时间：" + DateTimeText::General(utc) + "=====中国标准时间：" + DateTimeText::General(china));
+            Log::Info("=====UTC时间：" + DateTimeText::General(utc) + "=====中国标准时间：" +
+                      DateTimeText::General(china));
             curDataTime = china;
             newTime = RealNowText();
             if (callback) callback(Code::Success);

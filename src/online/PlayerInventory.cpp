@@ -1,4 +1,4 @@
-#include "online/Inventory.h"
+#include "online/PlayerInventory.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +13,7 @@ using backend::BackendError;
 using Code = Config::ErrorCode;
 using engine::Log;
 
-void Inventory::GetCharacterInventory(SdkCallback callBack) {
+void PlayerInventory::GetCharacterInventory(SdkCallback callBack) {
     Log::Info("查询背包");
     calls_.Send(&BackendClient::GetUserInventory, backend::GetUserInventoryRequest{},
                 [this, callBack](const backend::GetUserInventoryResult& r) {
@@ -27,7 +27,7 @@ void Inventory::GetCharacterInventory(SdkCallback callBack) {
                 });
 }
 
-void Inventory::ConsumeItem(const std::string& instanceId, int count, SdkCallback callBack) {
+void PlayerInventory::ConsumeItem(const std::string& instanceId, int count, SdkCallback callBack) {
     calls_.Send(&BackendClient::ConsumeItem, backend::ConsumeItemRequest{instanceId, count},
                 [this, callBack](const backend::ConsumeItemResult& r) {
                     player.RemoveItemByInstanceId(r.ItemInstanceId, r.RemainingUses);
@@ -36,7 +36,7 @@ void Inventory::ConsumeItem(const std::string& instanceId, int count, SdkCallbac
                 [this](const BackendError& e) { calls_.PlayFabErrorCommon(e, true, true); });
 }
 
-void Inventory::ConsumeItemList(const std::vector<GoodsInfo>& goodsList, SdkCallback callBack) {
+void PlayerInventory::ConsumeItemList(const std::vector<GoodsInfo>& goodsList, SdkCallback callBack) {
     if (goodsList.empty()) {
         if (callBack) callBack(Code::Success);
         return;
@@ -45,12 +45,14 @@ void Inventory::ConsumeItemList(const std::vector<GoodsInfo>& goodsList, SdkCall
         SendConsumeItems(std::move(*request), std::move(callBack), {});
 }
 
-std::optional<backend::ConsumeItemsRequest> Inventory::ConsumeRequestOf(const std::vector<GoodsInfo>& goodsList) {
+std::optional<backend::ConsumeItemsRequest> PlayerInventory::ConsumeRequestOf(
+    const std::vector<GoodsInfo>& goodsList) {
     // One entry per instance, of as many uses as the list names it, in the order of first
     // appearance.
     backend::ConsumeItemsRequest request;
     for (const GoodsInfo& goods : goodsList) {
-        const auto held = player.packageMap ? player.packageMap->find(goods.goodsId) : decltype(player.packageMap->end()){};
+        const auto held =
+            player.packageMap ? player.packageMap->find(goods.goodsId) : decltype(player.packageMap->end()){};
         if (!player.packageMap || held == player.packageMap->end() || !held->second->ItemInstanceId) {
             // Only held items can be chosen; one that is not held cannot start the game.
             const std::string why = "item " + std::to_string(goods.goodsId) + " is not in the inventory";
@@ -70,7 +72,7 @@ std::optional<backend::ConsumeItemsRequest> Inventory::ConsumeRequestOf(const st
     return request;
 }
 
-void Inventory::SendConsumeItems(backend::ConsumeItemsRequest request, SdkCallback callBack,
+void PlayerInventory::SendConsumeItems(backend::ConsumeItemsRequest request, SdkCallback callBack,
                                  std::function<void()> failed) {
     std::vector<backend::ConsumeItemRequest> asked = request.Items;
     calls_.Send(&BackendClient::ConsumeItems, std::move(request),
@@ -88,11 +90,11 @@ void Inventory::SendConsumeItems(backend::ConsumeItemsRequest request, SdkCallba
                 });
 }
 
-void Inventory::UnlockContainer(const std::string& ItemId, SdkCallback callBack) {
+void PlayerInventory::UnlockContainer(const std::string& ItemId, SdkCallback callBack) {
     UnlockContainerAttempt(ItemId, std::move(callBack), kMissingContainerRetries);
 }
 
-void Inventory::UnlockContainerAttempt(const std::string& ItemId, SdkCallback callBack, int retriesLeft) {
+void PlayerInventory::UnlockContainerAttempt(const std::string& ItemId, SdkCallback callBack, int retriesLeft) {
     calls_.Send(
         &BackendClient::UnlockContainerItem, backend::UnlockContainerItemRequest{ItemId},
         [this, callBack](const backend::UnlockContainerItemResult& r) {

@@ -15,7 +15,7 @@ class BackendCalls;
 class OnlineDialogs;
 class PlayerTelemetry;
 
-class Inventory {
+class PlayerInventory {
 public:
     // Unlocks retried after "Missing container" (each after reloading the inventory) before
     // the backend's error is shown.
@@ -25,7 +25,7 @@ public:
     // Runs after every consumption of a list that the backend confirmed, before its completion.
     std::function<void()> onConsumed;
 
-    Inventory(BackendCalls& calls, OnlineDialogs& dialogs, PlayerTelemetry& telemetry)
+    PlayerInventory(BackendCalls& calls, OnlineDialogs& dialogs, PlayerTelemetry& telemetry)
         : calls_(calls), dialogs_(dialogs), telemetry_(telemetry) {}
 
     void GetCharacterInventory(SdkCallback callBack);
