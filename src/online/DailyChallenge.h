@@ -22,7 +22,7 @@ class PlayerTelemetry;
 class RemoteConfig;
 class ServerTime;
 struct GameLinks;
-struct GoodsInfo;
+class GoodsInfo;
 
 class DailyChallenge {
 public:
