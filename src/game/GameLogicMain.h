@@ -33,7 +33,7 @@ struct Notification;
 
 // It is also what a save is made of: it fills the saved-game record from itself, the group
 // controller and the statistics.
-class GameLogicMain : public engine::Component, public SaveData::Source {
+class GameLogicMain : public SaveData::Source, public engine::Component {
 public:
     // Siblings, set by whoever builds the scene.
     SandGroupCtrl* sandGroupCtrl = nullptr;
