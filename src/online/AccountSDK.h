@@ -56,7 +56,7 @@ public:
     static constexpr int kMaxTypedName = OnlineSession::kMaxTypedName;
 
     // What the facade fills in and reads of the game above it; set by whoever builds the
-    // scene (before the collaborators, which read it).
+    // scene. Declared before the collaborators, which keep a reference to it.
     GameLinks links;
 
 private:
@@ -81,6 +81,8 @@ public:
     engine::PlayerPrefs*& prefs = session_.prefs;
     ScreenRequests*& screens = dialogs_.screens;
 
+    // The online state under the names the game knows, each the state of the collaborator
+    // that owns it.
     static inline bool& enableWritePlayerEvent = PlayerTelemetry::enableWritePlayerEvent;
     store::AgeCheck::Config& aniconfig = session_.aniconfig;
     int32_t& waitCount = compound_.waitCount;
