@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         level = DailyLevelValue::Decode(std::string(rest.begin(), rest.end()), error);
     } else {
         level = DailyLevelValue::Decode(DailyLevelValue::Encode(rest), error);
-        if (level.has_value() != SandLevelCtrl::ServerDataFault(rest).empty())
+        if (level.has_value() != DailyLevelValue::LevelDataFault(rest).empty())
             fuzz::Broken("the decoder refuses what the encoder wrote, or takes what it should not");
         if (level && *level != rest) fuzz::Broken("the value does not decode to its level");
     }

@@ -63,6 +63,11 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     scoreTips->canvas = engine::Vec2{1080, 2340};
     levels->logic = logic;
     levels->accountSdk = &account;
+    screens.audio = audio;
+    root->screens = &screens;
+    config->screens = &screens;
+    statistics->screens = &screens;
+    logic->screens = &screens;
 
     audio->configCtrl = config;
     statistics->configCtrl = config;

@@ -18,6 +18,7 @@
 #include "platform/store/AgeCheck.h"
 #include "platform/store/StoreSdk.h"
 #include "platform/uikit/Context.h"
+#include "ui/UIScreenRequests.h"
 
 namespace backend {
 class BackendClient;
@@ -95,6 +96,9 @@ public:
     // The ad network; null without online services. Declared before the scene, whose
     // components hang their handlers on it.
     std::unique_ptr<ads::AdSdk> adSdk;
+    // What the game asks of the screens, handed to every component that asks; declared
+    // before the scene, whose components hold it.
+    MainUI::UIScreenRequests screens;
     engine::Scene scene;
     AccountSDK& account;  // the online facade, a component of the scene
     // The UI toolkit: its touch dispatch runs at the UI step of every frame; start-up loads

@@ -29,16 +29,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BusTap.h"
-#include "app/PlayBoot.h"
 #include "app/GameWorld.h"
-#include "app/PlayUiCommands.h"
+#include "app/PlayBoot.h"
 #include "app/PlayOnlineCommands.h"
+#include "app/PlayUiCommands.h"
 #include "app/Screenshot.h"
 #include "app/ScriptClock.h"
 #include "app/ToolArgs.h"
-#include "game/BockGroupJson.h"
 #include "game/GameInputDeal.h"
 #include "game/GameLogicMain.h"
+#include "game/ItemSkillCtrl.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
 #include "platform/engine/Application.h"
@@ -46,7 +46,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Utf8.h"
 #include "platform/net/HttpClient.h"
-#include "game/ItemSkillCtrl.h"
+#include "services/BockGroupJson.h"
 #include "services/GameRoot.h"
 #include "services/SaveData.h"
 

@@ -6,13 +6,14 @@
 
 #include "game/GameInputDeal.h"
 #include "game/PaletteSearch.h"
-#include "game/SaturatedAdd.h"
 #include "game/SandBlock.h"
 #include "game/SandGroupCtrl.h"
 #include "game/SandLevelCtrl.h"
 #include "game/SandPoolControl.h"
 #include "online/AccountSDK.h"
 #include "online/GoodsInfo.h"
+#include "online/ScreenRequests.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "services/AudioComponent.h"
@@ -20,12 +21,9 @@
 #include "services/EventArgs.h"
 #include "services/HapitcManager.h"
 #include "services/NotificationCenter.h"
+#include "services/SaturatedAdd.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
-#include "ui/UIManager.h"
-#include "ui/UI_ConformRebornView.h"
-#include "ui/UI_GameOverView.h"
-#include "platform/engine/Log.h"
 
 namespace {
 
@@ -425,14 +423,12 @@ void GameLogicMain::GameOver(const Notification&) {
     if (canReBirth) {
         if (accountSdk)
             accountSdk->GameStepEvent(Config::EventStep::Game_Finish_Over, Config::EventStep::InitEnd);
-        if (auto* offer = MainUI::UIManager::PushUI<MainUI::UI_ConformRebornView>(true))
-            offer->SetInfo(daily, score);
+        if (screens) screens->OfferRebirth(daily, score);
     } else {
         if (accountSdk)
             accountSdk->GameStepEvent(Config::EventStep::Game_Finish_Over_2ed,
                                       Config::EventStep::InitEnd);
-        if (auto* over = MainUI::UIManager::PushUI<MainUI::UI_GameOverView>(false))
-            over->SetInfo(daily, score);
+        if (screens) screens->ShowGameOver(daily, score);
         statisticsCtrl->GameEnd(false);
     }
     gameInputDealCtrl->resetInput();
@@ -476,6 +472,44 @@ void GameLogicMain::AfterGameRebirth() {
 void GameLogicMain::SetSkillBag(const std::vector<GoodsInfo>& goodsList) {
     skillBag.clear();
     for (const GoodsInfo& goods : goodsList) skillBag.push_back(goods.goodsId);
+}
+
+// A record is read from the group controller and the statistics too: without them there is
+// nothing to save.
+const StatisticsCtrl* GameLogicMain::SaveStatistics() const {
+    return sandGroupCtrl ? statisticsCtrl : nullptr;
+}
+
+// The running game as a record. The falling group's grains are not in the snapshot, so
+// its record goes first in the queue and it is built again when the game resumes.
+SaveData GameLogicMain::SaveRecord() const {
+    const StatisticsCtrl& stats = *statisticsCtrl;
+    const SandGroupCtrl& group = *sandGroupCtrl;
+    SaveData r;
+    r.levelData = GetCurLevelData();
+    r.score = score;
+    r.comboTimes = comboTimes;
+    r.canReBirth = canReBirth;
+    r.waitCreateNew = waitCreateNew;
+    r.skillList = skillBag;
+    r.playTimeSec = stats.playTimeSec;
+    r.playtimeMin = stats.playtimeMin;
+    r.matchTimes = stats.matchTimes;
+    r.matchComboTimes = stats.matchComboTimes;
+    r.matchComboBlockNum = stats.matchComboBlockNum;
+    r.useItemTimes = stats.useItemTimes;
+    r.usedReborn = stats.usedReborn;
+    r.gameGuid = stats.gameGuid;
+    r.dailyStartDay = stats.dailyStartDay;
+    r.normalSpeed = group.normalSpeed;
+    r.ColorNum = group.ColorNum;
+    if (group.sandChild && group.curGroup) r.groupQue.push_back(*group.curGroup);
+    r.groupQue.insert(r.groupQue.end(), group.groupQue.begin(), group.groupQue.end());
+    r.newHold = group.newHold;
+    r.curGroup = group.curGroup.value_or(BockGroupType{});
+    r.holdGroup = group.holdGroup;
+    r.staticCells = GetStaticCells();
+    return r;
 }
 
 void GameLogicMain::GameSave() {

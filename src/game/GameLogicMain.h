@@ -11,10 +11,11 @@
 #include "game/Config.h"
 #include "game/SandContext.h"
 #include "game/SandGrid.h"
-#include "game/StaticCell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
+#include "services/SaveData.h"
+#include "services/StaticCell.h"
 
 class SandBlock;
 class SandGroupCtrl;
@@ -27,10 +28,12 @@ class ItemSkillCtrl;
 class AudioComponent;
 class AccountSDK;
 class GoodsInfo;
-struct SaveData;
+class ScreenRequests;
 struct Notification;
 
-class GameLogicMain : public engine::Component {
+// It is also what a save is made of: it fills the saved-game record from itself, the group
+// controller and the statistics.
+class GameLogicMain : public SaveData::Source, public engine::Component {
 public:
     // Siblings, set by whoever builds the scene.
     SandGroupCtrl* sandGroupCtrl = nullptr;
@@ -42,6 +45,8 @@ public:
     SandPoolControl* sandPool = nullptr;
     AudioComponent* audio = nullptr;
     AccountSDK* accountSdk = nullptr;
+    // The end-of-game screens; none: a game ends without them.
+    ScreenRequests* screens = nullptr;
 
     std::optional<std::vector<uint8_t>> levelData;
     int32_t width = Config::width;
@@ -123,6 +128,11 @@ public:
     // The items picked before a game, in the order picked.
     void SetSkillBag(const std::vector<GoodsInfo>& goodsList);
     void SetSkillBagSave(std::vector<int32_t> list) { skillBag = std::move(list); }
+
+    // The saved game (SaveData::Source).
+    const StatisticsCtrl* SaveStatistics() const override;
+    bool SaveInProgress() const override { return gameInProgress; }
+    SaveData SaveRecord() const override;
 
 private:
     void PlayAudio(const std::string& path);

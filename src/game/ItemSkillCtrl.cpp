@@ -8,13 +8,13 @@
 #include "game/GameLogicMain.h"
 #include "game/SandBlock.h"
 #include "game/SandContext.h"
-#include "game/SaturatedAdd.h"
 #include "online/AccountSDK.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "services/AudioComponent.h"
 #include "services/NotificationCenter.h"
+#include "services/SaturatedAdd.h"
 #include "services/StatisticsCtrl.h"
 
 // Where one preview or use of a skill aims.

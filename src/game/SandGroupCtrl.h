@@ -9,13 +9,13 @@
 #include <optional>
 #include <vector>
 
-#include "game/BockGroupType.h"
 #include "game/Config.h"
 #include "game/GrainBox.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
+#include "services/BockGroupType.h"
 
 class GameLogicMain;
 class SandBlock;

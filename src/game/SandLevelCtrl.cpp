@@ -9,6 +9,7 @@
 #include "game/SandGroupCtrl.h"
 #include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
+#include "services/DailyLevelValue.h"
 
 namespace {
 
@@ -93,18 +94,6 @@ void SandLevelCtrl::ReadImagePixels(const engine::Image& image, PixelGrid& pixel
 
 // ---- input checks ----
 
-std::string SandLevelCtrl::ServerDataFault(const std::vector<uint8_t>& levelData) {
-    const size_t n = levelData.size();
-    if (n == 0) return "daily level data holds no rows";
-    if (n % kRowBytes != 0)
-        return "daily level data of " + std::to_string(n) + " bytes is not a whole number of " +
-               std::to_string(kRowBytes) + "-byte rows";
-    if (n / kRowBytes > static_cast<size_t>(Config::height - 1))
-        return "daily level data of " + std::to_string(n / kRowBytes) + " rows is higher than " +
-               std::to_string(Config::height - 1);
-    return {};
-}
-
 std::string SandLevelCtrl::SnapshotFault(const std::vector<uint8_t>& levelData) {
     if (levelData.size() != kSnapshotSize)
         return "a level snapshot is " + std::to_string(kSnapshotSize) + " bytes, not " +
@@ -178,7 +167,7 @@ bool SandLevelCtrl::CreateNewLevel() {
 
 bool SandLevelCtrl::CreateLevelFromServer(const std::vector<uint8_t>& levelData) {
     const char* caller = "CreateLevelFromServer";
-    if (const std::string fault = ServerDataFault(levelData); !fault.empty()) {
+    if (const std::string fault = DailyLevelValue::LevelDataFault(levelData); !fault.empty()) {
         Refuse(caller, fault);
         return false;
     }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/StaticCell.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Image.h"
 #include "platform/engine/Math.h"
+#include "services/StaticCell.h"
 
 class AccountSDK;
 class GameLogicMain;
@@ -52,8 +52,7 @@ public:
     // cells the snapshot left empty.
     bool CreateStaticFromSave(const std::vector<StaticCell>& cells);
 
-    // What is wrong with daily level data or a level snapshot; empty when it is sound.
-    static std::string ServerDataFault(const std::vector<uint8_t>& levelData);
+    // What is wrong with a level snapshot; empty when it is sound.
     static std::string SnapshotFault(const std::vector<uint8_t>& levelData);
     // What is wrong with a saved game's Static cells over the current well; empty when sound.
     std::string StaticCellsFault(const std::vector<StaticCell>& cells) const;

@@ -1,8 +1,9 @@
-// What the layers below the screens ask of them: a dialog, the loading indicator, the goods
-// a player received, the end-of-game screens. The screens implement it (ui/), the program
-// hands that one implementation to every class that asks (app/), and so no class of game/,
-// services/ or online/ includes a screen. It sits in the lowest game folder so that every
-// layer above may hold it.
+// What the layers below the screens ask of them: loading the screens and opening the first,
+// a dialog, the loading indicator, the goods a player received, the end-of-game screens, the
+// volume of the buttons' clicks. The screens implement it (ui/), the program hands that one
+// implementation to every class that asks (app/), and so no class of game/, services/ or
+// online/ includes a screen. It sits in the lowest game folder so that every layer above may
+// hold it.
 //
 // Every request runs on the main thread. A class without screens (a test of the game alone,
 // a tool without the UI) holds no ScreenRequests, and its requests show nothing.
@@ -12,11 +13,25 @@
 #include <string>
 #include <vector>
 
-struct GoodsInfo;
+namespace engine {
+class Resources;
+}
+class GoodsInfo;
 
 class ScreenRequests {
 public:
     virtual ~ScreenRequests() = default;
+
+    // Start-up: loads the screens from the UI package in `resources`. False, with `error`
+    // naming what is wrong, when the package cannot serve; then no screen can be opened.
+    virtual bool LoadScreens(const engine::Resources& resources, std::string* error) = 0;
+    // The splash screen, the first the player meets: it plays its intro and runs the login.
+    // False when it cannot be opened.
+    virtual bool OpenSplash() = 0;
+
+    // The sound volume (0 to 1) the buttons' clicks follow; it holds also before the screens
+    // are loaded.
+    virtual void SetSoundVolume(float volume) = 0;
 
     // The loading indicator over every screen, shown while a request the player waits for runs.
     virtual void SetLoading(bool shown) = 0;

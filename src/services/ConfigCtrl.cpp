@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "online/AccountSDK.h"
+#include "online/ScreenRequests.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Time.h"
 #include "services/AudioComponent.h"
 #include "services/HapitcManager.h"
-#include "ui/UIManager.h"
 
 ConfigCtrl::ConfigCtrl(engine::PlayerPrefs& prefs, AudioComponent* audio, AccountSDK* account)
     : prefs_(prefs), audio_(audio), account_(account) {}
@@ -30,7 +30,7 @@ void ConfigCtrl::Start() {
     hapticsOpen = prefs_.GetInt("hapticsOpen", 1) == 1;
     virtualKey = prefs_.GetInt("virtualKey", 0) == 1;
 
-    MainUI::UIManager::SetVolume(soundVolume);
+    if (screens) screens->SetSoundVolume(soundVolume);
     if (audio_) audio_->m_AudioManager.BGMEvent.SetVolume(bgmVolume);
     HapitcManager::SetHapticsActive(hapticsOpen);
 }

@@ -13,6 +13,7 @@ class PlayerPrefs;
 }
 class AudioComponent;
 class AccountSDK;
+class ScreenRequests;
 
 class ConfigCtrl : public engine::Component {
 public:
@@ -20,6 +21,8 @@ public:
     ConfigCtrl(engine::PlayerPrefs& prefs, AudioComponent* audio, AccountSDK* account);
     // The local preference store the settings live in (the screens keep a few keys there too).
     engine::PlayerPrefs& prefs() { return prefs_; }
+    // The screens, whose button clicks follow the sound volume; none: there are no clicks.
+    ScreenRequests* screens = nullptr;
 
     // Reads the four local settings and applies them.
     void Start() override;

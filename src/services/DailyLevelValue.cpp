@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Config.h"
-#include "game/SandLevelCtrl.h"
 #include "services/Base64.h"
 #include "services/GzipStream.h"
 
 namespace {
 
+constexpr size_t kRowBytes = Config::width / 2;  // two cells per byte
 // The most a daily level can hold: 40 bytes a row, as many rows as fit above the floor row.
-constexpr size_t kMaxLevelBytes = static_cast<size_t>(Config::width / 2) * (Config::height - 1);
+constexpr size_t kMaxLevelBytes = kRowBytes * (Config::height - 1);
 
 }  // namespace
 
@@ -43,9 +43,21 @@ std::optional<std::vector<uint8_t>> DailyLevelValue::Decode(std::string_view tex
         error = level.error;
         return std::nullopt;
     }
-    if (std::string fault = SandLevelCtrl::ServerDataFault(level.bytes); !fault.empty()) {
+    if (std::string fault = LevelDataFault(level.bytes); !fault.empty()) {
         error = fault;
         return std::nullopt;
     }
     return std::move(level.bytes);
+}
+
+std::string DailyLevelValue::LevelDataFault(const std::vector<uint8_t>& levelData) {
+    const size_t n = levelData.size();
+    if (n == 0) return "daily level data holds no rows";
+    if (n % kRowBytes != 0)
+        return "daily level data of " + std::to_string(n) + " bytes is not a whole number of " +
+               std::to_string(kRowBytes) + "-byte rows";
+    if (n / kRowBytes > static_cast<size_t>(Config::height - 1))
+        return "daily level data of " + std::to_string(n / kRowBytes) + " rows is higher than " +
+               std::to_string(Config::height - 1);
+    return {};
 }

@@ -18,4 +18,7 @@ public:
     // write is taken: a JSON object, a first member that is a string of Base64 text, one gzip
     // stream with nothing after it, and level data of whole rows that fit the well.
     static std::optional<std::vector<uint8_t>> Decode(std::string_view text, std::string& error);
+    // What is wrong with daily level bytes (two cells per byte, whole rows of the well's
+    // width, below its top row); empty when they are sound.
+    static std::string LevelDataFault(const std::vector<uint8_t>& levelData);
 };

@@ -2,11 +2,10 @@
 
 #include "game/Config.h"
 #include "online/AccountSDK.h"
+#include "online/ScreenRequests.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Utf8.h"
-#include "ui/UIManager.h"
-#include "ui/UI_SplashView.h"
 
 void GameRoot::Awake() {
     inst = this;
@@ -33,15 +32,16 @@ bool GameRoot::StartUp() {
 
     // The UI package: a screen that could not find its parts would be half drawn, so a
     // package that does not serve stops the start-up here.
-    if (!resources || !MainUI::UIManager::Init(*resources, audioIns, &error)) {
-        startupError = "cannot load the UI: " + (resources ? error : std::string("no resources"));
+    if (!resources || !screens || !screens->LoadScreens(*resources, &error)) {
+        const std::string why = !resources ? "no resources" : !screens ? "no screens" : error;
+        startupError = "cannot load the UI: " + why;
         engine::Log::Error(startupError);
         return false;
     }
 
     // The splash screen plays its intro and runs the login; everything else follows from it.
     engine::Log::Info("GameRoot: open UI_SplashView");
-    if (!MainUI::UIManager::PushUI<MainUI::UI_SplashView>(false)) {
+    if (!screens->OpenSplash()) {
         startupError = "cannot open the splash screen";
         engine::Log::Error(startupError);
         return false;

@@ -17,6 +17,7 @@ class Resources;
 class GameLogicMain;
 class AudioComponent;
 class AccountSDK;
+class ScreenRequests;
 
 class GameRoot : public engine::Component {
 public:
@@ -32,6 +33,7 @@ public:
     AudioComponent* audioIns = nullptr;
     AccountSDK* accountSdkIns = nullptr;
     const engine::Resources* resources = nullptr;
+    ScreenRequests* screens = nullptr;  // start-up loads them and opens the splash
 
     Tables gameDataTable;
 

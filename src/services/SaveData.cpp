@@ -15,14 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include "build_settings.h"
-#include "game/BockGroupJson.h"
-#include "game/GameLogicMain.h"
-#include "game/SandGroupCtrl.h"
 #include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Resources.h"
 #include "services/Base64.h"
+#include "services/BockGroupJson.h"
 #include "services/StatisticsCtrl.h"
 
 namespace {
@@ -385,38 +383,6 @@ private:
     std::string why_;
 };
 
-// The running game as a record. The falling group's grains are not in the snapshot, so
-// its record goes first in the queue and it is built again when the game resumes.
-SaveData RecordOfGame(const GameLogicMain& logic) {
-    const StatisticsCtrl& stats = *logic.statisticsCtrl;
-    const SandGroupCtrl& group = *logic.sandGroupCtrl;
-    SaveData r;
-    r.levelData = logic.GetCurLevelData();
-    r.score = logic.score;
-    r.comboTimes = logic.comboTimes;
-    r.canReBirth = logic.canReBirth;
-    r.waitCreateNew = logic.waitCreateNew;
-    r.skillList = logic.skillBag;
-    r.playTimeSec = stats.playTimeSec;
-    r.playtimeMin = stats.playtimeMin;
-    r.matchTimes = stats.matchTimes;
-    r.matchComboTimes = stats.matchComboTimes;
-    r.matchComboBlockNum = stats.matchComboBlockNum;
-    r.useItemTimes = stats.useItemTimes;
-    r.usedReborn = stats.usedReborn;
-    r.gameGuid = stats.gameGuid;
-    r.dailyStartDay = stats.dailyStartDay;
-    r.normalSpeed = group.normalSpeed;
-    r.ColorNum = group.ColorNum;
-    if (group.sandChild && group.curGroup) r.groupQue.push_back(*group.curGroup);
-    r.groupQue.insert(r.groupQue.end(), group.groupQue.begin(), group.groupQue.end());
-    r.newHold = group.newHold;
-    r.curGroup = group.curGroup.value_or(BockGroupType{});
-    r.holdGroup = group.holdGroup;
-    r.staticCells = logic.GetStaticCells();
-    return r;
-}
-
 // The mode's save, when the slot holds a valid one. A file that fails its fingerprint is
 // deleted; one that passes it but does not read back as a record is deleted with its
 // fingerprint.
@@ -460,19 +426,19 @@ void SaveData::SetContext(Context context) {
         FinishPendingSave(ctx, ModeName(mode));
 }
 
-void SaveData::ClearContext(const GameLogicMain* logic) {
-    if (TheContext().logic == logic) TheContext() = {};
+void SaveData::ClearContext(const Source* game) {
+    if (TheContext().game == game) TheContext() = {};
 }
 
 bool SaveData::SaveDataCreate(Config::GameType gameType) {
     const Context& ctx = TheContext();
     const std::string mode = ModeName(gameType);
-    if (mode.empty() || !ctx.logic || !ctx.prefs || !ctx.logic->statisticsCtrl ||
-        !ctx.logic->sandGroupCtrl) {
+    const StatisticsCtrl* statistics = ctx.game ? ctx.game->SaveStatistics() : nullptr;
+    if (mode.empty() || !statistics || !ctx.prefs) {
         engine::Log::Error("SaveData: no game to save");
         return false;
     }
-    if (!ctx.logic->gameInProgress) {
+    if (!ctx.game->SaveInProgress()) {
         // Saving now would replace the slot's save with an empty well.
         engine::Log::Error("SaveData: no game is running, the " + mode + " slot is left as it is");
         return false;
@@ -481,7 +447,7 @@ bool SaveData::SaveDataCreate(Config::GameType gameType) {
         engine::Log::Error("SaveData: no data folder, nowhere to save the " + mode + " game");
         return false;
     }
-    const auto text = Encrypt(ToJson(RecordOfGame(*ctx.logic)), build_settings::kSaveKey,
+    const auto text = Encrypt(ToJson(ctx.game->SaveRecord()), build_settings::kSaveKey,
                               build_settings::kSaveIv);
     if (!text) {
         engine::Log::Error("SaveData: the save key or IV has the wrong length");
@@ -519,7 +485,7 @@ bool SaveData::SaveDataCreate(Config::GameType gameType) {
         engine::Log::Error("SaveData: cannot put " + pending + " in place: " + std::strerror(errno));
         return false;
     }
-    if (ctx.account) ctx.account->GameSaveEvent(*ctx.logic->statisticsCtrl);
+    if (ctx.account) ctx.account->GameSaveEvent(*statistics);
     return true;
 }
 

@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
-#include "game/BockGroupType.h"
 #include "game/Config.h"
-#include "game/StaticCell.h"
+#include "services/BockGroupType.h"
+#include "services/StaticCell.h"
 
 namespace engine {
 class PlayerPrefs;
 }
-class GameLogicMain;
 class AccountSDK;
+class StatisticsCtrl;
 
 struct SaveData {
     std::vector<uint8_t> levelData;  // the level snapshot of the settled sand
@@ -50,10 +50,23 @@ struct SaveData {
     // A save file larger than this is damaged (a full well saves in about 80 KB).
     static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
+    // The game a save is made of (the game loop): it fills the record that is saved.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        // The game's statistics, which the save event reports; null when the game lacks
+        // the parts its record is read from, and so cannot be saved.
+        virtual const StatisticsCtrl* SaveStatistics() const = 0;
+        // A game was started or resumed and not yet saved, abandoned or lost.
+        virtual bool SaveInProgress() const = 0;
+        // The running game as a record.
+        virtual SaveData SaveRecord() const = 0;
+    };
+
     // What the save operations work on, set by whoever builds the scene. An empty data
     // folder means there is nowhere to save.
     struct Context {
-        GameLogicMain* logic = nullptr;
+        const Source* game = nullptr;
         engine::PlayerPrefs* prefs = nullptr;
         std::string dataDir;
         AccountSDK* account = nullptr;
@@ -61,8 +74,8 @@ struct SaveData {
     // Setting a context with a data folder finishes or undoes the saves that a kill
     // interrupted (see SaveDataCreate).
     static void SetContext(Context context);
-    // Forgets the context if it belongs to `logic` (its scene is going away).
-    static void ClearContext(const GameLogicMain* logic);
+    // Forgets the context if it belongs to `game` (its scene is going away).
+    static void ClearContext(const Source* game);
 
     // Saves the running game into the mode's slot. False (and logged) when nothing was saved:
     // no game is in progress, or a file could not be written; the slot then keeps the save it

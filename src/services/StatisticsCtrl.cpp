@@ -10,14 +10,13 @@
 #include <random>
 
 #include "game/Config.h"
-#include "game/SaturatedAdd.h"
 #include "online/AccountSDK.h"
+#include "online/ScreenRequests.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "services/ConfigCtrl.h"
+#include "services/SaturatedAdd.h"
 #include "services/SaveData.h"
-#include "ui/UIManager.h"
-#include "ui/UI_ConformView.h"
 
 namespace {
 
@@ -191,8 +190,8 @@ void StatisticsCtrl::SubmitScore() {
         accountSdk->GetServerTime([this](Config::ErrorCode) {
             if (dailyStartDay == accountSdk->curDataTime.day) {
                 accountSdk->HighScoreDailyRank(score);
-            } else if (auto* view = MainUI::UIManager::PushUI<MainUI::UI_ConformView>(true)) {
-                view->SetInfo("抱歉，挑战时间已过分数无法上传", {}, false);
+            } else if (screens) {
+                screens->ShowMessage("抱歉，挑战时间已过分数无法上传", {}, false);
             }
             if (configCtrl) {
                 configCtrl->reloadRankDaily = true;

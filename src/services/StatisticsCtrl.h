@@ -15,6 +15,7 @@ class Random;
 }
 class ConfigCtrl;
 class AccountSDK;
+class ScreenRequests;
 struct SaveData;
 
 class StatisticsCtrl : public engine::Component {
@@ -24,6 +25,7 @@ public:
     AccountSDK* accountSdk = nullptr;
     std::function<bool()> isGameRun;   // the game loop's IsGameRun
     engine::Random* random = nullptr;  // only used when the system's random bytes fail
+    ScreenRequests* screens = nullptr;  // tells a late daily score; none: nothing is shown
 
     float playTimeSec = 0;
     int32_t playtimeMin = 0;

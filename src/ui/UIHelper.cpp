@@ -3,7 +3,6 @@
 #include <string>
 
 #include "config/Item.h"
-#include "game/BockGroupType.h"
 #include "game/Config.h"
 #include "game/GameLogicMain.h"
 #include "platform/engine/Log.h"
@@ -11,6 +10,7 @@
 #include "platform/uikit/Loader.h"
 #include "platform/uikit/Root.h"
 #include "services/AudioComponent.h"
+#include "services/BockGroupType.h"
 #include "services/GameRoot.h"
 #include "ui/UI_ComGoodsTips.h"
 

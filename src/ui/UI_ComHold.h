@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "game/BockGroupType.h"
+#include "services/BockGroupType.h"
 #include "ui/UIBind.h"
 #include "ui/UIComBase.h"
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <memory>
 
-#include "game/BockGroupType.h"
 #include "game/Config.h"
+#include "services/BockGroupType.h"
 #include "ui/UIBase.h"
 #include "ui/UIBind.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/BockGroupType.h"
+#include "services/BockGroupType.h"
 #include "ui/UIBind.h"
 #include "ui/UIComBase.h"
 

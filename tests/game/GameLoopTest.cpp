@@ -108,6 +108,20 @@ TEST_F(GameLoop, GameOverOffersOneRebirthThenEnds) {
     EXPECT_FALSE(world.statistics->statisticsStart);
 }
 
+TEST_F(GameLoop, WithoutScreensAGameEndsTheSameAndShowsNothing) {
+    logic.screens = nullptr;
+    Start();
+    logic.GameOver({});
+    logic.GameRebirth();
+    logic.GameOver({});
+    using MainUI::UIManager;
+    EXPECT_FALSE(UIManager::Get<MainUI::UI_ConformRebornView>());
+    EXPECT_FALSE(UIManager::Get<MainUI::UI_GameOverView>());
+    EXPECT_TRUE(logic.gamePause && logic.gameUIPause);
+    EXPECT_TRUE(Has("VORNE_GAME_END"));
+    EXPECT_FALSE(world.statistics->statisticsStart);
+}
+
 TEST_F(GameLoop, RebirthBurstsTheUpperSandAndResumesAfterThePause) {
     Start();
     for (int y = 0; y < 60; ++y) Row(y, static_cast<C>(y % 3));

@@ -9,6 +9,7 @@
 #include "services/ConfigCtrl.h"
 #include "services/HapitcManager.h"
 #include "ui/UIManager.h"
+#include "ui/UIScreenRequests.h"
 
 using MainUI::UIManager;
 
@@ -33,11 +34,13 @@ protected:
         audio = &scene.Add<AudioComponent>();
         audio->m_AudioManager.BGMEvent.SetVolume(0);
         ConfigCtrl& config = scene.Add<ConfigCtrl>(prefs, audio, account);
+        config.screens = &screens;
         scene.Step(0);
         return config;
     }
 
     engine::PlayerPrefs prefs{""};
+    MainUI::UIScreenRequests screens;
     engine::Scene scene;
     AudioComponent* audio = nullptr;
 };
@@ -75,7 +78,8 @@ TEST_F(ConfigCtrlTest, StoredSettingsAreAppliedAtStart) {
         if (c.haptics) local.SetInt("hapticsOpen", *c.haptics);
         if (c.arrows) local.SetInt("virtualKey", *c.arrows);
         AudioComponent& sound = localScene.Add<AudioComponent>();
-        const ConfigCtrl& config = localScene.Add<ConfigCtrl>(local, &sound, nullptr);
+        ConfigCtrl& config = localScene.Add<ConfigCtrl>(local, &sound, nullptr);
+        config.screens = &screens;
         localScene.Step(0);
 
         SCOPED_TRACE(testing::Message() << "hapticsOpen " << c.haptics.value_or(-99));

@@ -38,6 +38,7 @@ protected:
         ASSERT_TRUE(ui.ok) << ui.error;
         stats.configCtrl = &config;
         stats.accountSdk = &account;
+        stats.screens = &ui.screens;
         stats.isGameRun = [this] { return running; };
         // The leaderboards were just fetched: only a submission raises a flag again.
         config.ReloadNormalFinsh();

@@ -14,6 +14,7 @@
 #include "platform/uikit/Context.h"
 #include "platform/uikit/Object.h"
 #include "ui/UIManager.h"
+#include "ui/UIScreenRequests.h"
 
 namespace uitest {
 
@@ -57,6 +58,8 @@ private:
 public:
     uikit::Context ui;
     engine::Resources resources;
+    // What the components under test ask of these screens.
+    MainUI::UIScreenRequests screens;
     bool ok = false;
     std::string error;
 };

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/BockGroupType.h"
+#include "services/BockGroupType.h"
 
 inline nlohmann::ordered_json BockGroupToJson(const BockGroupType& group) {
     nlohmann::ordered_json j;
