@@ -1,3 +1,15 @@
+// Each online command starts a flow the way a screen starts it (the login of start-up, the
+// daily start, a leaderboard read, the picking screen's consume, a rewarded video), runs
+// frames until the flow ends or stops at a dialog, and prints how it ended as one JSON line.
+// Before every frame the tool waits (within a bound of real time) for the answers to the
+// backend calls already sent, so a run plays the same on a slow machine as on a fast one. The
+// scripted faults of the backend, the store and the ad network are set here too; the ad
+// network's must come before the services connect. The file is long because each flow ends
+// in its own way; each flow is one function.
+//
+// Sections: commands and frames; login and scripted services; daily, boards, items and the
+// dump; ads.
+
 #include "app/PlayOnlineCommands.h"
 
 #include <chrono>
@@ -37,6 +49,8 @@ const char* const kNoService =
     "needs the embedded backend service: give --data-dir DIR or --backend DIR";
 
 }  // namespace
+
+// --- commands and frames ---
 
 bool PlayOnlineCommands::Run(const std::vector<std::string>& words, const std::string& line, bool& handled,
                              std::string& error) {
@@ -125,6 +139,8 @@ bool PlayOnlineCommands::RunUntil(const std::function<bool()>& done) {
     }
     return true;
 }
+
+// --- login and scripted services ---
 
 // As start-up does: initSDK, for a new player the name from the store nickname, then the game
 // data. Ends when that is done, when it stops at a dialog, or when it asks to quit.
@@ -256,6 +272,8 @@ bool PlayOnlineCommands::TitleData(const std::vector<std::string>& words, const 
     }
     return true;
 }
+
+// --- daily, boards, items and the dump ---
 
 // Waits for `done`, or for a dialog the flow stops at. False (with `error`) when neither came.
 bool PlayOnlineCommands::Await(const std::function<bool()>& done, std::string& error) {
@@ -424,6 +442,8 @@ void PlayOnlineCommands::AddToDump(json& j) const {
     j["zenUnlock"] = config.zenUnlock;
     AddAdsToDump(j);
 }
+
+// --- ads ---
 
 bool PlayOnlineCommands::BeforeConnecting(const char* cmd, std::function<void(ads::AdSdk&)> script, std::string& error) {
     if (world_.adSdk) {

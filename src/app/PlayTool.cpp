@@ -1,3 +1,15 @@
+// `sandwell play`: one session runs a script against the whole game built as the window builds
+// it, one line at a time, and prints every event and log line as a JSON line with its frame.
+// The session owns the game and the frame counter and passes each line along a chain of
+// command sets: boot, then the screens' commands (PlayUiCommands), then the game's own
+// (moves, frames, touches, skills, dumps, screenshots), then the online ones
+// (PlayOnlineCommands); the first that knows the word runs it. The log sink, the session and
+// the script reader are small classes of this file only, since nothing else uses them.
+// Every input is bounded (line length, script size, numbers), so a hostile script fails with
+// its line named instead of running away.
+//
+// Sections: log lines as JSON; the session; script lines; the command line.
+
 #include "app/PlayTool.h"
 
 #include <stdlib.h>
@@ -66,6 +78,8 @@ constexpr int kMaxMove = Config::width;       // columns
 constexpr size_t kMaxLine = 4096;             // bytes of one script line
 constexpr size_t kMaxScript = size_t{16} << 20;
 
+// --- log lines as JSON ---
+
 // The game's own log texts that are not in English, with what they say: the tool's lines
 // keep the game's text as it stands and add the English beside it.
 const char* EnglishOf(const std::string& text) {
@@ -98,6 +112,8 @@ public:
     JsonLogSink& operator=(const JsonLogSink&) = delete;
 };
 
+
+// --- the session ---
 
 // One script run: the game, the frame counter and the printing of events and log lines.
 class PlaySession {
@@ -381,6 +397,8 @@ bool PlaySession::Dump(const std::string& path, std::string& error) const {
 }
 
 
+// --- script lines ---
+
 // The lines of a script: a file (a regular file of bounded size), standard input, or the demo.
 class ScriptLines {
 public:
@@ -429,6 +447,8 @@ std::string DemoFolder(const std::string& dataDir) {
 }
 
 }  // namespace
+
+// --- the command line ---
 
 int RunPlay(const std::vector<std::string>& args) {
     const ToolArgs opts =

@@ -1,3 +1,13 @@
+// A script reaches the screens only as a finger does: every click, long press, drag and typed
+// text waits for the windows to settle, finds its element by path and goes through the
+// toolkit's touch dispatch at the element's centre, so a script fails where a player could
+// not touch (an element hidden, covered or not touchable). Save, rebirth and abandon click
+// through the dialogs the screens show; start, resume and open call what the menu calls. The
+// file is long because each command checks its words and says what is wrong; each command
+// stays a short function, and Run is the one table of them.
+//
+// Sections: start-up and touches; finger commands; games and screens; the command table.
+
 #include "app/PlayUiCommands.h"
 
 #include <cmath>
@@ -69,6 +79,8 @@ std::string AfterWords(const std::string& line, size_t n) {
 
 }  // namespace
 
+// --- start-up and touches ---
+
 bool PlayUiCommands::Begin(std::string& error) {
     if (!MainUI::UIManager::Init(world_.resources, world_.audio, &error)) {
         error = "cannot load the UI: " + error;
@@ -119,6 +131,8 @@ uikit::Object* PlayUiCommands::Reach(const std::string& path, std::string& error
     if (!element || !snapshot_.Reachable(*element, path, error)) return nullptr;
     return element;
 }
+
+// --- finger commands ---
 
 bool PlayUiCommands::Click(const std::string& path, std::string& error) {
     const uikit::Object* element = Reach(path, error);
@@ -232,6 +246,8 @@ bool PlayUiCommands::Slide(const std::vector<std::string>& words, std::string& e
 bool PlayUiCommands::WriteState(const std::string& path, std::string& error) const {
     return WriteJsonFile(path, snapshot_.State(), error);
 }
+
+// --- games and screens ---
 
 bool PlayUiCommands::Start(const std::vector<std::string>& words, std::string& error) {
     if (words.size() < 2) {
@@ -428,6 +444,8 @@ bool PlayUiCommands::Abandon(std::string& error) {
     if (!Shown("PauseView") && !Click("GameView/ButtonPause", error)) return false;
     return Click("PauseView/ButtonBack", error) && Click("ConformCancelView/ButtonOk", error);
 }
+
+// --- the command table ---
 
 bool PlayUiCommands::Run(const std::vector<std::string>& words, const std::string& line,
                          bool& handled, std::string& error) {

@@ -1,3 +1,15 @@
+// The falling group is one component because all its parts (the queue, building a group from a
+// shape image and the palette, the fall, sideways moves, quarter turns and the hold) read and
+// write the same few fields: the group's grains, its box, its offset and its speeds. Every move
+// is tested on the grid for all the group's grains before any grain moves, so a group never
+// overlaps the sand, and the grains then move leading side first into the cells their
+// neighbours have just left. A clear that took grains of the group lands it before anything
+// else moves it (LandIfCut). The file is long because a group falls, lands, moves, turns and
+// is held in its own ways; each has its own section.
+//
+// Sections: set-up and palette; helpers; queue and resets; building; falling and landing;
+// sideways moves; quarter turns; hold.
+
 #include "game/SandGroupCtrl.h"
 
 #include <algorithm>
@@ -17,6 +29,8 @@
 #include "services/NotificationCenter.h"
 #include "services/SaveData.h"
 #include "services/StatisticsCtrl.h"
+
+// ---- set-up and palette ----
 
 namespace {
 

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # sandwell backend: shows what the embedded service of a data folder holds, writes title data,
 # grants items, and refuses bad commands with one line.
-set -euo pipefail
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_bin "$1"
+e2e_tmp
 run() { "$bin" backend --data-dir "$tmp/data" "$@"; }
 
 # The maker's tool opens an existing service only: a mistyped folder, or a folder without a

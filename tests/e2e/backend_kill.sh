@@ -7,11 +7,8 @@
 # steps ran; then a new run on the same folders logs in to the same account.
 #   backend_kill.sh BIN     (the suite runs 18 kills; BACKEND_KILLS=300 runs 300 by hand, and
 #                            BACKEND_KILL_SEED=N another seeded series, to replay a failure)
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
 python3 - "$bin" "${BACKEND_KILLS:-18}" "${BACKEND_KILL_SEED:-1}" <<'PY'
 import base64, gzip, json, os, random, select, shutil, signal, sqlite3, subprocess, sys, time

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The secrets (save key, IV and salt, ad key, store token) are checked when configuring; a packaged build refuses the
 # development values; every setting reaches the generated header as the text it was given.
-set -euo pipefail
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_tmp
 key=0123456789abcdef0123456789abcdef
 iv=0123456789abcdef
 settings() {  # settings ARGS...: configures the settings alone, as CMakeLists.txt does

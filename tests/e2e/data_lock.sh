@@ -2,13 +2,10 @@
 # One program per data folder: while `sandwell play` or the window holds a data folder, a
 # second program on it exits 1 naming the holder and changes nothing there, and the holder's
 # saves survive; a killed holder leaves no lock behind.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 holder=
-trap '[ -n "$holder" ] && kill -KILL $holder 2> /dev/null; rm -rf "$tmp"' EXIT
-cd "$tmp"
-fail() { echo "$1"; exit 1; }
+e2e_at_exit '[ -z "$holder" ] || kill -KILL $holder 2> /dev/null'
 
 # Everything in the folder: name, inode, size, time of change, mode and content.
 state() { (cd "$1" && for f in $(ls -A); do echo "$f $(stat -c '%i %s %y %a' "$f") $(md5sum < "$f")"; done); }

@@ -4,19 +4,8 @@
 # all thirteen steps are played with taps, a drag, swipes and the hold button, each step
 # allowing only its move, into a Normal game on the game screen. A second run of the program
 # finds a returning player and boots to the main menu.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-# Every run's wall clock (noon of 15 June 2027 in UTC+8): it shows the same dates on any day.
-clock=2027-06-15T04:00:00Z
-
-# A finger swiped down the well, and one dragged to the right wall.
-swipe() { printf 'touch begin 540 1400\n'; for y in 1360 1320 1280 1240 1200; do echo "touch move 540 $y"; done; printf 'touch end 540 1200\n'; }
-drag_right() { printf 'touch begin 400 1200\n'; for x in 500 600 700 800 900 1000 1070; do echo "touch move $x 1200"; done; printf 'touch end 1070 1200\n'; }
-# The state at tutorial step N, after the move that led there.
-state() { echo "ui step$1.json"; echo "dump step$1_d.json"; }
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
 {
     echo "boot"                                # the store asks to sign in
@@ -31,18 +20,18 @@ state() { echo "ui step$1.json"; echo "dump step$1_d.json"; }
     echo "click ConformView/ButtonOk"
     echo "type NewPlayerView/LabelName c 玩家"
     echo "ui named.json"
-    echo "click NewPlayerView/ButtonStart"
-    state 1
-    echo "frames 120"; state 2                 # the group came into view and waits
-    printf 'touch begin 540 1200\ntouch end 540 1200\nframes 5\n'; state 3
-    drag_right; echo "frames 5"; state 4
-    swipe; echo "frames 30"; state 5           # the drop made the first clear
-    echo "frames 240"; state 7                 # the clear's pause, the next group in view
-    echo "click GameView/ButtonHold"; state 8
-    swipe; echo "frames 60"; state 9
-    echo "frames 600"; state 12                # the combo's two clears, then the last page
+    echo "click NewPlayerView/ButtonStart"     # each stepN: the tutorial after the move that led there
+    snapshot step1
+    echo "frames 120"; snapshot step2          # the group came into view and waits
+    tap 540 1200; echo "frames 5"; snapshot step3
+    drag_right; echo "frames 5"; snapshot step4
+    swipe; echo "frames 30"; snapshot step5    # the drop made the first clear
+    echo "frames 240"; snapshot step7          # the clear's pause, the next group in view
+    echo "click GameView/ButtonHold"; snapshot step8
+    swipe; echo "frames 60"; snapshot step9
+    echo "frames 600"; snapshot step12         # the combo's two clears, then the last page
     echo "click GuideView/ButtonContinue"
-    echo "ui normal.json"; echo "dump normal_d.json"
+    snapshot normal
     echo "frames 60"; swipe; echo "frames 60"
     echo "dump played_d.json"
 } > first.play
@@ -128,10 +117,5 @@ grep -q '"log":"####GuideStep.Next"' first.out || { echo "no guide step"; exit 1
 
 # Without a data folder there is nothing to log into: start-up goes on as for a returning player.
 printf 'boot\n' | "$bin" play --clock $clock --script - | grep -q '"boot":"done","screen":"MainMenuView"' || { echo "no offline boot"; exit 1; }
-check() {
-    local text=$1 script=$2
-    printf "$script" | "$bin" play --clock $clock --script - > /dev/null 2> err && { echo "no error for: $script"; exit 1; }
-    grep -qF -- "$text" err || { echo "expected '$text', got: $(cat err)"; exit 1; }
-}
-check "line 1: 'boot' takes no arguments" 'boot now\n'
+play_refused 1 "line 1: 'boot' takes no arguments" 'boot now\n' --clock $clock --script -
 echo "first run ok"

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # sandwell level: encodes a level picture as a daily level value and decodes it back into a
 # snapshot, builds the built-in daily level of a date, refuses damaged values.
-set -euo pipefail
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_bin "$1"
+e2e_tmp
 
 # An 80 x 5 picture of palette colours, code (x + 3r) mod 16 at column x, row r from the top;
 # a copy with one grey pixel; and damaged values.

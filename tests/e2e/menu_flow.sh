@@ -5,24 +5,15 @@
 # daily challenge saved; the Normal save offered again, resumed and abandoned; the daily and
 # Zen saves, never lost meanwhile, resumed and played to game over and back.
 # Every way of leaving a game returns to the main menu with the stage cleared.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 # 10:00 on 2 January 2027 in UTC+8: the day's built-in level (the third image) holds Static sand.
 clock=2027-01-02T02:00:00Z
-
-# A finger swiped down the well: the group drops at once.
-swipe() { printf 'touch begin 540 1400\n'; for y in 1360 1320 1280 1240 1200; do echo "touch move 540 $y"; done; printf 'touch end 540 1200\n'; }
-drops() { for _ in $(seq 1 "$1"); do swipe; echo "frames 40"; done; }
-# The menu a game left for, and the state behind it.
-left() { echo "ui $1.json"; echo "dump $1_d.json"; }
 
 printf 'login\n' | "$bin" play --clock $clock --data-dir data --script - > setup.out  # a player with a name
 {
     echo "boot"
-    echo "ui menu1.json"; echo "dump menu1_d.json"
+    snapshot menu1
     echo "click MainMenuView/ButtonPack"; echo "ui bag.json"; echo "click PackBagView/ButtonClose"
     echo "click MainMenuView/ButtonRank"; echo "ui rank.json"; echo "click RankView/ButtonBack"
     echo "click MainMenuView/ButtonRankDaily"; echo "ui rank_daily.json"; echo "click RankView/ButtonBack"
@@ -32,38 +23,38 @@ printf 'login\n' | "$bin" play --clock $clock --data-dir data --script - > setup
     # Normal with two items, saved and quit.
     echo "click MainMenuView/ButtonStart"
     echo "click PickSkillView/ListPack/0"; echo "click PickSkillView/ListPack/1"; echo "ui pick.json"
-    echo "click PickSkillView/ButtonOk"; echo "ui normal.json"; echo "dump normal_d.json"
-    echo "frames 60"; drops 3
-    echo "click GameView/ButtonPause"; echo "dump normal_saved_d.json"; echo "click PauseView/ButtonSave"; left saved
+    echo "click PickSkillView/ButtonOk"; snapshot normal
+    echo "frames 60"; swipe_drops 3
+    echo "click GameView/ButtonPause"; echo "dump normal_saved_d.json"; echo "click PauseView/ButtonSave"; snapshot saved
     # Zen: three videos unlock it.
     echo "ad watch"; echo "click MainMenuView/ButtonUnlock"; echo "ui unlock1.json"
     echo "ad watch"; echo "click ConformUnlockZenView/ButtonOk"; echo "ui unlock2.json"
     echo "ad watch"; echo "click ConformUnlockZenView/ButtonOk"; echo "ui thanks.json"
     echo "click ConformView/ButtonOk"; echo "ui unlocked.json"
     echo "click MainMenuView/ButtonZen"; echo "click PickSkillView/ButtonOk"; echo "dump zen_d.json"
-    echo "frames 60"; drops 2
-    echo "click GameView/ButtonPause"; echo "dump zen_saved_d.json"; echo "click PauseView/ButtonSave"; left saved_zen
+    echo "frames 60"; swipe_drops 2
+    echo "click GameView/ButtonPause"; echo "dump zen_saved_d.json"; echo "click PauseView/ButtonSave"; snapshot saved_zen
     echo "click ConformGetMoneyView/ButtonCancel"  # the third opening offers the support video
     # The daily challenge, saved and quit.
     echo "click MainMenuView/ButtonDaily"; echo "click PickSkillView/ButtonOk"; echo "dump daily_d.json"
-    echo "frames 60"; drops 2
-    echo "click GameView/ButtonPause"; echo "dump daily_saved_d.json"; echo "click PauseView/ButtonSave"; left saved_daily
+    echo "frames 60"; swipe_drops 2
+    echo "click GameView/ButtonPause"; echo "dump daily_saved_d.json"; echo "click PauseView/ButtonSave"; snapshot saved_daily
     # The Normal save offered and resumed, then abandoned.
     echo "click MainMenuView/ButtonStart"; echo "ui question.json"; echo "click ConformCancelView/ButtonOk"
     echo "ui resumed.json"; echo "dump resumed_d.json"
     echo "click GameView/ButtonPause"; echo "click PauseView/ButtonBack"; echo "click ConformCancelView/ButtonOk"
-    left abandoned
+    snapshot abandoned
     # The daily save resumed (no try used), to game over and back.
     echo "click MainMenuView/ButtonDaily"; echo "ui question_daily.json"; echo "click ConformCancelView/ButtonOk"
     echo "dump resumed_daily_d.json"
-    drops 80
+    swipe_drops 80
     echo "ui offer.json"; echo "click ConformRebornView/ButtonAbandon"; echo "ui over.json"
-    echo "click GameOverView/ButtonBack"; left over_daily
+    echo "click GameOverView/ButtonBack"; snapshot over_daily
     # The Zen save is still there: resumed, to game over and back.
     echo "click MainMenuView/ButtonZen"; echo "ui question_zen.json"; echo "click ConformCancelView/ButtonOk"
     echo "dump resumed_zen_d.json"
-    drops 80
-    echo "click ConformRebornView/ButtonAbandon"; echo "click GameOverView/ButtonBack"; left over_zen
+    swipe_drops 80
+    echo "click ConformRebornView/ButtonAbandon"; echo "click GameOverView/ButtonBack"; snapshot over_zen
 } > menu.play
 "$bin" play --clock $clock --data-dir data --script menu.play > menu.out
 ls data > files.txt

@@ -3,15 +3,11 @@
 # backend: a video watched to its end grants its items, a closed or failed one nothing, no
 # video after the wait, the gift without a video (for the game just started); a failed
 # initialisation and a banner without fill; the events and statistics the service stored.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-# Every run's wall clock (noon of 15 June 2027 in UTC+8): it shows the same dates on any day.
-clock=2027-06-15T04:00:00Z
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
-play() { "$bin" play --clock $clock --data-dir data --script - "$@"; }
+args=(--clock "$clock" --data-dir data --script -)
+play() { "$bin" play "${args[@]}"; }
 
 printf 'login\n' | play > /dev/null
 printf 'login\nframes 90\ndump ready.json\nad watch\nreward 10002\nad close\nframes 60\nreward 10002\nad fail 5001\nreward 10007\nad noload\nreward 10007\ndaily\nreward 10006 now\ndump end.json\n' \
@@ -61,13 +57,8 @@ assert any(l.startswith("=======AnyThingSDKBanner==Developer callback onAdLoadFa
 PY
 
 # Bad commands: the line is named, exit 1.
-set +e
-printf 'login\nad initfail\n' | play > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 2: 'ad initfail' must come before the first online command" err || { echo "late initfail: $rc $(cat err)"; exit 1; }
-printf 'ad skip\n' | play > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 1: 'ad' takes watch" err || { echo "bad ad: $rc $(cat err)"; exit 1; }
-printf 'banner show\n' | play > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 1: 'banner' takes load or fail" err || { echo "bad banner: $rc $(cat err)"; exit 1; }
-printf 'reward\n' | play > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 1: 'reward' takes a reward id" err || { echo "bad reward: $rc $(cat err)"; exit 1; }
+play_refused 1 "line 2: 'ad initfail' must come before the first online command" 'login\nad initfail\n' "${args[@]}"
+play_refused 1 "line 1: 'ad' takes watch" 'ad skip\n' "${args[@]}"
+play_refused 1 "line 1: 'banner' takes load or fail" 'banner show\n' "${args[@]}"
+play_refused 1 "line 1: 'reward' takes a reward id" 'reward\n' "${args[@]}"
 echo "online ads ok"

@@ -3,15 +3,10 @@
 # its score submitted at the final game over and read back in the player's own row; the daily
 # tries counted down to none; items consumed and the gift opened. Then the turn of the day in
 # UTC+8 (16:00 UTC) on a leap day: the date, the tries and the level of the day before and after.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
-# A day's level of rows of one colour, which clear at the first sand tick.
-level() { python3 -c "import base64,gzip,json; print(json.dumps({'levelData': base64.b64encode(gzip.compress(bytes(40 * $1))).decode()}))"; }
-level=$(level 2)
+level=$(daily_level 2)
 {
   echo "title-data 2027-06-15 $level"  # noon in UTC+8, far from the day's turn
   echo login
@@ -19,10 +14,10 @@ level=$(level 2)
   echo "frames 120"
   echo "dump started.json"
   # Drops down the middle until the well overflows, a rebirth, then again until it is over.
-  for i in $(seq 60); do printf 'drop\nframes 40\n'; done
+  drops 60
   echo "ad watch"  # the player sits through the rebirth's video
   echo rebirth
-  for i in $(seq 60); do printf 'drop\nframes 40\n'; done
+  drops 60
   echo wait
   echo "rank daily"
   echo "rank mine-daily"
@@ -34,7 +29,7 @@ level=$(level 2)
   echo "unlock 20001"
   echo "dump bag.json"
 } > daily.play
-"$bin" play --clock 2027-06-15T04:00:00Z --data-dir data --script daily.play > daily.jsonl
+"$bin" play --clock $clock --data-dir data --script daily.play > daily.jsonl
 python3 - <<'PY'
 import json
 lines = [json.loads(l) for l in open("daily.jsonl")]
@@ -81,7 +76,7 @@ turn() {  # TIME NAME: boot to the menu, then a daily game
   printf 'boot\nui %s_menu.json\ndaily\nframes 120\ndump %s.json\n' "$2" "$2" \
     | "$bin" play --clock "$1" --data-dir turn --script - > "$2.jsonl"
 }
-printf 'title-data 2028-02-29 %s\ntitle-data 2028-03-01 %s\nlogin\n' "$(level 2)" "$(level 1)" \
+printf 'title-data 2028-02-29 %s\ntitle-data 2028-03-01 %s\nlogin\n' "$(daily_level 2)" "$(daily_level 1)" \
   | "$bin" play --clock 2028-02-29T15:59:00Z --data-dir turn --script - > named.jsonl
 turn 2028-02-29T15:59:30Z before
 turn 2028-02-29T16:00:30Z after

@@ -1,15 +1,11 @@
 #!/usr/bin/env bash
 # sandwell play login on the embedded backend: a new and a returning player, the store's
 # cancel, failure and refusal, a version below the minimum, a backend failure, a bad key.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-# Every run's wall clock (noon of 15 June 2027 in UTC+8): it shows the same dates on any day.
-clock=2027-06-15T04:00:00Z
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
-play() { "$bin" play --clock $clock --data-dir data --script - "$@"; }
+args=(--clock "$clock" --data-dir data --script -)
+play() { "$bin" play "${args[@]}"; }
 
 printf 'login\ndump new.json\n' | play > new.jsonl
 printf 'login\ndump back.json\n' | play > back.jsonl
@@ -74,14 +70,10 @@ assert end["login"] == "done", end
 PY
 
 # Bad online commands name their line; online commands need a service.
-set +e
 for bad in 'backend fail NoSuchCall' 'backend delay GetTime forever' 'store maybe' 'title-data OnlyAKey'; do
-  printf '%s\n' "$bad" | play > /dev/null 2> err; rc=$?
-  [ $rc -eq 1 ] && grep -q "line 1: " err || { echo "$bad: $rc $(cat err)"; exit 1; }
+    play_refused 1 "line 1: " "$bad\n" "${args[@]}"
 done
-printf 'login\n' | "$bin" play --clock $clock --script - > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "needs the embedded backend service" err || { echo "no service: $rc $(cat err)"; exit 1; }
-set -e
+play_refused 1 "needs the embedded backend service" 'login\n' --clock $clock --script -
 
 # Start-up's splash for a new player: the naming screen offers the store nickname; the name
 # cleared and typed there is the one the backend keeps, and the tutorial starts.

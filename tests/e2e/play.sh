@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # sandwell play: the demo game runs to game over, through a rebirth and to game over again;
 # the same seed replays the same game; bad scripts stop with the line named.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
 # The demo writes its dumps into the data folder (or a temporary one), never the current one.
 "$bin" play --seed 3 --data-dir data > a.jsonl
@@ -54,39 +51,25 @@ assert events[-1] == "EGuidePos", "a tap turns the group and tells the guide"
 PY
 
 # Bad scripts: the line is named, exit 1.
-set +e
-printf 'start normal\nfly 3\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 2: unknown command 'fly'" err || { echo "unknown: $rc $(cat err)"; exit 1; }
-printf 'start normal\nframes ten\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 2" err || { echo "bad frames: $rc $(cat err)"; exit 1; }
-printf 'start normal\nskill 12 3 4\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 2" err || { echo "bad skill: $rc $(cat err)"; exit 1; }
-printf 'touch press 3 4\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 1" err || { echo "bad touch: $rc $(cat err)"; exit 1; }
-printf '# comment only\n\nstart sideways\n' | "$bin" play --script - > /dev/null 2> err; rc=$?
-[ $rc -eq 1 ] && grep -q "line 3: unknown mode 'sideways'" err || { echo "bad mode: $rc $(cat err)"; exit 1; }
+play_refused 1 "line 2: unknown command 'fly'" 'start normal\nfly 3\n' --script -
+play_refused 1 "line 2" 'start normal\nframes ten\n' --script -
+play_refused 1 "line 2" 'start normal\nskill 12 3 4\n' --script -
+play_refused 1 "line 1" 'touch press 3 4\n' --script -
+play_refused 1 "line 3: unknown mode 'sideways'" '# comment only\n\nstart sideways\n' --script -
 # Bounded input: each case exits with its code and names the fault on stderr.
 long=$(head -c 5000 /dev/zero | tr '\0' 'x')
 mkdir folder.play && mkfifo fifo.play
-check() {  # check RC TEXT SCRIPT ARGS...: the script (printf format) on standard input
-    local want=$1 text=$2 script=$3; shift 3
-    # shellcheck disable=SC2059
-    printf "$script" | timeout 20 "$bin" play "$@" > out 2> err; local rc=$?
-    if [ $rc -ne "$want" ] || ! grep -qF -- "$text" err; then
-        echo "play $*: rc=$rc, expected $want and '$text': $(head -c 300 err)"; exit 1
-    fi
-}
-check 1 "line 1: 'frames' needs a whole number from 0 to 100000" 'frames 100001\n' --script -
-check 1 "line 2: 'move' needs a whole number of columns from -80 to 80" 'start normal\nmove 2147483647\n' --script -
-check 1 "line 1: 'touch' needs" 'touch begin 1e30 5\n' --script -
-check 1 "line 2: the line is longer than 4096 bytes" "start normal\n$long\n" --script -
+play_refused 1 "line 1: 'frames' needs a whole number from 0 to 100000" 'frames 100001\n' --script -
+play_refused 1 "line 2: 'move' needs a whole number of columns from -80 to 80" 'start normal\nmove 2147483647\n' --script -
+play_refused 1 "line 1: 'touch' needs" 'touch begin 1e30 5\n' --script -
+play_refused 1 "line 2: the line is longer than 4096 bytes" "start normal\n$long\n" --script -
 grep -q xxxx err && { echo "the long line was echoed"; exit 1; }
-check 1 "unknown command '\\x1B[2Jfly'" '\033[2Jfly\n' --script -  # no terminal escape passes
-check 1 "cannot read the script missing.play: No such file or directory" 'x\n' --script missing.play
-check 1 "cannot read the script folder.play: is a folder" 'x\n' --script folder.play
-check 1 "cannot read the script fifo.play: is not a regular file" 'x\n' --script fifo.play
-check 2 "unknown option '--speed'" 'x\n' --speed 3
-check 2 "option --seed is given twice" 'x\n' --seed 1 --seed 2
+play_refused 1 "unknown command '\\x1B[2Jfly'" '\033[2Jfly\n' --script -  # no terminal escape passes
+play_refused 1 "cannot read the script missing.play: No such file or directory" 'x\n' --script missing.play
+play_refused 1 "cannot read the script folder.play: is a folder" 'x\n' --script folder.play
+play_refused 1 "cannot read the script fifo.play: is not a regular file" 'x\n' --script fifo.play
+play_refused 2 "unknown option '--speed'" 'x\n' --speed 3
+play_refused 2 "option --seed is given twice" 'x\n' --seed 1 --seed 2
 "$bin" play --help | grep -q "usage: sandwell play" || { echo "no help"; exit 1; }
 
 # A save needs a running game; one that cannot be written stops the run and keeps the slot.
@@ -96,7 +79,8 @@ printf 'save\nstart zen\nabandon\nsave\n' | "$bin" play --data-dir saves --scrip
 [ "$(grep -c '"log":"no game is running: nothing is saved"' out)" -eq 2 ] || { echo "save without a game"; exit 1; }
 cmp -s saves/sdZen zen.before || { echo "a save without a game changed the slot"; exit 1; }
 mkdir -p saves/sdZen.new/in-the-way  # the new save cannot be written
-check 1 "line 3: the game could not be saved (SaveData: cannot write" 'start zen\nframes 30\nsave\n' --data-dir saves --script -
+play_refused 1 "line 3: the game could not be saved (SaveData: cannot write" 'start zen\nframes 30\nsave\n' \
+    --data-dir saves --script -
 rm -r saves/sdZen.new
 printf 'resume zen\ndump zen.json\n' | "$bin" play --data-dir saves --script - > out
 grep -q '"event":"EGameStart"' out || { echo "the earlier save was lost"; exit 1; }

@@ -1,11 +1,8 @@
 #!/usr/bin/env bash
 # sandwell play save / resume: a saved game comes back with the same sand, score, queue,
 # hold and skills; a damaged save is refused without touching the other modes' saves.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
 cat > one.play <<'PLAY'
 start normal

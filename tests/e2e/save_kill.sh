@@ -3,12 +3,9 @@
 # killed (SIGKILL) at a random moment; the next run must resume the last save that was begun
 # or the one before it, never none, and leave no unfinished file behind.
 #   save_kill.sh BIN [KILLS]     (the suite runs 15 kills; run 1000 by hand)
-set -euo pipefail
-bin=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 kills=${2:-15}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
 
 # Game after game: a few frames, the state as JSON (d<i>.json), then the save.
 python3 - <<'PY'

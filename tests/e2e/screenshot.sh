@@ -2,12 +2,9 @@
 # sandwell play screenshot: the headless picture shows the well as the game holds it, through
 # the game screen's window: a grain's cell in its palette colour, an empty cell in the well's
 # background.
-set -euo pipefail
-bin=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
 assets=$(realpath assets)
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
+e2e_start "$1"
 
 printf 'start daily\nframes 1\ndump state.json\nscreenshot shot.png\n' | "$bin" play --script - > /dev/null
 python3 - "$assets/images/palette.png" <<'PY'

@@ -3,18 +3,11 @@
 # bodies that never end, connections that send nothing, a huge header, a huge body, invalid
 # and deeply nested JSON. Each is refused or dropped by the server's limits and its
 # ten-second request deadline, while a normal player's requests keep getting quick answers.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-server=
-trap '[ -n "$server" ] && kill -KILL $server 2> /dev/null; rm -rf "$tmp"' EXIT
-cd "$tmp"
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
-"$bin" server --listen 127.0.0.1:0 --data-dir store > server.out 2> server.err &
-server=$!
-for _ in $(seq 100); do grep -q 'listening on' server.out && break; sleep 0.1; done
-port=$(sed -n 's/^sandwell server: listening on http:\/\/127.0.0.1://p' server.out)
-[ -n "$port" ] || { echo "the server did not start: $(cat server.err)"; exit 1; }
+start_server server --data-dir store
+port=${url##*:}
 
 python3 - "$port" <<'PY'
 import json, select, socket, sys, time
@@ -139,8 +132,5 @@ late = {c["name"]: c["closed"] and round(c["closed"], 1) for c in slow if c["clo
 assert not late, "not dropped at the ten-second deadline: %s" % late
 PY
 
-kill -TERM $server
-rc=0; wait $server || rc=$?
-server=
-[ $rc -eq 0 ] || { echo "the server stopped with $rc: $(cat server.err)"; exit 1; }
+stop_server
 echo "server_clients ok"

@@ -7,11 +7,8 @@
 # was done is lost, nothing was done twice, and no request failed but those of the outages.
 #   server_kill.sh BIN    (the suite kills 3 times; SERVER_KILLS=50 SERVER_KILL_PLAYERS=100
 #                          kill more, by hand, and SERVER_KILL_SEED=N replays a series)
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
 python3 - "$bin" "${SERVER_KILLS:-3}" "${SERVER_KILL_PLAYERS:-8}" "${SERVER_KILL_SEED:-1}" <<'PY'
 import datetime, random, re, select, signal, subprocess, sys, time

@@ -6,15 +6,11 @@
 # The load test takes only servers on this machine, and bounded numbers.
 #   server_load.sh BIN    (the suite plays 8 players for 3 s; SERVER_LOAD_PLAYERS=200
 #                          SERVER_LOAD_SECONDS=60 play more, by hand)
-set -euo pipefail
-bin=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 players=${SERVER_LOAD_PLAYERS:-8}
 seconds=${SERVER_LOAD_SECONDS:-3}
-tmp=$(mktemp -d)
-server=
-trap '[ -n "$server" ] && kill -KILL $server 2> /dev/null; rm -rf "$tmp"' EXIT
-cd "$tmp"
-echo 2027-06-15T04:00:00Z > clock  # noon in UTC+8: the daily board does not turn
+echo $clock > clock  # noon in UTC+8: the daily board does not turn
 
 # Refused before anything is played, in one line, exit 2: another machine, numbers out of
 # bounds, a URL that is not http(s).
@@ -30,11 +26,7 @@ refused --server http://127.0.0.1:8040 --players 2 --seconds 601
 refused --server http://127.0.0.1:8040 --players 0 --seconds 1
 refused --server ftp://127.0.0.1:8040 --players 2 --seconds 1
 
-"$bin" server --listen 127.0.0.1:0 --data-dir store --clock-file clock > server.out 2> server.err &
-server=$!
-for _ in $(seq 300); do grep -q 'listening on' server.out && break; sleep 0.1; done
-url=$(sed -n 's/^sandwell server: listening on //p' server.out)
-[ -n "$url" ] || { echo "the server did not start: $(cat server.err)"; exit 1; }
+start_server server --data-dir store --clock-file clock
 
 rc=0
 "$bin" loadtest --server "$url" --players "$players" --seconds "$seconds" > load.out 2> load.err || rc=$?
@@ -42,9 +34,6 @@ cat load.out
 [ $rc -eq 0 ] && grep -q '^result: passed' load.out || { echo "the load test failed ($rc): $(cat load.err)"; exit 1; }
 grep -q "^checked: $players players" load.out || { echo "not every player was checked"; exit 1; }
 
-kill -TERM $server
-rc=0; wait $server || rc=$?
-server=
-[ $rc -eq 0 ] || { echo "the server stopped with $rc: $(cat server.err)"; exit 1; }
+stop_server
 "$bin" backend --data-dir store check > check.out || { echo "the store fails its check: $(cat check.out)"; exit 1; }
 echo "server_load ok"

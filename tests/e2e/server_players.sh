@@ -4,24 +4,14 @@
 # players on every board. The maker's tool works on the server's store while it runs; the
 # server stops cleanly on SIGTERM and its store passes the check; over HTTPS the game checks
 # the server's certificate; plain HTTP is refused off loopback.
-set -euo pipefail
-bin=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/lib/players.sh"
-tmp=$(mktemp -d)
-server=
-trap '[ -n "$server" ] && kill -KILL $server 2> /dev/null; rm -rf "$tmp"' EXIT
-cd "$tmp"
-clock=2027-06-15T04:00:00Z  # noon in UTC+8, far from the day's turn
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 echo $clock > clock
 
-"$bin" server --listen 127.0.0.1:0 --data-dir store --clock-file clock > server.out 2> server.err &
-server=$!
-for _ in $(seq 100); do grep -q 'listening on' server.out && break; sleep 0.1; done
-url=$(sed -n 's/^sandwell server: listening on //p' server.out)
-[ -n "$url" ] || { echo "the server did not start: $(cat server.err)"; exit 1; }
+start_server server --data-dir store --clock-file clock
 
 # The day's level (two rows that clear at once), set by the maker while the server runs.
-level=$(python3 -c "import base64,gzip,json; print(json.dumps({'levelData': base64.b64encode(gzip.compress(bytes(80))).decode()}))")
+level=$(daily_level 2)
 "$bin" backend --data-dir store title-data set 2027-06-15 "$level" > /dev/null
 
 # A player named on the naming screen who scores in a Normal, a Zen and a daily game (the
@@ -31,10 +21,7 @@ player() {
     band_game normal
     band_game zen
     echo daily
-    echo "frames 120"
-    for i in $(seq 80); do printf 'drop\nframes 40\n'; done
-    echo "click ConformRebornView/ButtonAbandon"
-    echo wait
+    to_game_over
 }
 boards() { echo login; for b in all zen daily; do echo "rank $b"; done; }
 
@@ -70,10 +57,7 @@ assert set(board) == {"玩家0", "玩家1"} and all(v > 0 for v in board.values(
 PY
 
 # SIGTERM: exit 0, the store closed cleanly (the day's copy taken) and sound.
-kill -TERM $server
-rc=0; wait $server || rc=$?
-server=
-[ $rc -eq 0 ] || { echo "the server stopped with $rc: $(cat server.err)"; exit 1; }
+stop_server
 ls store | grep -q '^backend.sqlite.copy-' || { echo "no copy at the close: $(ls store)"; exit 1; }
 "$bin" backend --data-dir store check > /dev/null
 
@@ -81,10 +65,7 @@ ls store | grep -q '^backend.sqlite.copy-' || { echo "no copy at the close: $(ls
 # stops at the backend's failure dialog, naming the refused certificate.
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN=localhost \
     -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout key.pem -out cert.pem 2> /dev/null
-"$bin" server --listen 127.0.0.1:0 --data-dir tls-store --tls-cert cert.pem --tls-key key.pem > tls.out 2> tls.err &
-server=$!
-for _ in $(seq 100); do grep -q 'listening on' tls.out && break; sleep 0.1; done
-url=$(sed -n 's/^sandwell server: listening on //p' tls.out)
+start_server tls --data-dir tls-store --tls-cert cert.pem --tls-key key.pem
 [[ "$url" == https://127.0.0.1:* ]] || { echo "no TLS server: $url $(cat tls.err)"; exit 1; }
 printf 'login\n' | "$bin" play --clock $clock --data-dir tls0 --server "$url" --server-ca cert.pem --script - > tls0.jsonl
 printf 'login\n' | "$bin" play --clock $clock --data-dir tls1 --server "$url" --script - > tls1.jsonl
@@ -95,9 +76,7 @@ assert end("tls0.jsonl")["login"] == "done", end("tls0.jsonl")
 refused = end("tls1.jsonl")
 assert refused["login"] == "stopped" and "certificate verify failed" in refused["dialog"], refused
 PY
-kill -TERM $server
-wait $server
-server=
+stop_server
 
 # Plain HTTP off loopback needs --insecure; usage errors exit 2 with one line.
 set +e

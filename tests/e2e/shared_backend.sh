@@ -2,12 +2,8 @@
 # Test accounts share one embedded service: six `sandwell play --backend SHARED --data-dir OWN`
 # run at once on a service none of them has seen yet, each logging in, naming its player on the naming screen and ending a Normal
 # game with a score; afterwards every account, name and score is in the service.
-set -euo pipefail
-bin=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/lib/players.sh"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 store=${SANDWELL_E2E_STORE:-shared}  # the service's folder (through with_server.sh: the server's)
 
 # A player named on the naming screen who ends a Normal game with a score.

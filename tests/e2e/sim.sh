@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # sandwell sim: settles a snapshot, reports clears with their combo, refuses bad snapshots.
-set -euo pipefail
-bin=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_bin "$1"
+e2e_tmp
 
 # Two full yellow rows on the floor and a red grain resting on top of them at column 40;
 # a green row floating at row 100 falls and clears too, one combo step later.

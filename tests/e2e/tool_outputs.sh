@@ -3,12 +3,8 @@
 # folder or a device is refused by its name (exit 1) and left as it was (every kind for the
 # dump, a link and a FIFO for each other writer, which share its way of writing); a regular
 # file there is replaced. A script line that is not UTF-8 is refused by its number.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-fail() { echo "$1"; exit 1; }
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
 echo keep > target
 ln -s target link

@@ -3,17 +3,8 @@
 # and continue, save and quit, resume from the menu, the rebirth offer (a video closed early,
 # then one watched on the desktop ad network) with its reward screen, the game-over screen and back to the
 # menu; a game abandoned after the question; and elements a finger cannot use are refused.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-# Every run's wall clock (noon of 15 June 2027 in UTC+8): it shows the same dates on any day.
-clock=2027-06-15T04:00:00Z
-
-# Groups dropped one after the other until the pile overflows (and some more, which a lost
-# game ignores).
-drops() { for _ in $(seq 1 "$1"); do echo drop; echo frames 40; done; }
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_start "$1"
 
 {
     echo "login"  # the online services with the ad network; a video loads ahead
@@ -113,11 +104,7 @@ assert [w["item"] for w in json.load(open("long.json"))["windows"]] == ["GameVie
 PY
 
 # What a finger cannot use is an error naming it.
-check() {
-    local text=$1 script=$2
-    printf "$script" | "$bin" play --clock $clock --script - > /dev/null 2> err && { echo "no error for: $script"; exit 1; }
-    grep -qF -- "$text" err || { echo "expected '$text', got: $(cat err)"; exit 1; }
-}
+check() { play_refused 1 "$1" "$2" --clock $clock --script -; }
 check "line 2: no element GameView/ButtonNope" 'start normal\nclick GameView/ButtonNope\n'
 check "line 2: GameView/ButtonCancel is not shown" 'start normal\nclick GameView/ButtonCancel\n'
 check "line 2: PauseView is not shown" 'start normal\nclick PauseView/ButtonSave\n'

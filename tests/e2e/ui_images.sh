@@ -4,7 +4,7 @@
 # scale is a whole number from 1 to 16 on an image without nine-slice borders, no
 # PNG is left out of the list, and the group shapes and the item table's icons are there.
 # (The images come from tools/make_ui_images.py; this only reads what is committed.)
-set -euo pipefail
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
 python3 - <<'PY'
 import json, os, re, struct, sys
 

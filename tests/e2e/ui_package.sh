@@ -5,7 +5,7 @@
 # variables. Names, addresses, pages and transition targets inside the files resolve. Every
 # text that names the game calls it 流沙方块.
 # (Loading with the toolkit checks the format itself; this checks what the code relies on.)
-set -euo pipefail
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
 python3 - <<'PY'
 import json, os, re, sys
 

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # sandwell ui preview: every item the game creates loads from the package and draws, with
 # each page of its own controllers; bad names are refused with exit 1, bad usage with 2.
-set -euo pipefail
-bin=$(realpath "$1")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_bin "$1"
+e2e_tmp
 
 items="ComGoodsTips ComHold CommonLoading DailyRankItem DebugItem NextBlockItem PropItem
 PropPickItem PropPickSelItem RankItem RewardItem SkillItem ConformCancelView ConformGetMoneyView

@@ -6,8 +6,8 @@
 # groups fall. The loop once slept there, with the rebirth's wait pending, until the next key.
 # Nothing is asserted about time: each step waits, generously, for the log line or picture that
 # shows it, and each click gives its screen seconds to slide in.
-set -euo pipefail
-bin=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/lib/common.sh"
+e2e_bin "$1"
 for tool in xvfb-run xdotool xwd; do
     command -v "$tool" >/dev/null || { echo "window_rebirth: $tool is missing (scripts/deps installs it)"; exit 1; }
 done
@@ -15,10 +15,10 @@ if [ -z "${WINDOW_REBIRTH_DISPLAY:-}" ]; then
     exec env WINDOW_REBIRTH_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$bin"
 fi
 
-tmp=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
+e2e_tmp
 cd "$tmp"
+pid=""
+e2e_at_exit '[ -z "$pid" ] || kill -9 "$pid" 2>/dev/null'
 export SDL_AUDIODRIVER=dummy  # no sound card on a CI machine
 
 fail() { echo "window_rebirth: $*"; echo "--- the window's log:"; grep -v "^ALSA" window.log | tail -40; exit 1; }

@@ -1,3 +1,14 @@
+// Every record says its fields once, in a Describe function that both the reader and the writer
+// walk, so a field cannot be read under one name and written under another, and a new record
+// needs only its field list and one SANDWELL_RECORD_JSON line. The reader checks types and
+// ranges as it goes and stops at the first bad field, naming its path (a FieldFault, caught in
+// FromJson, so nothing leaves this file as an exception). The file is long because it lists
+// the fields of every request and result of the backend; the machinery that walks them is the
+// two classes at the top.
+//
+// Sections: the reader and the writer; accounts; title data and time; user data; statistics
+// and leaderboards; inventory; ads; player events; errors; encoding and decoding.
+
 #include "platform/backend/RecordJson.h"
 
 #include <cstdint>
@@ -8,6 +19,8 @@
 namespace backend {
 
 namespace {
+
+// --- the reader and the writer ---
 
 // A field that could not be read: where it is and what is wrong with it.
 struct FieldFault {
@@ -496,6 +509,8 @@ BackendError Refused(const FieldFault& fault) {
 }
 
 }  // namespace
+
+// --- encoding and decoding ---
 
 template <class Record>
 Json ToJson(const Record& record) {

@@ -1,3 +1,13 @@
+// The service's every operation goes through one wrapper, Run: it refuses a damaged file, finds
+// the caller's session, opens the transaction (or joins the server's batch), answers a repeated
+// request id with its first answer, and turns a refusal, a database fault or any other failure
+// into the operation's error, with the statistics' cache rolled back to match. So an operation
+// here is a few lines that call the rule classes (Accounts, Inventory, Statistics, ...), and
+// the rules hold whichever way a call comes in (in-process or HTTP). The file is long because
+// it holds every operation; their rules live in those classes, not here.
+//
+// Sections: opening and closing; batches and sessions; the wrapper; the operations.
+
 #include "platform/backend/Service.h"
 
 #include <chrono>
@@ -36,6 +46,8 @@ RequestKey KeyOf(const Request& request) {
 }
 
 }  // namespace
+
+// --- opening and closing ---
 
 Service::Service(std::unique_ptr<Database> db, const ServiceOptions& options, std::shared_ptr<Shared> shared)
     : shared_(std::move(shared)),
@@ -134,6 +146,8 @@ void Service::Close(std::unique_ptr<Service> service) {
     if (!file.ReplaceAtClose(why, now, error)) engine::Log::Error(error);
 }
 
+// --- batches and sessions ---
+
 void Service::AddSession(int64_t account, const std::string& digest) {
     if (batching_) pendingSessions_.push_back({account, digest, Now()});  // the account may not be kept yet
     else shared_->sessions.Add(account, digest, Now());
@@ -180,6 +194,8 @@ bool Service::CommitChanges(std::string& error) {
 }
 
 int64_t Service::RequireSession(const std::string& ticket) { return shared_->sessions.Require(ticket, Now()); }
+
+// --- the wrapper ---
 
 template <class Result, class Request, class Body>
 Outcome<Result> Service::Change(Operation op, const std::string& ticket, const Request& request, Body body) {
@@ -278,6 +294,8 @@ void Service::WarmBoards(int64_t now) {
     }
     db_->ResetStatements();
 }
+
+// --- the operations ---
 
 Outcome<LoginResult> Service::LoginWithCustomID(const LoginWithCustomIDRequest& request, const Caller& caller) {
     int64_t accountId = 0;

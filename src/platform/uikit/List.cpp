@@ -1,3 +1,14 @@
+// A list is laid out lazily: a change (items added or removed, the count, a virtual list's
+// scroll) only marks it, and the layout runs once when the list is next drawn, hit tested or
+// asked for an item or its size, in one of its two ways (plain: every item placed at its own
+// size; virtual: only the items in view exist, and a scroll hands them new indices). Scrolling
+// follows the finger along the list's one direction, gives way at the ends (rubber band) and,
+// once the finger lifts, coasts on the toolkit's ticker with an exponential slowdown and
+// springs back past an end. The file is long because the list is one widget with all of that;
+// each part is short.
+//
+// Sections: items and the pool; sizes and scrolling; layout; touches and coasting.
+
 #include "platform/uikit/List.h"
 
 #include <algorithm>
@@ -33,6 +44,8 @@ std::string UrlOf(const Object& o) {
 }
 
 }  // namespace
+
+// --- items and the pool ---
 
 List::List() {
     clip = true;
@@ -138,6 +151,8 @@ Object* List::ChildForPath(std::string_view step) const {
     return Component::ChildForPath(step);
 }
 
+// --- sizes and scrolling ---
+
 Vec2 List::ItemSize() {
     if (itemSize_.x >= 0) return itemSize_;
     // The size of the list's item: one is made once (and kept in the pool).
@@ -212,6 +227,8 @@ void List::SetScrollPosition(Vec2 position) {
     ApplyScroll(ClampScroll(position));
     EnsureLayout();
 }
+
+// --- layout ---
 
 void List::EnsureLayout() {
     if (laying_ || (!dirty_ && laidOutChildren_ == numChildren())) return;
@@ -377,6 +394,8 @@ void List::ResizeToFit(int itemCount, float minSize) {
     dirty_ = true;
     EnsureLayout();
 }
+
+// --- touches and coasting ---
 
 Object* List::HitTest(Vec2 local) {
     EnsureLayout();
