@@ -28,21 +28,7 @@ VOCABULARY = {
 
 # Upward arrows of online/ that are still to be folded away, as exact (file, include) pairs.
 # Each must still exist: take a pair off the list when its include goes.
-STILL_TO_FOLD = {
-    ("src/online/AccountSDK.cpp", "services/ConfigCtrl.h"),
-    ("src/online/AccountSDK.cpp", "services/DailyLevelValue.h"),
-    ("src/online/AccountSDK.cpp", "services/GameRoot.h"),
-    ("src/online/AccountSDK.cpp", "ui/UIManager.h"),
-    ("src/online/AccountSDK.cpp", "ui/UI_ConformCancelView.h"),
-    ("src/online/AccountSDK.cpp", "ui/UI_ConformView.h"),
-    ("src/online/AccountSDK.cpp", "ui/UI_GetGoodsView.h"),
-    ("src/online/AnyThingSDK.cpp", "services/AudioComponent.h"),
-    ("src/online/AnyThingSDK.cpp", "services/ConfigCtrl.h"),
-    ("src/online/AnyThingSDK.cpp", "services/GameRoot.h"),
-    ("src/online/AnyThingSDK.cpp", "services/NotificationCenter.h"),
-    ("src/online/PlayerEventBody.cpp", "services/ConfigCtrl.h"),
-    ("src/online/PlayerEventBody.cpp", "services/StatisticsCtrl.h"),
-}
+STILL_TO_FOLD = set()
 
 # Made by the build from src/build_settings.h.in; it includes nothing.
 GENERATED = {"build_settings.h"}

@@ -24,6 +24,7 @@
 #include "services/ComboTips.h"
 #include "services/ConfigCtrl.h"
 #include "services/GameRoot.h"
+#include "services/OnlineLinking.h"
 #include "services/SaveData.h"
 #include "services/ScoreTips.h"
 #include "services/StatisticsCtrl.h"
@@ -68,6 +69,7 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     config->screens = &screens;
     statistics->screens = &screens;
     logic->screens = &screens;
+    account.screens = &screens;
 
     audio->configCtrl = config;
     statistics->configCtrl = config;
@@ -99,7 +101,7 @@ GameWorld::GameWorld(const GameWorldOptions& options, const OnlineOptions& onlin
     skills->statisticsCtrl = statistics;
     skills->audio = audio;
     skills->accountSdk = &account;
-    account.configCtrl = config;
+    account.links = OnlineLinking::Of(config, root);
     account.prefs = &prefs;
     account.nameRandom.Seed(options.seed);
     account.player.itemTable = &root->gameDataTable.TbItem;
@@ -153,10 +155,9 @@ void GameWorld::ConnectOnline(const OnlineOptions& online) {
 
     adSdk = std::make_unique<ads::AdSdk>();
     if (prepareAds) prepareAds(*adSdk);
-    ads = &scene.Add<AnyThingSDK>(*adSdk);
+    ads = &scene.Add<AnyThingSDK>(*adSdk, root->channel);
     ads->accountSdk = &account;
-    ads->audio = audio;
-    ads->configCtrl = config;
+    OnlineLinking::Connect(*ads, audio, config);
     // After the videos' component, which initialises the network the banner loads from.
     banner = &scene.Add<AnyThingSDKBanner>(*adSdk);
     banner->accountSdk = &account;

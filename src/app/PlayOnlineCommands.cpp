@@ -114,6 +114,13 @@ void PlayOnlineCommands::BeforeFrame() const {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
+void PlayOnlineCommands::WatchGoodsShown() {
+    world_.account.onGoodsShown = [this](const std::vector<GoodsInfo>& goods) {
+        ++goodsShown_;
+        lastGoodsShown_ = goods;
+    };
+}
+
 bool PlayOnlineCommands::AtDialog() const {
     const AccountSDK& account = world_.account;
     return account.dialog && !account.Busy() && engine::MainThread::PendingCount() == 0;
@@ -379,7 +386,7 @@ bool PlayOnlineCommands::Inventory(const std::vector<std::string>& words, std::s
     }
     AccountSDK& account = world_.account;
     std::optional<Config::ErrorCode> code;
-    const size_t shown = account.goodsShown.size();
+    const size_t shown = goodsShown_;
     if (cmd == "inventory") {
         account.GetCharacterInventory([&](Config::ErrorCode c) { code = c; });
     } else if (cmd == "unlock") {
@@ -391,9 +398,9 @@ bool PlayOnlineCommands::Inventory(const std::vector<std::string>& words, std::s
     }
     if (!Await([&] { return code.has_value(); }, error)) return false;
     json j = json::object();
-    if (account.goodsShown.size() > shown) {
+    if (goodsShown_ > shown) {
         j["granted"] = json::array();
-        for (const GoodsInfo& g : account.goodsShown.back()) j["granted"].push_back(g.goodsId);
+        for (const GoodsInfo& g : lastGoodsShown_) j["granted"].push_back(g.goodsId);
     }
     Report(cmd.c_str(), code == Config::ErrorCode::Success, std::move(j));
     return true;
@@ -489,7 +496,7 @@ bool PlayOnlineCommands::Reward(const std::vector<std::string>& words, std::stri
     }
     AccountSDK& account = world_.account;
     std::optional<Config::ErrorCode> code;
-    const size_t shown = account.goodsShown.size();
+    const size_t shown = goodsShown_;
     if (now) account.GetAdPlacementsImt(words[1], [&](Config::ErrorCode c) { code = c; });
     else account.GetAdPlacements(words[1], [&](Config::ErrorCode c) { code = c; });
     // The player sits through the video and closes the reward screen; the flow ends with its
@@ -497,8 +504,8 @@ bool PlayOnlineCommands::Reward(const std::vector<std::string>& words, std::stri
     size_t closed = shown;
     const auto ended = [&] {
         if (code) return true;
-        if (account.goodsShown.size() > closed) {
-            closed = account.goodsShown.size();
+        if (goodsShown_ > closed) {
+            closed = goodsShown_;
             if (auto* view = MainUI::UIManager::Get<MainUI::UI_GetGoodsView>(); view && view->IsShowing())
                 view->ButtonOk_CallBack();
             return false;
@@ -512,9 +519,9 @@ bool PlayOnlineCommands::Reward(const std::vector<std::string>& words, std::stri
         return false;
     }
     json j{{"id", words[1]}};
-    if (account.goodsShown.size() > shown) {
+    if (goodsShown_ > shown) {
         j["granted"] = json::array();
-        for (const GoodsInfo& g : account.goodsShown.back()) j["granted"].push_back(g.goodsId);
+        for (const GoodsInfo& g : lastGoodsShown_) j["granted"].push_back(g.goodsId);
     }
     Report("reward", code == Config::ErrorCode::Success, std::move(j));
     return true;

@@ -24,7 +24,9 @@ public:
     // services of `online` are connected at the first online command.
     PlayOnlineCommands(GameWorld& world, std::function<void()> frame, const long long& frameCount,
                        OnlineOptions online)
-        : world_(world), frame_(std::move(frame)), frameCount_(frameCount), online_(std::move(online)) {}
+        : world_(world), frame_(std::move(frame)), frameCount_(frameCount), online_(std::move(online)) {
+        WatchGoodsShown();
+    }
 
     // Runs the command if it is one of these: true with `handled` set; false with `error` set
     // when the line is not a valid command of these.
@@ -59,6 +61,8 @@ private:
     // False when the bound of frames or real time passed first.
     bool RunUntil(const std::function<bool()>& done);
     bool AtDialog() const;
+    // Counts the reward lists the facade shows and keeps the last, for the reports.
+    void WatchGoodsShown();
 
     GameWorld& world_;
     std::function<void()> frame_;
@@ -66,4 +70,6 @@ private:
     OnlineOptions online_;
     std::optional<int> loginIsNew_;
     bool loginNamed_ = false;
+    size_t goodsShown_ = 0;
+    std::vector<GoodsInfo> lastGoodsShown_;
 };

@@ -6,29 +6,26 @@
 #include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThread.h"
-#include "services/AudioComponent.h"
-#include "services/ConfigCtrl.h"
-#include "services/GameRoot.h"
-#include "services/NotificationCenter.h"
 
 using engine::Log;
 
 template <class... Args, class Action>
 std::function<void(Args...)> AnyThingSDK::Deferred(Action action) {
-    return [this, life = std::weak_ptr<int>(life_), action = std::move(action)](Args... args) {
-        // Delivery thread: nothing of the game is touched here.
-        engine::MainThread::Post([this, life, action, saved = std::make_tuple(std::decay_t<Args>(args)...)] {
-            if (life.expired()) return;
-            StartRoutine(DoSomethingAfterFrame([this, action, saved] {
-                std::apply([this, &action](const auto&... a) { action(*this, a...); }, saved);
-            }));
-        });
+    using Saved = std::tuple<std::decay_t<Args>...>;
+    auto onMain = life_.Wrap([this, action = std::move(action)](const Saved& saved) {
+        StartRoutine(DoSomethingAfterFrame([this, action, saved] {
+            std::apply([this, &action](const auto&... a) { action(*this, a...); }, saved);
+        }));
+    });
+    // Delivery thread: nothing of the game is touched here.
+    return [onMain](Args... args) {
+        engine::MainThread::Post([onMain, saved = Saved(std::decay_t<Args>(args)...)]() mutable { onMain(saved); });
     };
 }
 
 void AnyThingSDK::Awake() {
     sdk_.SetDebugLog(false);
-    sdk_.SetChannel(GameRoot::inst ? GameRoot::inst->channel : std::string());
+    sdk_.SetChannel(channel_);
     sdk_.Init(appId, appKey,
               {.succeeded = Deferred<>([](AnyThingSDK& self) { self.initSuccess(); }),
                .failed = Deferred<const std::string&>(
@@ -38,7 +35,7 @@ void AnyThingSDK::Awake() {
 
 void AnyThingSDK::OnDestroy() {
     sdk_.SetVideoListener({});  // waits for a handler that is running
-    life_.reset();
+    life_.End();
     if (instance == this) instance = nullptr;
 }
 
@@ -58,9 +55,9 @@ void AnyThingSDK::SubscribeVideoEvents() {
     using P = const std::string&;
     using E = const ads::AdError&;
     sdk_.SetVideoListener({
-        .loaded = Deferred<P>([](Self&, P) {
+        .loaded = Deferred<P>([](Self& self, P) {
             Log::Info("======#TopOn onAdLoad");
-            NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EADLoad);
+            if (self.videoLoaded) self.videoLoaded();
         }),
         .loadFailed = Deferred<P, E>([](Self&, P, E) { Log::Info("======#TopOn onAdLoadFail"); }),
         .started = Deferred<P>([](Self& self, P) {
@@ -75,7 +72,7 @@ void AnyThingSDK::SubscribeVideoEvents() {
         .clicked = Deferred<P>([](Self&, P) { Log::Info("======#TopOn onAdClick"); }),
         .rewarded = Deferred<P>([](Self& self, P) {
             Log::Info("======#TopOn onReward");
-            NotificationCenter::Get().PostDispatchEvent(ENotificationMsgType::EADReward);
+            if (self.videoRewarded) self.videoRewarded();
             if (!self.accountSdk) return;
             self.accountSdk->AdFinishDeal();
             self.accountSdk->CountAdFinish();
@@ -90,12 +87,12 @@ void AnyThingSDK::OnPlayFailed(const ads::AdError& error) {
         accountSdk->SetLoading(false);
         accountSdk->ShowMessage(Config::adError + "[0002]onAdVideoPlayFail" + error.code + error.message, {}, false);
     }
-    RestoreMusic();
+    MuteMusic(false);
 }
 
 void AnyThingSDK::OnClosed() {
     Log::Info("======#TopOn onAdVideoClosedEvent");
-    RestoreMusic();
+    MuteMusic(false);
     Adload();  // the next video loads ahead
     if (!accountSdk) return;
     accountSdk->AdReportClosed();
@@ -119,7 +116,7 @@ void AnyThingSDK::showAd() {
     Log::Info("======#TopOn showAd");
     sdk_.ShowVideo(mPlacementId_rewardvideo_all);
     if (accountSdk) accountSdk->AdReportOpened();
-    SetMusicVolume(0);
+    MuteMusic(true);
 }
 
 void AnyThingSDK::tryPlayAd() {
@@ -148,8 +145,6 @@ engine::Routine AnyThingSDK::DoSomethingAfterFrame(std::function<void()> action)
     if (action) action();
 }
 
-void AnyThingSDK::SetMusicVolume(float volume) {
-    if (audio) audio->SetBGMVolume(volume);
+void AnyThingSDK::MuteMusic(bool muted) {
+    if (muteMusic) muteMusic(muted);
 }
-
-void AnyThingSDK::RestoreMusic() { SetMusicVolume(configCtrl ? configCtrl->bgmVolume : 1.0f); }

@@ -8,16 +8,14 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "build_settings.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/LifeGuard.h"
 
 class AccountSDK;
-class AudioComponent;
-class ConfigCtrl;
 
 class AnyThingSDK : public engine::Component {
 public:
@@ -32,12 +30,16 @@ public:
     // Seconds tryPlayAd waits for a video that was not loaded yet.
     static constexpr float kRetrySeconds = 3;
 
-    explicit AnyThingSDK(ads::AdSdk& sdk) : sdk_(sdk) {}
+    // `channel`: the store channel the network is told of at its start-up.
+    AnyThingSDK(ads::AdSdk& sdk, std::string channel) : sdk_(sdk), channel_(std::move(channel)) {}
 
-    // Set by whoever builds the scene; may stay null in a scene built for a test.
+    // Set by whoever builds the scene; may stay empty in a scene built for a test.
     AccountSDK* accountSdk = nullptr;
-    AudioComponent* audio = nullptr;
-    ConfigCtrl* configCtrl = nullptr;
+    // The background music: silent while a video plays, back at the settings' volume after.
+    std::function<void(bool muted)> muteMusic;
+    // The video events the rest of the game hears of.
+    std::function<void()> videoLoaded;
+    std::function<void()> videoRewarded;
 
     // The network's start-up: debug log off, the channel, the initialisation.
     void Awake() override;
@@ -66,9 +68,9 @@ private:
     void SubscribeVideoEvents();
     void OnPlayFailed(const ads::AdError& error);
     void OnClosed();
-    void SetMusicVolume(float volume);
-    void RestoreMusic();
+    void MuteMusic(bool muted);
 
     ads::AdSdk& sdk_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    std::string channel_;
+    engine::LifeGuard life_;
 };

@@ -1,6 +1,7 @@
 #include "online/AnyThingSDKBanner.h"
 
 #include <tuple>
+#include <utility>
 
 #include "online/AccountSDK.h"
 #include "platform/engine/Log.h"
@@ -18,11 +19,12 @@ void Logged(const std::string& text) { Log::Info(kTag + text); }
 
 template <class... Args, class Action>
 std::function<void(Args...)> AnyThingSDKBanner::OnMain(Action action) {
-    return [this, life = std::weak_ptr<int>(life_), action = std::move(action)](Args... args) {
-        engine::MainThread::Post([this, life, action, saved = std::make_tuple(std::decay_t<Args>(args)...)] {
-            if (life.expired()) return;
-            std::apply([this, &action](const auto&... a) { action(*this, a...); }, saved);
-        });
+    using Saved = std::tuple<std::decay_t<Args>...>;
+    auto onMain = life_.Wrap([this, action = std::move(action)](const Saved& saved) {
+        std::apply([this, &action](const auto&... a) { action(*this, a...); }, saved);
+    });
+    return [onMain](Args... args) {
+        engine::MainThread::Post([onMain, saved = Saved(std::decay_t<Args>(args)...)]() mutable { onMain(saved); });
     };
 }
 
@@ -66,7 +68,7 @@ void AnyThingSDKBanner::Awake() {
 
 void AnyThingSDKBanner::OnDestroy() {
     sdk_.SetBannerListener({});  // waits for a handler that is running
-    life_.reset();
+    life_.End();
     if (instance == this) instance = nullptr;
 }
 

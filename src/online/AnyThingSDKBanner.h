@@ -3,12 +3,13 @@
 // and only when the backend switches banners on), hidden when it closes.
 #pragma once
 
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "build_settings.h"
 #include "platform/ads/AdSdk.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/LifeGuard.h"
 
 class AccountSDK;
 
@@ -45,5 +46,5 @@ private:
     std::function<void(Args...)> OnMain(Action action);
 
     ads::AdSdk& sdk_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
+    engine::LifeGuard life_;
 };

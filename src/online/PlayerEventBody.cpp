@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "services/ConfigCtrl.h"
-#include "services/StatisticsCtrl.h"
 
 namespace {
 
@@ -49,24 +47,24 @@ std::string PlayerEventBody::GoodsCost(const std::vector<GoodsInfo>& goodsInfo) 
     return text;
 }
 
-void PlayerEventBody::AddGameValues(Body& body, const std::string& prefix, const StatisticsCtrl& sc,
-                                    const ConfigCtrl* config, size_t count) {
+void PlayerEventBody::AddGameValues(Body& body, const std::string& prefix, const GameFigures& game,
+                                    const Version& version, size_t count) {
     const std::pair<const char*, Body> values[kGameValues] = {
-        {"playTimeSec", Number(sc.playTimeSec)},
-        {"playtimeMin", sc.playtimeMin},
-        {"score", sc.score},
-        {"matchTimes", sc.matchTimes},
-        {"matchPreMinFloat", Number(sc.matchPreMinFloat)},
-        {"matchPreMinInt", sc.matchPreMinInt},
-        {"useItemTimes", sc.useItemTimes},
-        {"usedReborn", sc.usedReborn},
-        {"abandonGame", sc.abandonGame},
-        {"versionCode", config ? config->versionCode : 0},
-        {"versionConfig", config ? config->versionConfig : std::string()},
-        {"beCatch", Flag(sc.beCatch)},
-        {"DailyChallenge", Flag(sc.isDaily)},
-        {"Zen", Flag(sc.isZenMode)},
-        {"GameGuid", sc.gameGuid},
+        {"playTimeSec", Number(game.playTimeSec)},
+        {"playtimeMin", game.playtimeMin},
+        {"score", game.score},
+        {"matchTimes", game.matchTimes},
+        {"matchPreMinFloat", Number(game.matchPreMinFloat)},
+        {"matchPreMinInt", game.matchPreMinInt},
+        {"useItemTimes", game.useItemTimes},
+        {"usedReborn", game.usedReborn},
+        {"abandonGame", game.abandonGame},
+        {"versionCode", version.code},
+        {"versionConfig", version.config},
+        {"beCatch", Flag(game.beCatch)},
+        {"DailyChallenge", Flag(game.isDaily)},
+        {"Zen", Flag(game.isZenMode)},
+        {"GameGuid", game.gameGuid},
     };
     for (size_t i = 0; i < count && i < kGameValues; ++i) body[prefix + values[i].first] = values[i].second;
 }
@@ -86,34 +84,34 @@ PlayerEventBody::Body PlayerEventBody::GameStart(const std::vector<GoodsInfo>& g
                 {kKind, "start"}};
 }
 
-PlayerEventBody::Body PlayerEventBody::GameEnd(const StatisticsCtrl& sc, const ConfigCtrl* config) {
+PlayerEventBody::Body PlayerEventBody::GameEnd(const GameFigures& game, const Version& version) {
     Body body = Body::object();
-    AddGameValues(body, "VORNE_GAME_END_", sc, config, kGameValues);
+    AddGameValues(body, "VORNE_GAME_END_", game, version, kGameValues);
     body[kKind] = "end";
-    for (const auto& [k, n] : sc.matchComboTimes) body["VORNE_GAME_END_matchComboTimes_" + k] = n;
-    for (const auto& [k, n] : sc.matchComboBlockNum) body["VORNE_GAME_END_matchComboBlockNum_" + k] = n;
+    for (const auto& [k, n] : game.matchComboTimes) body["VORNE_GAME_END_matchComboTimes_" + k] = n;
+    for (const auto& [k, n] : game.matchComboBlockNum) body["VORNE_GAME_END_matchComboBlockNum_" + k] = n;
     return body;
 }
 
-PlayerEventBody::Body PlayerEventBody::GameSave(const StatisticsCtrl& sc, const ConfigCtrl* config) {
+PlayerEventBody::Body PlayerEventBody::GameSave(const GameFigures& game, const Version& version) {
     Body body = Body::object();
-    AddGameValues(body, "VORNE_GAME_SAVE_", sc, config, kGameValues);
+    AddGameValues(body, "VORNE_GAME_SAVE_", game, version, kGameValues);
     body[kKind] = "save";
     return body;
 }
 
-PlayerEventBody::Body PlayerEventBody::GameLoad(const StatisticsCtrl& sc, const ConfigCtrl* config) {
+PlayerEventBody::Body PlayerEventBody::GameLoad(const GameFigures& game, const Version& version) {
     Body body = Body::object();
-    AddGameValues(body, "VORNE_GAME_LOAD_", sc, config, kGameValues);
+    AddGameValues(body, "VORNE_GAME_LOAD_", game, version, kGameValues);
     body[kKind] = "load";
     return body;
 }
 
 PlayerEventBody::Body PlayerEventBody::GameRebirth() { return Body{{kKind, "rebirth"}}; }
 
-PlayerEventBody::Body PlayerEventBody::GameCheat(const StatisticsCtrl& sc, const ConfigCtrl* config) {
+PlayerEventBody::Body PlayerEventBody::GameCheat(const GameFigures& game, const Version& version) {
     Body body = Body::object();
-    AddGameValues(body, "VORNE_CHEAT_", sc, config, kCheatValues);
+    AddGameValues(body, "VORNE_CHEAT_", game, version, kCheatValues);
     return body;
 }
 

@@ -9,24 +9,27 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Config.h"
+#include "online/GameFigures.h"
 #include "online/GoodsInfo.h"
-
-class ConfigCtrl;
-class StatisticsCtrl;
 
 class PlayerEventBody {
 public:
     using Body = nlohmann::ordered_json;
+    // The version of the tuning values a game was played under.
+    struct Version {
+        int32_t code = 0;
+        std::string config;
+    };
 
     static Body GameInit(const std::string& packageName, const std::string& version, const std::string& channel,
                          const std::string& adId);
     static Body GameStart(const std::vector<GoodsInfo>& goodsInfo, bool isDaily, bool isZen);
     // End, save and load share the game values; the end adds the two combo maps.
-    static Body GameEnd(const StatisticsCtrl& sc, const ConfigCtrl* config);
-    static Body GameSave(const StatisticsCtrl& sc, const ConfigCtrl* config);
-    static Body GameLoad(const StatisticsCtrl& sc, const ConfigCtrl* config);
+    static Body GameEnd(const GameFigures& game, const Version& version);
+    static Body GameSave(const GameFigures& game, const Version& version);
+    static Body GameLoad(const GameFigures& game, const Version& version);
     static Body GameRebirth();
-    static Body GameCheat(const StatisticsCtrl& sc, const ConfigCtrl* config);
+    static Body GameCheat(const GameFigures& game, const Version& version);
     static Body GameStep(const std::string& channel, const std::string& version, Config::EventStep step);
     static Body GameError(const std::string& error);
     static Body PlayeAd(const std::string& channel, const std::string& version, const std::string& adId);
@@ -41,6 +44,6 @@ public:
 
 private:
     // The first `count` of the fifteen game values, keys `prefix` + name.
-    static void AddGameValues(Body& body, const std::string& prefix, const StatisticsCtrl& sc,
-                              const ConfigCtrl* config, size_t count);
+    static void AddGameValues(Body& body, const std::string& prefix, const GameFigures& game, const Version& version,
+                              size_t count);
 };

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "online/GameFigures.h"
 #include "platform/engine/Component.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class AccountSDK;
 class ScreenRequests;
 struct SaveData;
 
-class StatisticsCtrl : public engine::Component {
+class StatisticsCtrl : public engine::Component, public GameFigures {
 public:
     // Set by whoever builds the scene.
     ConfigCtrl* configCtrl = nullptr;
@@ -27,24 +28,9 @@ public:
     engine::Random* random = nullptr;  // only used when the system's random bytes fail
     ScreenRequests* screens = nullptr;  // tells a late daily score; none: nothing is shown
 
-    float playTimeSec = 0;
-    int32_t playtimeMin = 0;
-    int32_t score = 0;
-    int32_t matchTimes = 0;
-    float matchPreMinFloat = 0;
-    int32_t matchPreMinInt = 0;
-    // Chains by length: "clears in the chain - 1" -> number of such chains.
-    std::map<std::string, int32_t> matchComboTimes;
-    // Grains cleared by index of the clear within its chain ("0" = first after a landing).
-    std::map<std::string, int32_t> matchComboBlockNum;
-    int32_t useItemTimes = 0;
-    bool usedReborn = false;
+    // The figures of the game (GameFigures: play time, score, clears, chains, items, rebirth,
+    // abandon, mode, the score check and the game's id), which the telemetry reports.
     bool statisticsStart = false;
-    bool abandonGame = false;
-    bool isDaily = false;
-    bool isZenMode = false;
-    bool beCatch = false;
-    std::string gameGuid;
     int32_t dailyStartDay = 0;
 
     // `guide` has no effect on the statistics.

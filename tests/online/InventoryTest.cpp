@@ -166,9 +166,9 @@ TEST_F(InventoryFlow, OpeningAContainerGrantsItsContentsAndShowsThem) {
         if (left > 0) {
             EXPECT_EQ(account().player.packageMap->at(20001)->count, left);
         }
-        ASSERT_FALSE(account().goodsShown.empty());
+        ASSERT_FALSE(goodsShown.empty());
         std::vector<int32_t> shown;
-        for (const auto& g : account().goodsShown.back()) {
+        for (const auto& g : goodsShown.back()) {
             shown.push_back(g.goodsId);
             EXPECT_EQ(g.count, 1);
             EXPECT_FALSE(g.ItemInstanceId);

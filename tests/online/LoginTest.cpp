@@ -236,6 +236,24 @@ TEST_F(LoginFlow, DamagedDatabaseIsReportedOnceAndTheLoginGoesOn) {
     EXPECT_FALSE(account().dialog);
 }
 
+// A notice that is due when a call fails comes after the call's error message, which it
+// explains: the player reads it, it is not covered by that message.
+TEST_F(LoginFlow, ANoticeDueAtAFailedCallStaysUpOverItsError) {
+    world.reset();
+    {
+        std::ofstream(service.File(backend::Service::kFileName), std::ios::trunc) << "not a database";
+    }
+    Build();
+    engine::Log::Capture quiet;
+    std::optional<Code> code;
+    account().GetCharacterInventory([&](Code c) { code = c; });  // no session yet: it fails
+    Settle();
+    EXPECT_EQ(code, Code::CommonError);
+    ASSERT_TRUE(account().dialog);
+    EXPECT_NE(account().dialog->text.find("damaged"), std::string::npos) << account().dialog->text;
+    EXPECT_NE(MessageShown().find("damaged"), std::string::npos) << MessageShown();
+}
+
 // Damage a call meets is repaired at the next call, from the copy the last clean close
 // took; the player hears of it then, not only at start-up.
 TEST_F(LoginFlow, DamageFoundInUseIsToldWhenTheFileIsRepaired) {

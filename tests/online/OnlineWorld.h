@@ -66,10 +66,13 @@ protected:
             [&root](const std::string& file, std::string& why) { return root.LoadByteBuf(file, why); }, error))
             << error;
         world->Step(0);
+        goodsShown.clear();
+        account().onGoodsShown = [this](const std::vector<GoodsInfo>& goods) { goodsShown.push_back(goods); };
         // The game's screens, for the dialogs the online code opens.
         ASSERT_TRUE(MainUI::UIManager::Init(world->resources, world->audio, &error)) << error;
     }
     AccountSDK& account() { return world->account; }
+    std::vector<std::vector<GoodsInfo>> goodsShown;  // every reward list shown in this run
     // The text of the message dialog while it is up, else "".
     static std::string MessageShown() {
         const auto* view = MainUI::UIManager::Get<MainUI::UI_ConformView>();

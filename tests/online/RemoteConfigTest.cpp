@@ -5,6 +5,7 @@
 #include "online/TitleValue.h"
 #include "platform/engine/Log.h"
 #include "services/ConfigCtrl.h"
+#include "services/OnlineLinking.h"
 
 namespace onlinetest {
 namespace {
@@ -145,7 +146,7 @@ TEST(GameData, AppliesThePresentKeysInOrderAndStopsAtABadOne) {
     engine::PlayerPrefs prefs{""};
     ConfigCtrl config{prefs, nullptr, nullptr};
     AccountSDK account;
-    account.configCtrl = &config;
+    account.links = OnlineLinking::Of(&config, nullptr);
     engine::Log::Capture log;
     EXPECT_TRUE(account.SetGameNormalData({{"VersionConfig", "v7"},
                                            {"BeginSpeed", "60.5"},

@@ -58,9 +58,9 @@ protected:
                 continue;
             }
             auto* goods = UIManager::Get<UI_GetGoodsView>();
-            if (goods && goods->IsShowing() && account().goodsShown.size() > closedGoods_) {
+            if (goods && goods->IsShowing() && goodsShown.size() > closedGoods_) {
                 shownGoods.push_back(goods->goods());
-                closedGoods_ = account().goodsShown.size();
+                closedGoods_ = goodsShown.size();
                 goods->ButtonOk_CallBack();
             }
             world->Step();
@@ -72,7 +72,7 @@ protected:
     // screen, no loading indicator, no request or hand-over on its way).
     bool Ended() {
         return done || (!sdk().video().showing() && !account().loadingShown && !account().Busy() &&
-                        account().goodsShown.size() == closedGoods_ &&
+                        goodsShown.size() == closedGoods_ &&
                         !account().RewardClaimPending() && engine::MainThread::PendingCount() == 0);
     }
     // One flow for `appId`, the next video as `script`; true when it ended.

@@ -13,6 +13,7 @@
 #include "platform/engine/Scene.h"
 #include "services/ConfigCtrl.h"
 #include "services/GameRoot.h"
+#include "services/OnlineLinking.h"
 #include "services/StatisticsCtrl.h"
 
 namespace onlinetest {
@@ -24,7 +25,7 @@ using Step = Config::EventStep;
 class Telemetry : public ::testing::Test {
 protected:
     void SetUp() override {
-        account.configCtrl = &config;
+        account.links = OnlineLinking::Of(&config, &root);
         config.versionCode = 1003;
         config.versionConfig = "cfg-7";
         root.version = "1002";

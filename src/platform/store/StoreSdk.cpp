@@ -105,14 +105,13 @@ void StoreSdk::Login(std::function<void(const StoreUser&)> onSuccess,
     if (!prompt_) return fail(kLoginFailed, "the app offers no sign-in step");
     // The step may answer at once or later; only its first answer counts.
     auto answered = std::make_shared<bool>(false);
-    engine::MainThread::Post([this, life = std::weak_ptr<int>(life_), answered, onSuccess, onError] {
-        if (life.expired()) return;
-        prompt_(nickname_, [this, life, answered, onSuccess, onError](bool accepted) {
-            if (*answered || life.expired()) return;
+    engine::MainThread::Post(life_.Wrap([this, answered, onSuccess, onError] {
+        prompt_(nickname_, life_.Wrap([this, answered, onSuccess, onError](bool accepted) {
+            if (*answered) return;
             *answered = true;
             FinishSignIn(accepted, onSuccess, onError);
-        });
-    });
+        }));
+    }));
 }
 
 void StoreSdk::FinishSignIn(bool accepted, const std::function<void(const StoreUser&)>& onSuccess,

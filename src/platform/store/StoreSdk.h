@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/LifeGuard.h"
 #include "platform/store/StoreScript.h"
 #include "platform/store/StoreUser.h"
 
@@ -64,7 +65,7 @@ private:
     StoreConfig config_;
     SignInPrompt prompt_;
     StoreScript script_;
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);  // answers posted after destruction do nothing
+    engine::LifeGuard life_;  // answers posted after destruction do nothing
 };
 
 }  // namespace store
