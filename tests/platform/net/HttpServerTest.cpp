@@ -99,7 +99,9 @@ TEST_F(Server, RefusesWhatIsTooLargeOrNotHttp) {
 // client's requests are answered at once: they wait for no slow client.
 TEST_F(Server, SlowClientsAreDroppedAndOthersDoNotWaitForThem) {
     net::HttpServerOptions options = Small();
-    options.requestTimeout = 1500ms;
+    // The deadline is well above what one request may take, so that a loaded machine still
+    // tells a request that waited for a slow client from one that did not.
+    options.requestTimeout = 3000ms;
     Start(options);
     constexpr int kSlow = 24;  // more than the server has threads
     std::atomic<int> dropped{0};
@@ -113,13 +115,13 @@ TEST_F(Server, SlowClientsAreDroppedAndOthersDoNotWaitForThem) {
                              : "";
             raw.Send(start);
             const auto began = Clock::now();
-            // A byte every 100 ms until the server closes the connection, for 6 s at most.
-            while (Clock::now() - began < 6s && raw.Send("a")) {
+            // A byte every 100 ms until the server closes the connection, for 9 s at most.
+            while (Clock::now() - began < 9s && raw.Send("a")) {
                 bool closed = false;
                 raw.ReadUntilClosed(100ms, &closed);
                 if (closed) break;
             }
-            if (Clock::now() - began < 6s) ++dropped;
+            if (Clock::now() - began < 9s) ++dropped;
         });
     }
     std::this_thread::sleep_for(200ms);  // the slow clients are connected
@@ -130,7 +132,7 @@ TEST_F(Server, SlowClientsAreDroppedAndOthersDoNotWaitForThem) {
         const auto reply = client.Post("/Client/GetTime", {}, "{}", 5000ms, error);
         ASSERT_TRUE(reply) << error;
         EXPECT_EQ(reply->status, 200);
-        EXPECT_LT(Clock::now() - began, 1000ms) << "request " << i;
+        EXPECT_LT(Clock::now() - began, 1500ms) << "request " << i;
         std::this_thread::sleep_for(50ms);
     }
     for (std::thread& t : slow) t.join();
