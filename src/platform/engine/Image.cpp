@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -159,9 +160,14 @@ std::optional<Image> Image::LoadPng(const std::string& path, ImageLimits limits,
     return DecodePng(*bytes, path, limits, why);
 }
 
-std::optional<RgbaPixels> Image::DecodePngRgba(const std::vector<uint8_t>& bytes,
-                                               ImageLimits limits, std::string* why) {
-    const auto fail = [why](const char* reason) -> std::optional<RgbaPixels> {
+namespace {
+
+// Decodes `bytes` to 8-bit RGBA rows: into `out` when given, else every row into one scratch
+// row (a check that keeps nothing). The picture's size, or nullopt with the reason in `why`.
+std::optional<std::pair<uint32_t, uint32_t>> Decode(const std::vector<uint8_t>& bytes,
+                                                    const ImageLimits& limits, std::string* why,
+                                                    RgbaPixels* out) {
+    const auto fail = [why](const char* reason) -> std::optional<std::pair<uint32_t, uint32_t>> {
         if (why) *why = reason;
         return std::nullopt;
     };
@@ -174,14 +180,35 @@ std::optional<RgbaPixels> Image::DecodePngRgba(const std::vector<uint8_t>& bytes
     uint32_t width = 0, height = 0;
     if (!ReadHeader(h.png, h.info, &reader, limits, &width, &height)) return fail(err.message);
 
-    RgbaPixels out;
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
-    out.bytes.resize(size_t{width} * height * 4);
+    std::vector<uint8_t> scratch;
     std::vector<png_bytep> rows(height);
-    for (uint32_t y = 0; y < height; ++y) rows[y] = out.bytes.data() + size_t{y} * width * 4;
+    if (out) {
+        out->width = static_cast<int>(width);
+        out->height = static_cast<int>(height);
+        out->bytes.resize(size_t{width} * height * 4);
+        for (uint32_t y = 0; y < height; ++y) rows[y] = out->bytes.data() + size_t{y} * width * 4;
+    } else {
+        scratch.resize(size_t{width} * 4);
+        std::fill(rows.begin(), rows.end(), scratch.data());
+    }
     if (!ReadRows(h.png, rows.data())) return fail(err.message);
+    return std::pair{width, height};
+}
+
+}  // namespace
+
+std::optional<RgbaPixels> Image::DecodePngRgba(const std::vector<uint8_t>& bytes,
+                                               ImageLimits limits, std::string* why) {
+    RgbaPixels out;
+    if (!Decode(bytes, limits, why, &out)) return std::nullopt;
     return out;
+}
+
+std::optional<CheckedPng> Image::CheckPng(std::vector<uint8_t> bytes, ImageLimits limits,
+                                          std::string* why) {
+    const auto size = Decode(bytes, limits, why, nullptr);
+    if (!size) return std::nullopt;
+    return CheckedPng{static_cast<int>(size->first), static_cast<int>(size->second), std::move(bytes)};
 }
 
 std::optional<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, const std::string& name,

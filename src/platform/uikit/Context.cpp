@@ -40,11 +40,11 @@ const Package* Context::AddPackage(const engine::Resources& resources, const std
     PackageLoader loader(resources, packages_);
     std::unique_ptr<Package> package = loader.Load(path, error);
     if (!package) return nullptr;
-    // Checked whole: only now do its pictures join the atlas (each placed on a page when it
-    // is first drawn).
-    std::vector<engine::RgbaPixels>& pixels = loader.pixels();
-    for (size_t i = 0; i < pixels.size(); ++i)
-        package->images[i].atlasImage = atlas_.AddImage(std::move(pixels[i]));
+    // Checked whole: only now do its pictures join the atlas (each placed on a page and
+    // decoded when it is first drawn).
+    std::vector<engine::CheckedPng>& pictures = loader.pictures();
+    for (size_t i = 0; i < pictures.size(); ++i)
+        package->images[i].atlasImage = atlas_.AddPng(std::move(pictures[i]));
     packages_.push_back(std::move(package));
     return packages_.back().get();
 }

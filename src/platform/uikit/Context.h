@@ -64,6 +64,7 @@ public:
     TouchDispatcher& dispatcher() { return dispatcher_; }
     engine::TweenRunner& tweens() { return tweens_; }
     engine::GlyphCache& metrics() { return metrics_; }
+    const Atlas& atlas() const { return atlas_; }
 
     // Loads and checks a package folder under the resources ("UIPack/MainUI"). Null, with
     // `error` naming the file and the element, on the first fault; nothing of it is kept.
