@@ -53,6 +53,8 @@ public:
     // and decoded when it is needed.
     static std::optional<CheckedPng> CheckPng(std::vector<uint8_t> bytes, ImageLimits limits = {},
                                               std::string* why = nullptr);
+    // Decodes a file CheckPng passed, without reading its checksums again.
+    static std::optional<RgbaPixels> DecodeChecked(const CheckedPng& png, std::string* why = nullptr);
     // Encodes as 8-bit RGBA PNG; false on failure.
     bool SavePng(const std::string& path) const;
 

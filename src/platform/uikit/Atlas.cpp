@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Log.h"
+#include "platform/uikit/ParallelFor.h"
 
 namespace uikit {
 
@@ -71,9 +72,31 @@ const AtlasRegion* Atlas::Place(int image) {
     return &e.region;
 }
 
+void Atlas::Prefetch(const std::vector<int>& images) {
+    for (const int i : prefetched_) images_[static_cast<size_t>(i)].ready = {};
+    prefetched_.clear();
+    for (const int i : images) {
+        if (i < 0 || i >= static_cast<int>(images_.size())) continue;
+        const Entry& e = images_[static_cast<size_t>(i)];
+        if (e.region.page < 0 && !e.png.bytes.empty()) prefetched_.push_back(i);
+    }
+    std::sort(prefetched_.begin(), prefetched_.end());
+    prefetched_.erase(std::unique(prefetched_.begin(), prefetched_.end()), prefetched_.end());
+    // Largest first, so that no worker starts a big picture last.
+    const auto area = [this](int i) {
+        const Entry& e = images_[static_cast<size_t>(i)];
+        return int64_t{e.width} * e.height;
+    };
+    std::sort(prefetched_.begin(), prefetched_.end(), [&area](int a, int b) { return area(a) > area(b); });
+    ParallelFor(prefetched_.size(), [this](size_t k) {
+        Entry& e = images_[static_cast<size_t>(prefetched_[k])];
+        if (auto pixels = engine::Image::DecodeChecked(e.png)) e.ready = std::move(*pixels);
+    });
+}
+
 size_t Atlas::heldBytes() const {
     size_t n = 0;
-    for (const Entry& e : images_) n += e.png.bytes.size() + e.pixels.bytes.size();
+    for (const Entry& e : images_) n += e.png.bytes.size() + e.pixels.bytes.size() + e.ready.bytes.size();
     return n;
 }
 
@@ -157,23 +180,32 @@ const engine::UiTexture& Atlas::Texture(int page, bool grey, engine::Renderer& r
     return v.texture;
 }
 
-void Atlas::Upload(const Page& page, const Placed& placed, bool grey, const engine::UiTexture& texture,
-                   engine::Renderer& renderer) const {
-    const Entry& e = images_[static_cast<size_t>(placed.image)];
-    engine::RgbaPixels decoded;
-    if (!e.png.bytes.empty()) {
+bool Atlas::PixelsFor(Entry& e, bool grey, engine::RgbaPixels& out) {
+    if (!e.ready.bytes.empty()) {
+        out = std::move(e.ready);
+        e.ready = {};
+    } else if (!e.png.bytes.empty()) {
         std::string why;
-        auto pixels = engine::Image::DecodePngRgba(e.png.bytes, {}, &why);
-        if (!pixels || pixels->width != e.width || pixels->height != e.height) {
-            engine::Log::Error("UI: a picture that was checked at load does not decode: " + why);
-            return;
-        }
-        decoded = std::move(*pixels);
-    } else if (grey) {
-        decoded = e.pixels;
+        auto pixels = engine::Image::DecodeChecked(e.png, &why);
+        if (pixels) out = std::move(*pixels);
+    } else {
+        out = e.pixels;
     }
-    if (grey) ToGrey(decoded);
-    const engine::RgbaPixels& image = e.png.bytes.empty() && !grey ? e.pixels : decoded;
+    if (out.width != e.width || out.height != e.height) {
+        engine::Log::Error("UI: a picture that was checked at load does not decode");
+        return false;
+    }
+    if (grey) ToGrey(out);
+    return true;
+}
+
+void Atlas::Upload(const Page& page, const Placed& placed, bool grey, const engine::UiTexture& texture,
+                   engine::Renderer& renderer) {
+    Entry& e = images_[static_cast<size_t>(placed.image)];
+    engine::RgbaPixels decoded;
+    const bool made = e.png.bytes.empty() && !grey;  // drawn from the pixels it keeps
+    if (!made && !PixelsFor(e, grey, decoded)) return;
+    const engine::RgbaPixels& image = made ? e.pixels : decoded;
 
     const int x = placed.x, y = placed.y, w = image.width, h = image.height;
     const int pitch = w * 4;

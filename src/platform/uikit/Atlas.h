@@ -8,6 +8,8 @@
 // textures only, in colour and in grey (for greyed elements), each made on first use: a
 // texture takes the page's pictures by decoding them one at a time, and a new texture (the
 // grey one, or the first of a new renderer) decodes them all again. No page is kept in memory.
+// The pictures of a screen that comes up can be decoded together beforehand (Prefetch), on
+// worker threads, and wait for their texture.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +43,9 @@ public:
     // The picture on its page, placed there on first use; null for an unknown number or an
     // empty picture.
     const AtlasRegion* Place(int image);
+    // Decodes together, on worker threads, those of `images` that no page holds yet, to wait
+    // until a texture takes them; what an earlier call decoded and no texture took is dropped.
+    void Prefetch(const std::vector<int>& images);
 
     const AtlasRegion& disc() const { return disc_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -56,6 +61,7 @@ private:
         int width = 0, height = 0;
         engine::CheckedPng png;     // a package's picture
         engine::RgbaPixels pixels;  // or one made in code
+        engine::RgbaPixels ready;   // decoded by Prefetch, until a texture takes it
         AtlasRegion region;         // page -1 until placed
     };
     // A picture on a page, at the top-left corner of its texels.
@@ -80,13 +86,16 @@ private:
     bool PlaceOnPage(Page& page, int w, int h, int* x, int* y);
     // Finds room for a picture on a shared page with room, or makes a page of its own.
     AtlasRegion Put(int image);
-    // Decodes the picture (unless made in code) and writes it into the texture.
+    // The picture's pixels for a texture: decoded (or as prefetched), in grey when asked.
+    bool PixelsFor(Entry& entry, bool grey, engine::RgbaPixels& out);
+    // Writes the picture into the texture.
     void Upload(const Page& page, const Placed& placed, bool grey, const engine::UiTexture& texture,
-                engine::Renderer& renderer) const;
+                engine::Renderer& renderer);
 
     std::vector<Page> pages_;
     std::vector<Entry> images_;
     int white_ = -1;  // the white block every shared page holds
+    std::vector<int> prefetched_;
     AtlasRegion disc_;
 };
 

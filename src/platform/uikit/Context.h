@@ -126,6 +126,7 @@ private:
     TouchDispatcher dispatcher_;
     std::weak_ptr<Object> focus_;
     std::vector<std::weak_ptr<Object>> tickers_;
+    uint64_t prefetchedAt_ = 0;  // the root's show count when the pictures were last prefetched
     Vec2 screenPixels_;
     float scale_ = 1;
     double time_ = 0;

@@ -63,12 +63,15 @@ ImageListReader::Entry ImageListReader::ReadEntry(const nlohmann::json& value, s
 }
 
 void ImageListReader::CheckAll(std::vector<Entry>& entries) {
-    // Largest first, so that no worker starts a big picture last.
+    // Largest first (in pixels, as the list gives them, else in bytes), so that no worker
+    // starts a big picture last.
+    const auto size = [&entries](size_t i) {
+        const Entry& e = entries[i];
+        return e.width && e.height ? static_cast<double>(*e.width) * *e.height : static_cast<double>(e.bytes.size());
+    };
     std::vector<size_t> order(entries.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
-        return entries[a].bytes.size() > entries[b].bytes.size();
-    });
+    std::sort(order.begin(), order.end(), [&size](size_t a, size_t b) { return size(a) > size(b); });
     ParallelFor(order.size(), [&entries, &order](size_t k) {
         Entry& r = entries[order[k]];
         r.checked = engine::Image::CheckPng(std::move(r.bytes), {}, &r.why);

@@ -112,5 +112,30 @@ TEST(AtlasTexture, EveryTextureOfAPageHoldsItsPicturesExactly) {
     EXPECT_EQ(atlas.pageCount(), 2);
 }
 
+// Prefetched pictures wait decoded until a texture takes them, drawn as exactly as the others;
+// the next prefetch drops those still waiting.
+TEST(AtlasTexture, PrefetchedPicturesWaitForTheirTextureOnly) {
+    enginetest::TempDir dir;
+    uikit::Atlas atlas;
+    const engine::RgbaPixels a = Noise(40, 30, 4), b = Noise(20, 10, 5);
+    const int first = atlas.AddPng(AsPng(a, dir)), second = atlas.AddPng(AsPng(b, dir));
+    const size_t files = atlas.heldBytes();
+    atlas.Prefetch({first, second, first, 99});
+    EXPECT_EQ(atlas.heldBytes(), files + a.bytes.size() + b.bytes.size());
+    const auto renderer = Offscreen(40, 30);
+    ASSERT_TRUE(renderer);
+    const uikit::AtlasRegion& r = *atlas.Place(first);
+    const engine::UiTexture& texture = atlas.Texture(r.page, false, *renderer);
+    EXPECT_EQ(atlas.heldBytes(), files + b.bytes.size());
+    renderer->BeginFrame({0, 0, 0, 1});
+    renderer->DrawQuad(texture, {{{0, 0}, {40, 0}, {40, 30}, {0, 30}}},
+                       atlas.Uv(r.page, static_cast<float>(r.x), static_cast<float>(r.y)),
+                       atlas.Uv(r.page, static_cast<float>(r.x + 40), static_cast<float>(r.y + 30)), {1, 1, 1, 1});
+    const auto shot = renderer->ReadPixels();
+    EXPECT_NEAR(shot->PixelFromTop(7, 9).g, a.bytes[(9 * 40 + 7) * 4 + 1] / 255.0f, 0.002f);
+    atlas.Prefetch({});
+    EXPECT_EQ(atlas.heldBytes(), files);
+}
+
 }  // namespace
 }  // namespace uikittest
