@@ -54,9 +54,12 @@ protected:
     // One frame, as long as a frame of the window takes; the backend answers in real time
     // on its own thread.
     void Frame() {
-        while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        AwaitAnswers();
         clock += kFrame;
         Frames();
+    }
+    void AwaitAnswers() {
+        while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     // Frames drawn in `seconds` of real time, the loop turning as the window's does: a frame
     // takes a 60th of a second, and one at the lower rate steps the game twice, drawn once.
@@ -65,7 +68,8 @@ protected:
         bool draw = true;
         world.scene.SetRenderer([&] { drawn += draw; });
         for (const double end = clock + seconds; clock < end;) {
-            const double wait = gate.WaitBeforeFrame(FrameGate::NeedOf(world, FrameGate::BatterySaver(world)), false, clock);
+            const FrameGate::Need need = FrameGate::NeedOf(world, FrameGate::BatterySaver(world));
+            const double wait = gate.WaitBeforeFrame(need, false, clock);
             if (wait == FrameGate::kNever) break;
             if (wait > 0) {
                 clock += std::min({wait, FrameGate::kIdleWaitMs / 1000.0, end - clock});
@@ -74,7 +78,7 @@ protected:
             const int steps = gate.steps();
             for (int i = 0; i < steps; ++i) {
                 draw = i + 1 == steps;
-                while (world.backendClient->AnswersAwaited() > 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+                AwaitAnswers();
                 Frames();
             }
             clock += kFrame;

@@ -181,18 +181,18 @@ const engine::UiTexture& Atlas::Texture(int page, bool grey, engine::Renderer& r
 }
 
 bool Atlas::PixelsFor(Entry& e, bool grey, engine::RgbaPixels& out) {
+    std::string why = "not as large as at load";
     if (!e.ready.bytes.empty()) {
         out = std::move(e.ready);
         e.ready = {};
     } else if (!e.png.bytes.empty()) {
-        std::string why;
-        auto pixels = engine::Image::DecodeChecked(e.png, &why);
-        if (pixels) out = std::move(*pixels);
+        if (auto pixels = engine::Image::DecodeChecked(e.png, &why)) out = std::move(*pixels);
     } else {
         out = e.pixels;
     }
     if (out.width != e.width || out.height != e.height) {
-        engine::Log::Error("UI: a picture that was checked at load does not decode");
+        // Only memory running out could bring this: the file was read whole at load.
+        engine::Log::Error("UI: a picture that was checked at load does not decode: " + why);
         return false;
     }
     if (grey) ToGrey(out);
