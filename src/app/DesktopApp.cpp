@@ -72,7 +72,9 @@ bool DesktopApp::Playing() const { return world_.logic->IsGameRun() && !world_.u
 double DesktopApp::WaitBeforeFrame() {
     // A finger down or a key held needs frames whatever the game does.
     const bool held = fingerDown_ || heldDir_ != 0;
-    return gate_.WaitBeforeFrame(held ? 0 : FrameGate::DueIn(world_), changed_);
+    const bool saver = FrameGate::BatterySaver(world_);
+    const FrameGate::Need need = held ? FrameGate::Need{0, saver} : FrameGate::NeedOf(world_, saver);
+    return gate_.WaitBeforeFrame(need, changed_, SteadySeconds());
 }
 
 engine::Rect DesktopApp::AdArea() const {
@@ -242,6 +244,7 @@ bool DesktopApp::StartUp() {
     SyncScreenSize();
     world_.waitForAdEvents = false;  // ad events arrive whenever the network sends them
     world_.scene.SetRenderer([this] {
+        if (!drawStep_) return;
         view_.Prepare();
         view_.Draw(renderer_);
         world_.ui.Draw(renderer_);  // the screens over the world
@@ -271,17 +274,21 @@ int DesktopApp::Loop() {
         }
         changed_ = false;
         ++framesDrawn_;
-        // One finger still down and not moved this frame reports itself as stationary.
-        if (fingerDown_) {
-            Touch({0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerPos_});
-            fingerMoved_ = false;
-        }
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt =
             std::min(static_cast<float>(static_cast<double>(now - last) / freq), kMaxStep);
         last = now;
-        RepeatMoves(dt);
-        world_.Step(dt);  // the audio component advances the sound device inside
+        const int steps = gate_.steps();
+        for (int i = 0; i < steps; ++i) {
+            drawStep_ = i + 1 == steps;
+            // One finger still down and not moved this step reports itself as stationary.
+            if (fingerDown_) {
+                Touch({0, fingerMoved_ ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary, fingerPos_});
+                fingerMoved_ = false;
+            }
+            RepeatMoves(dt / static_cast<float>(steps));
+            world_.Step(dt / static_cast<float>(steps));  // the audio component advances the sound device inside
+        }
         // Vsync paces the loop; where it is missing, sleep out the rest of the 60 Hz frame.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < kFrame - 0.002) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));

@@ -60,6 +60,7 @@ private:
     WellView view_;
     FrameGate gate_;
     bool changed_ = true;
+    bool drawStep_ = true;  // this step of the frame draws it
     long framesDrawn_ = 0;
     int heldDir_ = 0;  // -1 left, +1 right, 0 none
     bool fastHeld_ = false;  // Down is held and sped the group up

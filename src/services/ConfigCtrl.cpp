@@ -29,6 +29,7 @@ void ConfigCtrl::Start() {
     soundVolume = Volume(prefs_, "soundVolume");
     hapticsOpen = prefs_.GetInt("hapticsOpen", 1) == 1;
     virtualKey = prefs_.GetInt("virtualKey", 0) == 1;
+    batterySaver = prefs_.GetInt("batterySaver", 0) == 1;
 
     if (screens) screens->SetSoundVolume(soundVolume);
     if (audio_) audio_->m_AudioManager.BGMEvent.SetVolume(bgmVolume);

@@ -54,6 +54,7 @@ public:
     float soundVolume = 1;
     bool hapticsOpen = true;
     bool virtualKey = false;
+    bool batterySaver = false;  // every screen drawn at 30 frames a second at most
     bool reloadRankNormal = true;
     bool reloadRankZen = true;
     bool reloadRankDaily = true;

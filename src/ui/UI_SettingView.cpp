@@ -53,6 +53,7 @@ void UI_SettingView::ConstructComponent() {
     m_ButtonVision = UIBind::Button(*this, "ButtonVision");
     m_ButtonUpdate = UIBind::Button(*this, "ButtonUpdate");
     m_ButtonVistual = UIBind::Button(*this, "ButtonVistual");
+    m_ButtonPowerSave = UIBind::Button(*this, "ButtonPowerSave");
     m_SliderMusic = UIBind::Slider(*this, "SliderMusic");
     m_SliderSound = UIBind::Slider(*this, "SliderSound");
     m_LabelVersion = UIBind::Text(*this, "LabelVersion");
@@ -60,6 +61,7 @@ void UI_SettingView::ConstructComponent() {
     m_LabelName = UIBind::Text(*this, "LabelName");
     m_ButtonVision_title = UIBind::Text(*this, "ButtonVision/title");
     m_ButtonVistual_title = UIBind::Text(*this, "ButtonVistual/title");
+    m_ButtonPowerSave_title = UIBind::Text(*this, "ButtonPowerSave/title");
     if (UIBind::AllFound(*this)) SetButton();
 }
 
@@ -70,6 +72,7 @@ void UI_SettingView::SetButton() {
     m_ButtonVision->onClick.Add(EventCallback::Of<&UI_SettingView::ButtonVision_CallBack>(this));
     m_ButtonUpdate->onClick.Add(EventCallback::Of<&UI_SettingView::ButtonUpdate_CallBack>(this));
     m_ButtonVistual->onClick.Add(EventCallback::Of<&UI_SettingView::ButtonVistual_CallBack>(this));
+    m_ButtonPowerSave->onClick.Add(EventCallback::Of<&UI_SettingView::ButtonPowerSave_CallBack>(this));
 }
 
 void UI_SettingView::OnInit(WindowNormal& hostWindow) {
@@ -90,6 +93,7 @@ void UI_SettingView::SetState() {
     // A switch's title says what pressing it does.
     m_ButtonVision_title->SetText(config->hapticsOpen ? Config::textClose : Config::textOpen);
     m_ButtonVistual_title->SetText(config->virtualKey ? Config::textClose : Config::textOpen);
+    m_ButtonPowerSave_title->SetText(config->batterySaver ? Config::textClose : Config::textOpen);
 }
 
 void UI_SettingView::OnOpen() {
@@ -141,6 +145,14 @@ void UI_SettingView::ButtonVistual_CallBack() {
     if (!config) return;
     config->virtualKey = !config->virtualKey;
     config->prefs().SetInt("virtualKey", config->virtualKey ? 1 : 0);
+    SetState();
+}
+
+void UI_SettingView::ButtonPowerSave_CallBack() {
+    ConfigCtrl* config = Settings();
+    if (!config) return;
+    config->batterySaver = !config->batterySaver;
+    config->prefs().SetInt("batterySaver", config->batterySaver ? 1 : 0);
     SetState();
 }
 

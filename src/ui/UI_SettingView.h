@@ -1,5 +1,6 @@
-// The settings: music and sound volume (applied while the slider moves and stored), vibration
-// and the on-screen keys (each button's title says what a press does), the player's name,
+// The settings: music and sound volume (applied while the slider moves and stored), vibration,
+// the on-screen keys and the battery saver (each button's title says what a press does), the
+// player's name,
 // the installed and the newest build, the maker's home page and, when a newer build exists,
 // its download page.
 #pragma once
@@ -27,6 +28,7 @@ public:
     uikit::Button* m_ButtonVision = nullptr;
     uikit::Button* m_ButtonUpdate = nullptr;
     uikit::Button* m_ButtonVistual = nullptr;
+    uikit::Button* m_ButtonPowerSave = nullptr;
     uikit::Slider* m_SliderMusic = nullptr;
     uikit::Slider* m_SliderSound = nullptr;
     uikit::TextField* m_LabelVersion = nullptr;
@@ -34,12 +36,13 @@ public:
     uikit::TextField* m_LabelName = nullptr;
     uikit::TextField* m_ButtonVision_title = nullptr;
     uikit::TextField* m_ButtonVistual_title = nullptr;
+    uikit::TextField* m_ButtonPowerSave_title = nullptr;
 
     void ConstructComponent() override;
     void SetButton() override;
     void OnInit(WindowNormal& hostWindow) override;
     void OnOpen() override;
-    // The sliders and the two switches' titles as the settings stand.
+    // The sliders and the switches' titles as the settings stand.
     void SetState();
 
     void OnChanged();       // the music slider
@@ -49,6 +52,8 @@ public:
     void ButtonVision_CallBack();
     void ButtonUpdate_CallBack();
     void ButtonVistual_CallBack();
+    // The battery saver: every screen drawn at 30 frames a second at most.
+    void ButtonPowerSave_CallBack();
 
 private:
     static ConfigCtrl* Settings();

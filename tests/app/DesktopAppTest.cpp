@@ -43,7 +43,7 @@ TEST(FrameGateTest, RestingGameIsDrawnOnceThenOnlyOnChangeOrAtItsTimer) {
         {42, false, 42},    {0, false, 0},          // a timer: asleep until it is due
     };
     for (size_t k = 0; k < std::size(turns); ++k)
-        EXPECT_EQ(gate.WaitBeforeFrame(turns[k].dueIn, turns[k].changed), turns[k].wait) << "turn " << k;
+        EXPECT_EQ(gate.WaitBeforeFrame({turns[k].dueIn, false}, turns[k].changed, 0), turns[k].wait) << "turn " << k;
 }
 
 Uint32 QuitLater(Uint32, void*) {

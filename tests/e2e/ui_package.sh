@@ -85,7 +85,7 @@ NEEDS = {
     "NewPlayerView": {"ButtonStart": B, "LabelName": I, "t2": TR},
     "GuideView": {"step": ("ctrl", 13), "ButtonContinue": B, "title": T, "Point": C},
     "SettingView": {"ButtonBack": B, "ButtonHomePage": B, "ButtonVision": B, "ButtonUpdate": B,
-                    "ButtonVistual": B, "SliderMusic": "slider", "SliderSound": "slider",
+                    "ButtonVistual": B, "ButtonPowerSave": B, "SliderMusic": "slider", "SliderSound": "slider",
                     "LabelVersion": ("tpl", {"text"}), "LabelNewVersion": ("tpl", {"text"}), "LabelName": T},
     "DebugView": {"ButtonContinue": B, "ButtonTest": B, "ListMain": (L, "DebugItem")},
     "DebugItem": {"LabelEditNum": I, "LabelName": T, "SliderBar": "slider"},
@@ -94,7 +94,7 @@ NEEDS = {
 INNER = [("MainMenuView", "ButtonDaily", "title", T), ("MainMenuView", "ButtonDaily", "LabelDay", T),
          ("MainMenuView", "ButtonUnlock", "LabelNumber", T), ("MainMenuView", "ButtonUnlock", "ProgressBar", "progress"),
          ("MainMenuView", "ButtonUnlock", "closeAd", ("ctrl", 2)), ("SettingView", "ButtonVision", "title", T),
-         ("SettingView", "ButtonVistual", "title", T)]
+         ("SettingView", "ButtonVistual", "title", T), ("SettingView", "ButtonPowerSave", "title", T)]
 
 
 def elements(children, out):

@@ -51,6 +51,7 @@ TEST_F(ConfigCtrlTest, NothingStoredMeansFullVolumeHapticsOnArrowKeysOff) {
     EXPECT_EQ(config.soundVolume, 1);
     EXPECT_TRUE(config.hapticsOpen);
     EXPECT_FALSE(config.virtualKey);
+    EXPECT_FALSE(config.batterySaver);
     EXPECT_FLOAT_EQ(UIManager::ClickVolume(), 0.8f);
     EXPECT_EQ(audio->m_AudioManager.BGMEvent.volume, 1);
     EXPECT_TRUE(HapitcManager::IsActive());
@@ -77,6 +78,7 @@ TEST_F(ConfigCtrlTest, StoredSettingsAreAppliedAtStart) {
         local.SetFloat("soundVolume", 0.5f);
         if (c.haptics) local.SetInt("hapticsOpen", *c.haptics);
         if (c.arrows) local.SetInt("virtualKey", *c.arrows);
+        if (c.arrows) local.SetInt("batterySaver", *c.arrows);  // read as the keys' switch is
         AudioComponent& sound = localScene.Add<AudioComponent>();
         ConfigCtrl& config = localScene.Add<ConfigCtrl>(local, &sound, nullptr);
         config.screens = &screens;
@@ -90,6 +92,7 @@ TEST_F(ConfigCtrlTest, StoredSettingsAreAppliedAtStart) {
         EXPECT_EQ(config.hapticsOpen, c.hapticsOn);
         EXPECT_EQ(HapitcManager::IsActive(), c.hapticsOn);
         EXPECT_EQ(config.virtualKey, c.arrowsOn);
+        EXPECT_EQ(config.batterySaver, c.arrowsOn);
         HapitcManager::PlayEmphasis(1, 1);
         EXPECT_EQ(HapitcManager::Pulses().size(), c.hapticsOn ? 1u : 0u);
     }

@@ -84,6 +84,16 @@ TEST_F(SettingViewTest, TheSwitchesSayWhatAPressDoesAndAreStored) {
     EXPECT_TRUE(world.config->virtualKey);
     EXPECT_EQ(world.prefs.GetInt("virtualKey", -1), 1);
     EXPECT_EQ(view().m_ButtonVistual_title->text(), Config::textClose);
+
+    EXPECT_EQ(view().m_ButtonPowerSave_title->text(), Config::textOpen);  // the battery saver is off
+    Click("SettingView/ButtonPowerSave");
+    EXPECT_TRUE(world.config->batterySaver);
+    EXPECT_EQ(world.prefs.GetInt("batterySaver", -1), 1);
+    EXPECT_EQ(view().m_ButtonPowerSave_title->text(), Config::textClose);
+    Click("SettingView/ButtonPowerSave");
+    EXPECT_FALSE(world.config->batterySaver);
+    EXPECT_EQ(world.prefs.GetInt("batterySaver", -1), 0);
+    EXPECT_EQ(view().m_ButtonPowerSave_title->text(), Config::textOpen);
 }
 
 TEST_F(SettingViewTest, TheNameTheBuildsAndTheUpdateButtonByVersion) {

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/Utf8.h"
 
 namespace engine {
@@ -17,7 +16,7 @@ namespace {
 
 constexpr int kPad = 2;         // empty texels between glyphs: linear filtering must not bleed
 constexpr int kWhiteBlock = 4;  // the opaque block in each page's top-left corner
-// A CJK font collection is a few megabytes; a larger file is opened from the disk instead.
+// A CJK font collection is a few megabytes; a larger file is opened by its path instead.
 constexpr size_t kMaxFontBytes = size_t{64} << 20;
 constexpr uint32_t kReplacement = 0xFFFD;  // shown for a letter no font has
 
@@ -47,34 +46,44 @@ GlyphCache::~GlyphCache() {
     for (Page& page : pages_)
         if (page.texture) SDL_DestroyTexture(page.texture);
     for (Face& face : faces_)
-        for (auto& [size, font] : face.sizes)
-            if (font) TTF_CloseFont(font);
+        if (face.font) TTF_CloseFont(face.font);
     if (ttfInited_) TTF_Quit();
 }
 
 TTF_Font* GlyphCache::Open(const Face& face, int pixelSize) {
-    if (face.bytes.empty()) return TTF_OpenFontIndex(face.path.c_str(), pixelSize, 0);
-    SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+    if (face.file.empty()) return TTF_OpenFontIndex(face.path.c_str(), pixelSize, 0);
+    SDL_RWops* rw = SDL_RWFromConstMem(face.file.data(), static_cast<int>(face.file.size()));
     return rw ? TTF_OpenFontIndexRW(rw, 1, pixelSize, 0) : nullptr;
+}
+
+void GlyphCache::OpenFace(Face& face, bool fallback) {
+    face.read = true;
+    face.file = MappedFile(face.path, kMaxFontBytes);
+    face.font = Open(face, 16);
+    face.size = 16;
+    if (!face.font || !fallback) return;
+    // A font of fixed-size pictures answers every size with the same height.
+    const int small = TTF_FontHeight(face.font);
+    if (TTF_SetFontSize(face.font, 64) != 0) return;
+    face.size = 64;
+    face.bitmap = TTF_FontHeight(face.font) == small;
 }
 
 TTF_Font* GlyphCache::Font(size_t index, int pixelSize) {
     if (index >= faces_.size()) return nullptr;
     Face& face = faces_[index];
-    if (!face.read) {
-        face.read = true;
-        if (auto bytes = ReadFileBytes(face.path, kMaxFontBytes)) face.bytes = std::move(*bytes);
-        // A font of fixed-size pictures answers every size with the same height.
-        TTF_Font* small = index > 0 ? Open(face, 16) : nullptr;
-        TTF_Font* large = small ? Open(face, 64) : nullptr;
-        face.bitmap = large && TTF_FontHeight(small) == TTF_FontHeight(large);
-        if (small) TTF_CloseFont(small);
-        if (large) TTF_CloseFont(large);
-    }
+    if (!face.read) OpenFace(face, index > 0);
+    if (!face.font) return nullptr;
     if (face.bitmap) pixelSize = 0;  // its one size of pictures
-    auto it = face.sizes.find(pixelSize);
-    if (it != face.sizes.end()) return it->second;
-    return face.sizes[pixelSize] = Open(face, pixelSize);
+    if (face.size != pixelSize) {
+        // A size set on the object is the size it was opened at: the same metrics and glyphs.
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+            face.size = -1;
+            return nullptr;
+        }
+        face.size = pixelSize;
+    }
+    return face.font;
 }
 
 GlyphCache::Source GlyphCache::SourceOf(uint32_t codepoint) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/MappedFile.h"
 #include "platform/engine/Math.h"
 
 struct SDL_Renderer;
@@ -72,17 +73,23 @@ private:
     };
     struct Face {
         std::string path;
-        // The font file, read once: every size is opened from it, and glyphs load from memory
-        // instead of seeking in the file (three to four times faster). Empty: opened by path.
-        std::vector<uint8_t> bytes;
+        // The font file, mapped once: every size is opened from it, and glyphs load from memory
+        // instead of seeking in the file (three to four times faster), while only the parts
+        // of it that were read take memory. Empty: opened by path.
+        MappedFile file;
         bool read = false;
         // Pictures of one fixed size (colour emoji): opened once, scaled to the text.
         bool bitmap = false;
-        std::unordered_map<int, TTF_Font*> sizes;
+        // One font object for every size, set to the size asked for (each object of its own
+        // costs some 200 KB, and the UI asks for a few dozen sizes); null when it did not open.
+        TTF_Font* font = nullptr;
+        int size = -1;
     };
     TTF_Font* Font(int pixelSize) { return Font(0, pixelSize); }
     TTF_Font* Font(size_t face, int pixelSize);
     static TTF_Font* Open(const Face& face, int pixelSize);
+    // Opens the face's file once and tells a font of pictures from one of outlines.
+    static void OpenFace(Face& face, bool fallback);
     // Where a letter's glyph comes from: the first face that has it, else the main font's
     // replacement character.
     struct Source {

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -81,9 +82,13 @@ struct PngHandles {
 // Reads the header and sets the transforms that turn any PNG into 8-bit RGBA. A picture
 // larger than `limits` stops here, before its pixels are decoded.
 bool ReadHeader(png_structp png, png_infop info, MemoryReader* reader, const ImageLimits& limits,
-                uint32_t* width, uint32_t* height) {
+                bool checksums, uint32_t* width, uint32_t* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, reader, ReadFromMemory);
+    if (!checksums) {
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    }
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_set_chunk_cache_max(png, kMaxExtraChunks);
@@ -159,9 +164,16 @@ std::optional<Image> Image::LoadPng(const std::string& path, ImageLimits limits,
     return DecodePng(*bytes, path, limits, why);
 }
 
-std::optional<RgbaPixels> Image::DecodePngRgba(const std::vector<uint8_t>& bytes,
-                                               ImageLimits limits, std::string* why) {
-    const auto fail = [why](const char* reason) -> std::optional<RgbaPixels> {
+namespace {
+
+// Decodes `bytes` to 8-bit RGBA rows: into `out` when given, else every row into one scratch
+// row (a check that keeps nothing). The picture's size, or nullopt with the reason in `why`.
+// Without `checksums` the chunks' CRCs and the zlib stream's Adler-32 are not verified (a
+// file checked before).
+std::optional<std::pair<uint32_t, uint32_t>> Decode(const std::vector<uint8_t>& bytes,
+                                                    const ImageLimits& limits, std::string* why,
+                                                    RgbaPixels* out, bool checksums = true) {
+    const auto fail = [why](const char* reason) -> std::optional<std::pair<uint32_t, uint32_t>> {
         if (why) *why = reason;
         return std::nullopt;
     };
@@ -172,16 +184,43 @@ std::optional<RgbaPixels> Image::DecodePngRgba(const std::vector<uint8_t>& bytes
     if (!h.png || !h.info) return fail("out of memory");
     MemoryReader reader{bytes.data(), bytes.size(), 0};
     uint32_t width = 0, height = 0;
-    if (!ReadHeader(h.png, h.info, &reader, limits, &width, &height)) return fail(err.message);
+    if (!ReadHeader(h.png, h.info, &reader, limits, checksums, &width, &height)) return fail(err.message);
 
-    RgbaPixels out;
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
-    out.bytes.resize(size_t{width} * height * 4);
+    std::vector<uint8_t> scratch;
     std::vector<png_bytep> rows(height);
-    for (uint32_t y = 0; y < height; ++y) rows[y] = out.bytes.data() + size_t{y} * width * 4;
+    if (out) {
+        out->width = static_cast<int>(width);
+        out->height = static_cast<int>(height);
+        out->bytes.resize(size_t{width} * height * 4);
+        for (uint32_t y = 0; y < height; ++y) rows[y] = out->bytes.data() + size_t{y} * width * 4;
+    } else {
+        scratch.resize(size_t{width} * 4);
+        std::fill(rows.begin(), rows.end(), scratch.data());
+    }
     if (!ReadRows(h.png, rows.data())) return fail(err.message);
+    return std::pair{width, height};
+}
+
+}  // namespace
+
+std::optional<RgbaPixels> Image::DecodePngRgba(const std::vector<uint8_t>& bytes,
+                                               ImageLimits limits, std::string* why) {
+    RgbaPixels out;
+    if (!Decode(bytes, limits, why, &out)) return std::nullopt;
     return out;
+}
+
+std::optional<RgbaPixels> Image::DecodeChecked(const CheckedPng& png, std::string* why) {
+    RgbaPixels out;
+    if (!Decode(png.bytes, {}, why, &out, false)) return std::nullopt;
+    return out;
+}
+
+std::optional<CheckedPng> Image::CheckPng(std::vector<uint8_t> bytes, ImageLimits limits,
+                                          std::string* why) {
+    const auto size = Decode(bytes, limits, why, nullptr);
+    if (!size) return std::nullopt;
+    return CheckedPng{static_cast<int>(size->first), static_cast<int>(size->second), std::move(bytes)};
 }
 
 std::optional<Image> Image::DecodePng(const std::vector<uint8_t>& bytes, const std::string& name,

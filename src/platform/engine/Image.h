@@ -25,6 +25,13 @@ struct RgbaPixels {
     std::vector<uint8_t> bytes;
 };
 
+// A PNG file that CheckPng read whole, kept as it is: what it decodes to, without the pixels.
+struct CheckedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes;
+};
+
 class Image {
 public:
     Image() = default;
@@ -41,6 +48,13 @@ public:
     static std::optional<RgbaPixels> DecodePngRgba(const std::vector<uint8_t>& bytes,
                                                    ImageLimits limits = {},
                                                    std::string* why = nullptr);
+    // Reads the whole file as DecodePngRgba does (every chunk, checksum and row, the same
+    // reasons in `why`), one row at a time into a row it then drops: a picture checked now
+    // and decoded when it is needed.
+    static std::optional<CheckedPng> CheckPng(std::vector<uint8_t> bytes, ImageLimits limits = {},
+                                              std::string* why = nullptr);
+    // Decodes a file CheckPng passed, without reading its checksums again.
+    static std::optional<RgbaPixels> DecodeChecked(const CheckedPng& png, std::string* why = nullptr);
     // Encodes as 8-bit RGBA PNG; false on failure.
     bool SavePng(const std::string& path) const;
 

@@ -128,10 +128,12 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_
     if (!S_ISREG(st.st_mode)) return Refuse(why, "is not a regular file");
     if (st.st_size < 0 || static_cast<uintmax_t>(st.st_size) > maxBytes)
         return Refuse(why, TooLarge(maxBytes));
-    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    // One byte more than the file: its end is seen without growing the buffer, which would
+    // double what the bytes hold for as long as they are kept.
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     for (;;) {
-        if (got == bytes.size()) {  // the file may have grown since fstat
+        if (got == bytes.size()) {  // the file has grown since fstat
             if (got > maxBytes) return Refuse(why, TooLarge(maxBytes));
             bytes.resize(std::min(got + 4096, maxBytes + 1));
         }

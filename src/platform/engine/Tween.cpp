@@ -34,6 +34,15 @@ Tween& Tween::SetDelay(float seconds) {
     return *this;
 }
 
+Tween& Tween::SetDecoration() {
+    TweenRecord* r = Find();
+    if (r && !r->decoration) {
+        r->decoration = true;
+        ++runner_->impl_->liveDecorations;
+    }
+    return *this;
+}
+
 Tween& Tween::SetEase(Ease ease) {
     if (TweenRecord* r = Find()) r->ease = ease;
     return *this;
@@ -173,6 +182,9 @@ void TweenRunner::KillAll() {
 }
 size_t TweenRunner::ActiveCount() const {
     return impl_->live;
+}
+size_t TweenRunner::DecorationCount() const {
+    return impl_->liveDecorations;
 }
 
 }  // namespace engine

@@ -31,6 +31,9 @@ public:
     Tween& SetDelay(float seconds);
     Tween& SetEase(Ease ease);
     Tween& OnComplete(std::function<void()> callback);
+    // Marks it as a decoration: it moves for the look only (a pulsing button, a turning ray),
+    // so a screen where nothing else moves may be drawn at a lower frame rate.
+    Tween& SetDecoration();
     // Ends the tween where it is; with complete = true it first jumps to its end value
     // and runs its completion callback.
     void Kill(bool complete = false);
@@ -109,6 +112,8 @@ public:
     void KillAll();
     // Tweens and sequences still running (the tweens inside a sequence included).
     size_t ActiveCount() const;
+    // Those of them marked as decorations.
+    size_t DecorationCount() const;
 
 private:
     friend class Tween;

@@ -97,6 +97,7 @@ void TweenRunner::Impl::KillAll() {
     std::deque<TweenRecord> oldPending = std::move(pending_);
     pending_.clear();
     live = 0;
+    liveDecorations = 0;
     deadCount_ = 0;
 }
 
@@ -174,6 +175,7 @@ void TweenRunner::Impl::MarkDead(TweenRecord& r) {
     if (r.dead) return;
     r.dead = true;
     --live;
+    if (r.decoration) --liveDecorations;
     ++deadCount_;
     if (r.kind != TweenKind::Sequence) return;
     for (const SequenceItem& item : r.extra->items)

@@ -54,6 +54,7 @@ struct TweenRecord {
     Ease ease = Ease::OutQuad;
     bool started = false;  // its delay has passed (and the getter was read)
     bool dead = false;
+    bool decoration = false;
     float delay = 0;
     float duration = 0;   // a sequence: the length of its timeline
     double position = 0;  // seconds since it began, delay included
@@ -82,6 +83,7 @@ struct TweenRunner::Impl {
 
     Random& random;
     size_t live = 0;
+    size_t liveDecorations = 0;  // of `live`, those marked as decorations
 
 private:
     struct Slot {

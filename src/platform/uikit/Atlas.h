@@ -2,16 +2,18 @@
 // one batch. Every shared page holds a white block (solid fills join its batch); page 0 also
 // holds an anti-aliased disc (the corners of rounded rectangles).
 //
-// Loading a package only registers its decoded pictures; a picture joins a page the first time
-// it is drawn. So the pages fill in the order the screens need them, the first screen draws
-// from a page or two, and only what was drawn has been copied into a texture. Pages are kept
-// in memory; their textures are made on first use, in colour and in grey (for greyed
-// elements), and take later pictures as rectangles.
+// Loading a package only registers its pictures, each kept as its PNG file (checked whole at
+// load). A picture joins a page the first time it is drawn, so the pages fill in the order the
+// screens need them and the first screen draws from a page or two. A page lives in its
+// textures only, in colour and in grey (for greyed elements), each made on first use: a
+// texture takes the page's pictures by decoding them one at a time, and a new texture (the
+// grey one, or the first of a new renderer) decodes them all again. No page is kept in memory.
+// The pictures of a screen that comes up can be decoded together beforehand (Prefetch), on
+// worker threads, and wait for their texture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "platform/engine/Image.h"
@@ -34,56 +36,66 @@ public:
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;
 
-    // A decoded picture, kept until it is first drawn; its number for Place.
+    // A picture made in code, kept as its pixels; its number for Place.
     int AddImage(engine::RgbaPixels pixels);
+    // A picture kept as its checked PNG file, decoded whenever a texture takes it.
+    int AddPng(engine::CheckedPng png);
     // The picture on its page, placed there on first use; null for an unknown number or an
     // empty picture.
     const AtlasRegion* Place(int image);
+    // Decodes together, on worker threads, those of `images` that no page holds yet, to wait
+    // until a texture takes them; what an earlier call decoded and no texture took is dropped.
+    void Prefetch(const std::vector<int>& images);
 
     const AtlasRegion& disc() const { return disc_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
+    // Bytes of pictures the atlas holds in memory, its textures aside.
+    size_t heldBytes() const;
     // Texture coordinates of a point of a page, in texels.
     engine::Vec2 Uv(int page, float x, float y) const;
     // The page as a texture of `renderer`, made or brought up to date as needed.
     const engine::UiTexture& Texture(int page, bool grey, engine::Renderer& renderer);
 
 private:
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
+    struct Entry {
+        int width = 0, height = 0;
+        engine::CheckedPng png;     // a package's picture
+        engine::RgbaPixels pixels;  // or one made in code
+        engine::RgbaPixels ready;   // decoded by Prefetch, until a texture takes it
+        AtlasRegion region;         // page -1 until placed
     };
-    // Texels changed since the texture last took them: a rectangle, empty when x1 <= x0.
-    struct Dirty {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        void Add(int x, int y, int w, int h);
+    // A picture on a page, at the top-left corner of its texels.
+    struct Placed {
+        int image = 0;
+        int x = 0, y = 0;
     };
     struct Variant {
         engine::UiTexture texture;
-        Dirty dirty;
+        size_t taken = 0;  // the page's pictures the texture holds, in placing order
     };
     struct Page {
         int width = 0, height = 0;
-        // Zeroed by the system as it is first touched (calloc), not all at once.
-        std::unique_ptr<uint8_t[], Free> shared;
-        engine::RgbaPixels own;  // a page of one large image
-        uint8_t* pixels() const { return shared ? shared.get() : const_cast<uint8_t*>(own.bytes.data()); }
+        bool shared = true;  // false: a page of one large image, without padding
+        std::vector<Placed> placed;
         int shelfX = 0, shelfY = 0, shelfH = 0;
         int whiteX = -1, whiteY = -1;  // the white block; -1 on a page of one large image
         uint64_t textureOwner = 0;     // serial of the renderer the textures belong to
         Variant color, grey;
     };
-    struct Entry {
-        engine::RgbaPixels pixels;  // until placed
-        AtlasRegion region;         // page -1 until placed
-    };
     int NewPage();
     bool PlaceOnPage(Page& page, int w, int h, int* x, int* y);
-    // Puts decoded pixels on a shared page with room, or on a page of their own.
-    AtlasRegion Put(engine::RgbaPixels pixels);
-    void Blit(Page& page, int x, int y, const engine::RgbaPixels& image);
-    void Upload(Page& page, Variant& variant, engine::Renderer& renderer);
+    // Finds room for a picture on a shared page with room, or makes a page of its own.
+    AtlasRegion Put(int image);
+    // The picture's pixels for a texture: decoded (or as prefetched), in grey when asked.
+    bool PixelsFor(Entry& entry, bool grey, engine::RgbaPixels& out);
+    // Writes the picture into the texture.
+    void Upload(const Page& page, const Placed& placed, bool grey, const engine::UiTexture& texture,
+                engine::Renderer& renderer);
 
     std::vector<Page> pages_;
     std::vector<Entry> images_;
+    int white_ = -1;  // the white block every shared page holds
+    std::vector<int> prefetched_;
     AtlasRegion disc_;
 };
 

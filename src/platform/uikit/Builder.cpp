@@ -118,6 +118,7 @@ void Builder::AddTransitions(Component& c, const ComponentItem& item) {
         auto t = std::make_unique<Transition>(c, desc.name);
         t->autoPlay = desc.autoPlay;
         t->repeat = desc.repeat;
+        t->decoration = desc.decoration;
         for (const TransitionItemDesc& d : desc.items) {
             Object* target = d.target.empty() ? &c : c.GetChildByPath(d.target);
             if (!target) continue;

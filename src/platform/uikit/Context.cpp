@@ -5,6 +5,8 @@
 #include "platform/engine/Log.h"
 #include "platform/uikit/Builder.h"
 #include "platform/uikit/Component.h"
+#include "platform/uikit/Image.h"
+#include "platform/uikit/Loader.h"
 #include "platform/uikit/PackageLoader.h"
 #include "platform/uikit/Root.h"
 #include "platform/uikit/TextInput.h"
@@ -40,11 +42,11 @@ const Package* Context::AddPackage(const engine::Resources& resources, const std
     PackageLoader loader(resources, packages_);
     std::unique_ptr<Package> package = loader.Load(path, error);
     if (!package) return nullptr;
-    // Checked whole: only now do its pictures join the atlas (each placed on a page when it
-    // is first drawn).
-    std::vector<engine::RgbaPixels>& pixels = loader.pixels();
-    for (size_t i = 0; i < pixels.size(); ++i)
-        package->images[i].atlasImage = atlas_.AddImage(std::move(pixels[i]));
+    // Checked whole: only now do its pictures join the atlas (each placed on a page and
+    // decoded when it is first drawn).
+    std::vector<engine::CheckedPng>& pictures = loader.pictures();
+    for (size_t i = 0; i < pictures.size(); ++i)
+        package->images[i].atlasImage = atlas_.AddPng(std::move(pictures[i]));
     packages_.push_back(std::move(package));
     return packages_.back().get();
 }
@@ -138,8 +140,32 @@ void Context::AddTicker(Object& object) {
     tickers_.push_back(object.weak_from_this());
 }
 
+namespace {
+
+// The pictures of what is shown under `object`, as atlas numbers.
+void ShownPictures(const Object& object, std::vector<int>& out) {
+    if (!object.shown()) return;
+    if (const auto* image = dynamic_cast<const Image*>(&object); image && image->item)
+        out.push_back(image->item->atlasImage);
+    if (const auto* loader = dynamic_cast<const Loader*>(&object); loader && loader->image())
+        out.push_back(loader->image()->atlasImage);
+    if (const auto* component = dynamic_cast<const Component*>(&object))
+        for (const auto& child : component->children()) ShownPictures(*child, out);
+}
+
+}  // namespace
+
 void Context::Draw(engine::Renderer& renderer) {
     SetScreenSize(renderer.width(), renderer.height());
+    // A window or popup came up: the pictures of the screen not drawn before are decoded
+    // together on worker threads, rather than one by one as the painter meets them.
+    if (root_->showCount() != prefetchedAt_) {
+        prefetchedAt_ = root_->showCount();
+        std::vector<int> pictures;
+        ShownPictures(*root_, pictures);
+        for (const auto& popup : root_->popups()) ShownPictures(*popup, pictures);
+        atlas_.Prefetch(pictures);
+    }
     painter_.Paint(renderer, *root_, Matrix::Scale({scale_, scale_}), time_);
 }
 

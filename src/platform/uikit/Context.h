@@ -64,6 +64,7 @@ public:
     TouchDispatcher& dispatcher() { return dispatcher_; }
     engine::TweenRunner& tweens() { return tweens_; }
     engine::GlyphCache& metrics() { return metrics_; }
+    const Atlas& atlas() const { return atlas_; }
 
     // Loads and checks a package folder under the resources ("UIPack/MainUI"). Null, with
     // `error` naming the file and the element, on the first fault; nothing of it is kept.
@@ -125,6 +126,7 @@ private:
     TouchDispatcher dispatcher_;
     std::weak_ptr<Object> focus_;
     std::vector<std::weak_ptr<Object>> tickers_;
+    uint64_t prefetchedAt_ = 0;  // the root's show count when the pictures were last prefetched
     Vec2 screenPixels_;
     float scale_ = 1;
     double time_ = 0;

@@ -8,7 +8,7 @@
 
 namespace uikit {
 
-void ImageListReader::Read(std::vector<engine::RgbaPixels>& pixels) {
+void ImageListReader::Read(std::vector<engine::CheckedPng>& pictures) {
     const std::string file = "images.json";
     if (!files_.Exists(file)) return;
     const nlohmann::json root = files_.ReadJson(file);
@@ -16,11 +16,11 @@ void ImageListReader::Read(std::vector<engine::RgbaPixels>& pixels) {
     std::vector<Entry> entries;
     entries.reserve(root.size());
     for (size_t i = 0; i < root.size(); ++i) entries.push_back(ReadEntry(root[i], i));
-    DecodeAll(entries);
+    CheckAll(entries);
     for (Entry& e : entries) {
         Check(e);
         files_.package().images.push_back(std::move(e.image));
-        pixels.push_back(std::move(*e.decoded));
+        pictures.push_back(std::move(*e.checked));
     }
 }
 
@@ -62,26 +62,28 @@ ImageListReader::Entry ImageListReader::ReadEntry(const nlohmann::json& value, s
     return r;
 }
 
-void ImageListReader::DecodeAll(std::vector<Entry>& entries) {
-    // Largest first, so that no worker starts a big picture last.
+void ImageListReader::CheckAll(std::vector<Entry>& entries) {
+    // Largest first (in pixels, as the list gives them, else in bytes), so that no worker
+    // starts a big picture last.
+    const auto size = [&entries](size_t i) {
+        const Entry& e = entries[i];
+        return e.width && e.height ? static_cast<double>(*e.width) * *e.height : static_cast<double>(e.bytes.size());
+    };
     std::vector<size_t> order(entries.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
-        return entries[a].bytes.size() > entries[b].bytes.size();
-    });
+    std::sort(order.begin(), order.end(), [&size](size_t a, size_t b) { return size(a) > size(b); });
     ParallelFor(order.size(), [&entries, &order](size_t k) {
         Entry& r = entries[order[k]];
-        r.decoded = engine::Image::DecodePngRgba(r.bytes, {}, &r.why);
-        r.bytes = {};
+        r.checked = engine::Image::CheckPng(std::move(r.bytes), {}, &r.why);
     });
 }
 
 void ImageListReader::Check(Entry& r) {
     const auto fail = [&r](const std::string& what) { throw PackageError(r.where + ": " + what); };
-    if (!r.decoded) fail(r.png + " does not decode: " + r.why);
+    if (!r.checked) fail(r.png + " does not decode: " + r.why);
     ImageItem& image = r.image;
-    image.width = r.decoded->width;
-    image.height = r.decoded->height;
+    image.width = r.checked->width;
+    image.height = r.checked->height;
     const std::string actual = std::to_string(image.width) + " x " + std::to_string(image.height);
     if ((r.width && static_cast<int>(*r.width) != image.width) ||
         (r.height && static_cast<int>(*r.height) != image.height))

@@ -1,10 +1,11 @@
-// Reads images.json at the package root, a list of the package's images, and decodes their
-// PNGs (under images/) on worker threads. A package without the file has no images.
+// Reads images.json at the package root, a list of the package's images, and checks their
+// PNGs (under images/) on worker threads: each is read whole, as a decode reads it, and kept
+// as its file to be decoded when first drawn. A package without the file has no images.
 //
 //   [{ "name": "btn_primary", "id": "a1b2c3", "file": "btn_primary.png",
 //      "width": 480, "height": 160, "scale9": [40, 40, 40, 40] }, ...]
 //
-// The entries are read first, then every picture is decoded, then the checks run in file
+// The entries are read first, then every picture is checked, then the sizes are checked in file
 // order, so that the first fault named is always the same one.
 #pragma once
 
@@ -21,8 +22,8 @@ class ImageListReader {
 public:
     explicit ImageListReader(PackageFiles& files) : files_(files) {}
 
-    // Fills the package's images; `pixels` gets their decoded pictures in the same order.
-    void Read(std::vector<engine::RgbaPixels>& pixels);
+    // Fills the package's images; `pictures` gets their checked files in the same order.
+    void Read(std::vector<engine::CheckedPng>& pictures);
 
 private:
     struct Entry {
@@ -31,12 +32,12 @@ private:
         int scale = 1;
         std::string where, png;
         std::vector<uint8_t> bytes;
-        std::optional<engine::RgbaPixels> decoded;
+        std::optional<engine::CheckedPng> checked;
         std::string why;  // why it did not decode
     };
 
     Entry ReadEntry(const nlohmann::json& value, size_t index);
-    static void DecodeAll(std::vector<Entry>& entries);
+    static void CheckAll(std::vector<Entry>& entries);
     // The picture's real size against the entry; the image takes its size in units.
     static void Check(Entry& entry);
 

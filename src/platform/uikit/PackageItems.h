@@ -144,6 +144,7 @@ struct TransitionDesc {
     std::string name;
     bool autoPlay = false;
     int repeat = 0;
+    bool decoration = false;
     std::vector<TransitionItemDesc> items;
 };
 

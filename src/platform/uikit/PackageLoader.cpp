@@ -14,19 +14,19 @@ PackageLoader::PackageLoader(const engine::Resources& resources,
 std::unique_ptr<Package> PackageLoader::Load(const std::string& path, std::string* error) {
     auto package = std::make_unique<Package>();
     package->path = path;
-    pixels_.clear();
+    pictures_.clear();
     PackageFiles files(resources_, *package, loaded_);
     try {
         PackageDescReader(files).Read();
-        ImageListReader(files).Read(pixels_);
+        ImageListReader(files).Read(pictures_);
         ComponentReader(files).ReadAll();
     } catch (const PackageError& e) {
         if (error) *error = e.what();
-        pixels_.clear();
+        pictures_.clear();
         return nullptr;
     } catch (const std::exception& e) {  // a JSON value of an unexpected shape
         if (error) *error = files.Where(std::string("cannot read it: ") + e.what());
-        pixels_.clear();
+        pictures_.clear();
         return nullptr;
     }
     return package;

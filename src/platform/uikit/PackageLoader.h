@@ -22,13 +22,13 @@ public:
 
     // Null, with `error` set, on the first fault.
     std::unique_ptr<Package> Load(const std::string& path, std::string* error);
-    // After a successful load: the decoded images, in the order of Package::images.
-    std::vector<engine::RgbaPixels>& pixels() { return pixels_; }
+    // After a successful load: the checked picture files, in the order of Package::images.
+    std::vector<engine::CheckedPng>& pictures() { return pictures_; }
 
 private:
     const engine::Resources& resources_;
     const std::vector<std::unique_ptr<Package>>& loaded_;
-    std::vector<engine::RgbaPixels> pixels_;
+    std::vector<engine::CheckedPng> pictures_;
 };
 
 }  // namespace uikit

@@ -46,6 +46,7 @@ void Root::Detach(Object& overlay) {
 
 void Root::ShowWindow(Window& window) {
     // Shown again: to the top, and the open animation runs again.
+    ++showCount_;
     AddChild(window.shared_from_this());
     if (!window.inited_) {
         window.inited_ = true;
@@ -89,6 +90,7 @@ Window* Root::TopModalWindow() const {
 
 void Root::ShowPopup(std::shared_ptr<Object> popup, Object* target, PopupDirection direction) {
     if (!popup) return;
+    ++showCount_;
     HidePopup(popup.get());
     Vec2 at{(width() - popup->width()) / 2, (height() - popup->height()) / 2};
     if (target && target->onStage()) {

@@ -5,6 +5,7 @@
 // it knows until that context dies.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     Context* context() const { return context_; }
 
     void ShowWindow(Window& window);
+    // Counts the windows and popups shown so far: what is drawn has changed when it moves.
+    uint64_t showCount() const { return showCount_; }
     void HideWindow(Window& window);
     void HideWindowImmediately(Window& window);
     void BringToFront(Window& window);
@@ -72,6 +75,7 @@ private:
     std::shared_ptr<Graph> waitBlocker_;
     std::shared_ptr<Object> waitPane_;
     bool waitShown_ = false;
+    uint64_t showCount_ = 0;
     std::vector<std::shared_ptr<Object>> popups_;
 };
 

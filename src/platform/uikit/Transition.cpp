@@ -84,6 +84,7 @@ void Transition::RunOnce(float delay) {
             tween = ui->tweens().To(get, set, item.to, item.duration);
         }
         tween.SetDelay(delay + item.time).SetEase(item.ease).OnComplete([this, run] { ItemDone(run); });
+        if (decoration) tween.SetDecoration();
         tweens_.push_back(tween);
     }
 }

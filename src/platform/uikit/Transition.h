@@ -44,6 +44,9 @@ public:
     bool autoPlay = false;
     // Plays again this many times after the first; -1: until stopped.
     int repeat = 0;
+    // Moves for the look only: its tweens are decorations (a screen where only decorations
+    // move is drawn at a lower frame rate).
+    bool decoration = false;
 
     // Before the first Play (the tweens of a run point at the items).
     void AddItem(TransitionItem item) { items_.push_back(std::move(item)); }

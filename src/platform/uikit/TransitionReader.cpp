@@ -12,6 +12,7 @@ TransitionDesc TransitionReader::Read(const json& value, const std::string& at,
     t.autoPlay = f.Bool("autoPlay", false);
     t.repeat = f.Int("repeat", 0);
     if (t.repeat < -1) f.Fail("\"repeat\" must be -1 or more");
+    t.decoration = f.Bool("decoration", false);
     const json* items = f.Raw("items");
     if (!items || !items->is_array()) f.Fail("\"items\" must be a list");
     for (size_t i = 0; i < items->size(); ++i) {

@@ -148,6 +148,35 @@ TEST(ImageDecode, DamagedDataFailsWithALogLineNamingTheImage) {
     }
 }
 
+// A check reads what a decode reads: it passes exactly the files that decode, with their size,
+// and fails the others with the decode's reason.
+TEST(ImageCheck, PassesAndFailsAsTheDecodeDoes) {
+    std::vector<Bytes> files;
+    const Bytes good = MakePng({4, 4, 8, 6, std::vector<Bytes>(4, Bytes(16, 0x7F))});
+    files.push_back(good);
+    files.push_back(MakePng({2, 2, 8, 2, {{1, 1, 1}, {2, 2, 2}, {3, 3, 3, 4, 4, 4}}, {}, {}, true}));
+    files.push_back(MakePng({3, 1, 2, 3, {{0b00011000}}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, {0}}));
+    for (const size_t cut : {size_t{8}, size_t{33}, good.size() / 2, good.size() - 12, good.size() - 1})
+        files.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+    Bytes flipped = good;
+    flipped[45] ^= 0x55;
+    files.push_back(flipped);
+    Bytes shortRows = MakePng({4, 4, 8, 6, std::vector<Bytes>(3, Bytes(16, 0x7F))});
+    files.push_back(shortRows);
+    files.push_back(MakePng({100000, 100000, 8, 6, {Bytes(8, 0)}}));
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string decodeWhy, checkWhy;
+        const auto decoded = Image::DecodePngRgba(files[i], {}, &decodeWhy);
+        const auto checked = Image::CheckPng(files[i], {}, &checkWhy);
+        ASSERT_EQ(checked.has_value(), decoded.has_value()) << i << ": " << decodeWhy;
+        EXPECT_EQ(checkWhy, decodeWhy) << i;
+        if (!checked) continue;
+        EXPECT_EQ(checked->width, decoded->width) << i;
+        EXPECT_EQ(checked->height, decoded->height) << i;
+        EXPECT_EQ(checked->bytes, files[i]) << i;  // the file is kept, to decode later
+    }
+}
+
 TEST(ImageDecode, PictureLargerThanTheCallerTakesIsRefusedFromItsHeader) {
     const struct {
         uint32_t width, height;

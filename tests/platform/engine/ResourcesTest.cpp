@@ -112,6 +112,19 @@ TEST(ReadFileBytes, RefusesWhatIsNotABoundedRegularFile) {
     }
 }
 
+// A file read whole takes the memory of its bytes, not twice that (fonts and pictures are
+// kept as read).
+TEST(ReadFileBytes, HoldsNoMoreMemoryThanTheFile) {
+    enginetest::TempDir dir;
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{4096}, size_t{300000}}) {
+        std::ofstream(dir.File("file")) << std::string(size, 'x');
+        const auto bytes = ReadFileBytes(dir.File("file"), size_t{1} << 20);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->size(), size);
+        EXPECT_LE(bytes->capacity(), size + 1);
+    }
+}
+
 TEST(WriteFileAtomic, DataFilesArePrivateToolOutputFollowsTheUmask) {
     enginetest::TempDir dir;
     const mode_t old = ::umask(022);

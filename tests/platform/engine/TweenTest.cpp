@@ -105,6 +105,24 @@ TEST_F(TweenTest, CompletionsRunInCreationOrderAndNewTweensWaitForTheNextStep) {
     EXPECT_FLOAT_EQ(late, 12.5f);
 }
 
+// Decorations are counted among the active tweens and apart, for as long as each runs.
+TEST_F(TweenTest, DecorationsAreCountedWhileTheyRun) {
+    runner.To([](float) {}, 0.0f, 1.0f, 1.0f);
+    Tween pulse = runner.To([](float) {}, 0.0f, 1.0f, 0.5f).SetDecoration();
+    pulse.SetDecoration();  // marked twice, counted once
+    Tween ray = runner.To([](float) {}, 0.0f, 1.0f, 2.0f).SetDecoration();
+    EXPECT_EQ(runner.ActiveCount(), 3u);
+    EXPECT_EQ(runner.DecorationCount(), 2u);
+    runner.Step(0.6f);  // the pulse has ended
+    EXPECT_EQ(runner.DecorationCount(), 1u);
+    ray.Kill();
+    EXPECT_EQ(runner.DecorationCount(), 0u);
+    runner.To([](float) {}, 0.0f, 1.0f, 1.0f).SetDecoration();
+    runner.KillAll();
+    EXPECT_EQ(runner.ActiveCount(), 0u);
+    EXPECT_EQ(runner.DecorationCount(), 0u);
+}
+
 TEST_F(TweenTest, KillStopsWithoutCallbackAndKillCompleteJumpsToTheEnd) {
     float a = 0, b = 0;
     Tween ta = runner.To([&](float v) { a = v; }, 0.0f, 1.0f, 1.0f).OnComplete(Note("a"));
