@@ -1,3 +1,15 @@
+// The game loop is one component because one frame's order matters: the sand steps, then
+// the clear check runs on the settled sand, then the falling group moves, then a new group is
+// spawned when the last one has landed; and a game's start, rebirth, save and end all reset
+// that same state. What can stand apart already does: the clear search (ClearSearch), the
+// colour lookup (PaletteSearch), the level builders (SandLevelCtrl), the grain pool
+// (SandPoolControl) and the falling group (SandGroupCtrl). The file is long because the sand
+// tick and the clear check work directly on the grid's column bit sets, without allocating,
+// and explain each step where it is taken.
+//
+// Sections: the component; sand; clears and scoring (with the well's snapshot a save keeps);
+// spawning; lifecycle; saving and clearing the stage.
+
 #include "game/GameLogicMain.h"
 
 #include <algorithm>
@@ -36,6 +48,8 @@ bool IsSettled(const SandBlock* grain) {
 }
 
 }  // namespace
+
+// ---- the component ----
 
 void GameLogicMain::Awake() {
     NotificationCenter& bus = NotificationCenter::Get();
@@ -473,6 +487,8 @@ void GameLogicMain::SetSkillBag(const std::vector<GoodsInfo>& goodsList) {
     skillBag.clear();
     for (const GoodsInfo& goods : goodsList) skillBag.push_back(goods.goodsId);
 }
+
+// ---- saving and clearing the stage ----
 
 // A record is read from the group controller and the statistics too: without them there is
 // nothing to save.

@@ -1,225 +1,24 @@
 // Every record says its fields once, in a Describe function that both the reader and the writer
-// walk, so a field cannot be read under one name and written under another, and a new record
-// needs only its field list and one SANDWELL_RECORD_JSON line. The reader checks types and
-// ranges as it goes and stops at the first bad field, naming its path (a FieldFault, caught in
-// FromJson, so nothing leaves this file as an exception). The file is long because it lists
-// the fields of every request and result of the backend; the machinery that walks them is the
-// two classes at the top.
+// (JsonReader, JsonWriter) walk, so a field cannot be read under one name and written under
+// another, and a new record needs only its field list and one SANDWELL_RECORD_JSON line. The
+// reader checks types and ranges as it goes and stops at the first bad field, naming its path
+// (a FieldFault, caught in FromJson, so nothing leaves this file as an exception). The file is
+// long because it lists the fields of every request and result of the backend.
 //
-// Sections: the reader and the writer; accounts; title data and time; user data; statistics
-// and leaderboards; inventory; ads; player events; errors; encoding and decoding.
+// Sections: accounts; title data and time; user data; statistics and leaderboards; inventory;
+// ads; player events; errors; encoding and decoding.
 
 #include "platform/backend/RecordJson.h"
 
-#include <cstdint>
-#include <cstring>
-#include <limits>
 #include <optional>
+
+#include "platform/backend/JsonReader.h"
+#include "platform/backend/JsonWriter.h"
 
 namespace backend {
 
-namespace {
-
-// --- the reader and the writer ---
-
-// A field that could not be read: where it is and what is wrong with it.
-struct FieldFault {
-    std::string field;
-    std::string problem;
-};
-
-std::string Join(const std::string& path, const std::string& name) {
-    return path.empty() ? name : path + "." + name;
-}
-
-const char* const kActivityNames[] = {"Opened", "Closed", "Start", "End"};
-
-// A code this build knows by name; an unknown one (a newer service's) reads as InternalError.
-bool KnownErrorCode(ErrorCode code) {
-    return code == ErrorCode::InternalError || std::strcmp(ErrorName(code), "InternalError") != 0;
-}
-
-class JsonReader;
-
-// Reading and writing share each record's field list (Describe, below): a record is
-// `Described` when it has one.
-template <class T>
-concept Described = requires(JsonReader& reader, T& record) {
-    Describe(reader, record);
-};
-
-// Fills a record from a JSON object, field by field.
-class JsonReader {
-public:
-    template <class T>
-    using Ref = T&;
-
-    JsonReader(const Json& object, std::string path) : object_(object), path_(std::move(path)) {}
-
-    template <class T>
-    void Required(const char* name, T& field) {
-        Field(name, field, true);
-    }
-    // Missing (or null): the field keeps the value it has.
-    template <class T>
-    void Optional(const char* name, T& field) {
-        Field(name, field, false);
-    }
-
-    static void Value(const Json& j, std::string& out, const std::string& path) {
-        if (!j.is_string()) throw FieldFault{path, "must be a text"};
-        out = j.get_ref<const std::string&>();
-    }
-    static void Value(const Json& j, bool& out, const std::string& path) {
-        if (!j.is_boolean()) throw FieldFault{path, "must be true or false"};
-        out = j.get<bool>();
-    }
-    static void Value(const Json& j, int32_t& out, const std::string& path) {
-        out = static_cast<int32_t>(Integer(j, std::numeric_limits<int32_t>::min(),
-                                           std::numeric_limits<int32_t>::max(), path));
-    }
-    static void Value(const Json& j, int64_t& out, const std::string& path) {
-        out = Integer(j, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(),
-                      path);
-    }
-    static void Value(const Json& j, AdActivity& out, const std::string& path) {
-        if (j.is_string())
-            for (int i = 0; i < 4; ++i)
-                if (j.get_ref<const std::string&>() == kActivityNames[i]) {
-                    out = static_cast<AdActivity>(i);
-                    return;
-                }
-        throw FieldFault{path, "must be one of \"Opened\", \"Closed\", \"Start\", \"End\""};
-    }
-    static void Value(const Json& j, ErrorCode& out, const std::string& path) {
-        int32_t code = 0;
-        Value(j, code, path);
-        out = static_cast<ErrorCode>(code);
-        if (!KnownErrorCode(out)) out = ErrorCode::InternalError;
-    }
-    // A free-form body (a player event's): any JSON object.
-    static void Value(const Json& j, Json& out, const std::string& path) {
-        if (!j.is_object()) throw FieldFault{path, "must be a JSON object"};
-        out = j;
-    }
-    template <class T>
-    static void Value(const Json& j, std::optional<T>& out, const std::string& path) {
-        T value{};
-        Value(j, value, path);
-        out = std::move(value);
-    }
-    template <class T>
-    static void Value(const Json& j, std::vector<T>& out, const std::string& path) {
-        if (!j.is_array()) throw FieldFault{path, "must be a list"};
-        out.clear();
-        for (size_t i = 0; i < j.size(); ++i)
-            Value(j[i], out.emplace_back(), path + "[" + std::to_string(i) + "]");
-    }
-    template <class T>
-    static void Value(const Json& j, std::map<std::string, T>& out, const std::string& path) {
-        if (!j.is_object()) throw FieldFault{path, "must be a JSON object"};
-        out.clear();
-        for (const auto& [key, value] : j.items()) Value(value, out[key], Join(path, key));
-    }
-    template <Described T>
-    static void Value(const Json& j, T& out, const std::string& path) {
-        if (!j.is_object()) throw FieldFault{path, "must be a JSON object"};
-        JsonReader reader(j, path);
-        Describe(reader, out);
-    }
-
-private:
-    template <class T>
-    void Field(const char* name, T& field, bool required) {
-        const std::string path = Join(path_, name);
-        const auto it = object_.find(name);
-        if (it == object_.end() || (!required && it->is_null())) {
-            if (required) throw FieldFault{path, "is missing"};
-            return;
-        }
-        Value(*it, field, path);
-    }
-    static int64_t Integer(const Json& j, int64_t low, int64_t high, const std::string& path) {
-        if (j.is_number_unsigned()) {
-            const uint64_t value = j.get<uint64_t>();
-            if (value <= static_cast<uint64_t>(high)) return static_cast<int64_t>(value);
-        } else if (j.is_number_integer()) {
-            const int64_t value = j.get<int64_t>();
-            if (value >= low && value <= high) return value;
-        }
-        throw FieldFault{path, "must be a whole number from " + std::to_string(low) + " to " +
-                                   std::to_string(high)};
-    }
-
-    const Json& object_;
-    std::string path_;
-};
-
-// Builds the JSON object of a record, field by field.
-class JsonWriter {
-public:
-    template <class T>
-    using Ref = const T&;
-
-    template <class T>
-    void Required(const char* name, const T& field) {
-        out_[name] = Value(field);
-    }
-    // An empty std::optional or map is left out.
-    template <class T>
-    void Optional(const char* name, const T& field) {
-        if (Present(field)) out_[name] = Value(field);
-    }
-    Json Take() { return std::move(out_); }
-
-    static Json Value(const std::string& s) { return s; }
-    static Json Value(bool b) { return b; }
-    static Json Value(int32_t n) { return n; }
-    static Json Value(int64_t n) { return n; }
-    static Json Value(AdActivity a) { return kActivityNames[static_cast<int>(a)]; }
-    static Json Value(ErrorCode code) { return static_cast<int32_t>(code); }
-    static Json Value(const Json& j) { return j; }
-    template <class T>
-    static Json Value(const std::optional<T>& value) {
-        return value ? Value(*value) : Json(nullptr);
-    }
-    template <class T>
-    static Json Value(const std::vector<T>& list) {
-        Json out = Json::array();
-        for (const T& entry : list) out.push_back(Value(entry));
-        return out;
-    }
-    template <class T>
-    static Json Value(const std::map<std::string, T>& map) {
-        Json out = Json::object();
-        for (const auto& [key, value] : map) out[key] = Value(value);
-        return out;
-    }
-    template <Described T>
-    static Json Value(const T& record) {
-        JsonWriter writer;
-        Describe(writer, record);
-        return writer.Take();
-    }
-
-private:
-    template <class T>
-    static bool Present(const T&) {
-        return true;
-    }
-    template <class T>
-    static bool Present(const std::optional<T>& value) {
-        return value.has_value();
-    }
-    template <class T>
-    static bool Present(const std::map<std::string, T>& map) {
-        return !map.empty();
-    }
-
-    Json out_ = Json::object();
-};
-
-// The field lists. Ref<V, T> is T& when reading and const T& when writing.
+// The field lists stand beside the records in namespace backend, where the reader and the
+// writer find them by argument lookup. Ref<V, T> is T& when reading and const T& when writing.
 template <class V, class T>
 using Ref = typename V::template Ref<T>;
 
@@ -498,6 +297,8 @@ void Describe(V& v, Ref<V, BackendError> r) {
     v.Required("errorMessage", r.ErrorMessage);
     v.Optional("errorDetails", r.ErrorDetails);
 }
+
+namespace {
 
 BackendError Refused(const FieldFault& fault) {
     if (fault.field.empty())
