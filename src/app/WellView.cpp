@@ -65,7 +65,8 @@ bool WellView::CanFollowChanges() const {
     // Sprites only made since: they are listed. A destroyed one or a reused slot: redo all.
     const engine::SpriteStore& store = world_.scene.sprites();
     const size_t size = store.all().size(), alive = store.AliveCount();
-    return size >= spriteCount_ && alive >= aliveCount_ && size - spriteCount_ == alive - aliveCount_;
+    return size >= spriteCount_ && alive >= aliveCount_ &&
+           size - spriteCount_ == alive - aliveCount_;
 }
 
 void WellView::Repack() {
@@ -105,7 +106,8 @@ void WellView::RedrawChanged() {
 }
 
 void WellView::Redraw(int32_t x, int32_t y) {
-    const size_t texel = static_cast<size_t>(SandGrid::height - 1 - y) * SandGrid::width + static_cast<size_t>(x);
+    const size_t texel =
+        static_cast<size_t>(SandGrid::height - 1 - y) * SandGrid::width + static_cast<size_t>(x);
     uint32_t& drawn = cellSprite_[texel];
     if (drawn != kNone) {
         if (--texelsOf_[drawn] == 0) List(drawn);
@@ -121,8 +123,8 @@ void WellView::Redraw(int32_t x, int32_t y) {
     if (index >= sprites.size()) return;
     const engine::Sprite& s = sprites[index];
     // Only an opaque, unscaled grain exactly on its own cell fits one texel.
-    const bool atCell = grain->onCell ||
-                        (s.position.x == static_cast<float>(x) && s.position.y == static_cast<float>(y));
+    const bool atCell = grain->onCell || (s.position.x == static_cast<float>(x) &&
+                                          s.position.y == static_cast<float>(y));
     if (!s.Drawn() || s.scale != 1 || s.tint.a < 1 || !atCell) {
         grain->SyncSprite();  // drawn as a sprite: it needs its cell as its position
         List(index);
@@ -155,8 +157,10 @@ void WellView::MergeListed() {
     };
     size_t a = 0, b = 0;
     while (a < listed_.size() || b < added_.size()) {
-        if (b == added_.size() || (a < listed_.size() && listed_[a] < added_[b])) keep(listed_[a++]);
-        else keep(added_[b++]);
+        if (b == added_.size() || (a < listed_.size() && listed_[a] < added_[b]))
+            keep(listed_[a++]);
+        else
+            keep(added_[b++]);
     }
     listed_.swap(merged_);
     added_.clear();
