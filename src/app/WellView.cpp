@@ -136,13 +136,18 @@ void WellView::Redraw(int32_t x, int32_t y) {
 }
 
 void WellView::List(uint32_t sprite) {
-    if (isListed_[sprite]) return;
-    isListed_[sprite] = 1;
-    added_.push_back(sprite);
+    added_.push_back(sprite);  // sorted out at the merge: most grains that leave a texel take another
 }
 
 void WellView::MergeListed() {
     const auto& sprites = world_.scene.sprites().all();
+    size_t kept = 0;
+    for (const uint32_t i : added_) {
+        if (isListed_[i] || texelsOf_[i] > 0) continue;
+        isListed_[i] = 1;
+        added_[kept++] = i;
+    }
+    added_.resize(kept);
     if (!std::is_sorted(added_.begin(), added_.end())) std::sort(added_.begin(), added_.end());
     merged_.clear();
     offCell_.clear();

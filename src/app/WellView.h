@@ -61,7 +61,7 @@ private:
     std::vector<uint32_t> cellSprite_;  // per texel: the sprite drawn there, or kNone
     std::vector<uint32_t> texelsOf_;    // per sprite slot: how many texels draw it
     // Sprites that may be drawn as quads, by slot: every active sprite out of the texture is
-    // here. Those listed this frame wait in added_ until the merge.
+    // here. Those that left the texture or changed this frame wait in added_ until the merge.
     std::vector<uint32_t> listed_, added_, merged_;
     std::vector<uint8_t> isListed_;
     size_t spriteCount_ = 0;

@@ -5,7 +5,9 @@
 AudioManager::AudioManager(int32_t releaseInterval, audio::System& system)
     : m_ReleaseInterval(releaseInterval),
       m_NextReleaseTime(static_cast<float>(engine::Time::time)),
-      system_(system) {}
+      system_(system) {
+    played.reserve(kPlayedLimit);  // the record of a long game grows without asking the heap
+}
 
 AudioManager::~AudioManager() {
     StopAllAudio();

@@ -16,8 +16,11 @@ namespace engine {
 
 namespace {
 
+// Rounds half away from zero, as lroundf does, without the library call: in double the sum
+// is exact, so the result is the same for every float (NaN gives 0, as lroundf's does here).
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+    const float x = Clamp01(v) * 255.0f;
+    return x >= 0 ? static_cast<uint8_t>(static_cast<double>(x) + 0.5) : 0;
 }
 
 SDL_Color ToSdl(Color c) {
@@ -353,10 +356,12 @@ void Renderer::AppendSprite(const Sprite& s) {
     const Vec2 b = WorldToPixel({s.position.x + half, s.position.y - half, 0});
     const SDL_Color c = ToSdl(s.tint);
     auto& v = impl_->vertices;
-    v.push_back({{a.x, a.y}, c, {0, 0}});
-    v.push_back({{b.x, a.y}, c, {0, 0}});
-    v.push_back({{b.x, b.y}, c, {0, 0}});
-    v.push_back({{a.x, b.y}, c, {0, 0}});
+    const size_t at = v.size();
+    v.resize(at + 4);
+    v[at] = {{a.x, a.y}, c, {0, 0}};
+    v[at + 1] = {{b.x, a.y}, c, {0, 0}};
+    v[at + 2] = {{b.x, b.y}, c, {0, 0}};
+    v[at + 3] = {{a.x, b.y}, c, {0, 0}};
 }
 
 void Renderer::DrawSprites(const SpriteStore& store) {
