@@ -6,7 +6,9 @@ AudioManager::AudioManager(int32_t releaseInterval, audio::System& system)
     : m_ReleaseInterval(releaseInterval),
       m_NextReleaseTime(static_cast<float>(engine::Time::time)),
       system_(system) {
-    played.reserve(kPlayedLimit);  // the record of a long game grows without asking the heap
+    // The record of a long game, and the release's scratch list, grow without asking the heap.
+    played.reserve(kPlayedLimit);
+    m_NeedRemoveList.reserve(kPlayedLimit);
 }
 
 AudioManager::~AudioManager() {
