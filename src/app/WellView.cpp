@@ -48,16 +48,18 @@ WellView::WellView(GameWorld& world)
     : world_(world), cells_(Config::width, Config::height, {0, 0}) {}
 
 void WellView::Prepare() {
+    bool changed = true;
     if (repackEveryFrame_ || !CanFollowChanges()) {
         Repack();
     } else {
         GrowTo(world_.scene.sprites().all().size());
-        RedrawChanged();
+        changed = RedrawChanged() || !added_.empty();
     }
     round_ = world_.logic->sandGrid.ForgetChanges();
     aliveCount_ = world_.scene.sprites().AliveCount();
     packed_ = true;
-    MergeListed();
+    // No cell and no sprite changed: the list stands (the renderer skips what is not drawn).
+    if (changed) MergeListed();
 }
 
 bool WellView::CanFollowChanges() const {
@@ -94,15 +96,18 @@ void WellView::GrowTo(size_t sprites) {
     spriteCount_ = sprites;
 }
 
-void WellView::RedrawChanged() {
+bool WellView::RedrawChanged() {
     const SandGrid& grid = world_.logic->sandGrid;
+    bool any = false;
     for (int32_t x = 0; x < SandGrid::width; ++x) {
         const ColumnBits rows = grid.changed(x);  // a copy: redrawing may mark the column
+        any = any || rows.any();
         for (int i = 0; i < ColumnBits::kWords; ++i) {
             for (uint64_t w = rows.w[static_cast<size_t>(i)]; w; w &= w - 1)
                 Redraw(x, i * 64 + std::countr_zero(w));
         }
     }
+    return any;
 }
 
 void WellView::Redraw(int32_t x, int32_t y) {

@@ -44,7 +44,8 @@ private:
 
     bool CanFollowChanges() const;
     void Repack();
-    void RedrawChanged();
+    // False when no cell changed.
+    bool RedrawChanged();
     // Draws cell (x, y) anew: its grain's texel, or none and the grain's sprite listed.
     void Redraw(int32_t x, int32_t y);
     void List(uint32_t sprite);

@@ -293,12 +293,15 @@ void Renderer::BeginFrame(Color clear) {
     impl_->commands.back().color = ToSdl(clear);
 }
 
-Vec2 Renderer::WorldToPixel(Vec3 world) const {
+Renderer::PixelMap Renderer::WorldPixels() const {
     const float halfH = camera_.orthographicSize;
     const float halfW = halfH * static_cast<float>(width_) / static_cast<float>(height_);
-    const float ppu = static_cast<float>(height_) / (2 * halfH);
-    return {(world.x - (camera_.position.x - halfW)) * ppu,
-            ((camera_.position.y + halfH) - world.y) * ppu};
+    return {camera_.position.x - halfW, camera_.position.y + halfH,
+            static_cast<float>(height_) / (2 * halfH)};
+}
+
+Vec2 Renderer::WorldToPixel(Vec3 world) const {
+    return WorldPixels().Map(world.x, world.y);
 }
 
 void Renderer::SubmitBatch() {
@@ -350,10 +353,10 @@ void Renderer::FillRects(std::span<const ColoredRect> rects) {
     SubmitQuads(rects, false);
 }
 
-void Renderer::AppendSprite(const Sprite& s) {
+void Renderer::AppendSprite(const Sprite& s, const PixelMap& map) {
     const float half = 0.5f * s.scale;
-    const Vec2 a = WorldToPixel({s.position.x - half, s.position.y + half, 0});
-    const Vec2 b = WorldToPixel({s.position.x + half, s.position.y - half, 0});
+    const Vec2 a = map.Map(s.position.x - half, s.position.y + half);
+    const Vec2 b = map.Map(s.position.x + half, s.position.y - half);
     const SDL_Color c = ToSdl(s.tint);
     auto& v = impl_->vertices;
     const size_t at = v.size();
@@ -392,8 +395,9 @@ void Renderer::DrawSprites(const SpriteStore& store, std::span<const uint32_t> i
     impl_->batchTexture = nullptr;
     impl_->batchWhite.reset();
     impl_->vertices.reserve(impl_->vertices.size() + indices.size() * 4);
+    const PixelMap map = WorldPixels();  // one camera for every sprite
     for (const uint32_t i : indices)
-        if (i < all.size() && all[i].Drawn()) AppendSprite(all[i]);
+        if (i < all.size() && all[i].Drawn()) AppendSprite(all[i], map);
     SubmitBatch();
 }
 
