@@ -37,6 +37,8 @@ public:
     // would otherwise be cut there, or sit under the game screen's panels.
     static engine::Vec2 KeepInWell(engine::Vec2 p, float half, float size, float margin,
                                    const engine::Camera& cam, float outputHeight);
+    // The sprites drawn as quads, by slot. A sprite that is not a grain's may stay here a while
+    // after it stops being drawn; the renderer skips it.
     const std::vector<uint32_t>& offCell() const { return offCell_; }
 
 private:
