@@ -1,6 +1,7 @@
 // One whole frame of a running game (sand tick, clear check, fall step, spawn check, grain
 // updates, routines and tweens) over a well settled up to row 150, with the heap
-// allocations a frame makes.
+// allocations a frame of play makes (allocs_per_frame; a few whole games are played first so
+// that the grain pool holds what a game needs) and those of the frame that loses.
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
@@ -35,8 +36,12 @@ void BM_GameFrame(benchmark::State& state) {
     GameWorld w;
     w.Step(0);
     NewGame(w);
+    for (int game = 0; game < 10; ++game) {
+        for (int k = 0; k < 20000 && !w.logic->gameUIPause; ++k) w.Step(1.0f / 60.0f);
+        NewGame(w);
+    }
     for (int k = 0; k < 120; ++k) w.Step(1.0f / 60.0f);  // the game is running
-    long long allocs = 0, frames = 0, restarts = 0;
+    long long allocs = 0, frames = 0, restarts = 0, lossAllocs = 0;
     for (auto _ : state) {
         if (w.logic->gameUIPause) {  // game over: lay the well again
             state.PauseTiming();
@@ -46,11 +51,18 @@ void BM_GameFrame(benchmark::State& state) {
         }
         const long long before = g_allocs.load();
         w.Step(1.0f / 60.0f);
-        allocs += g_allocs.load() - before;
-        ++frames;
+        const long long made = g_allocs.load() - before;
+        if (w.logic->gameUIPause) {
+            lossAllocs += made;
+        } else {
+            allocs += made;
+            ++frames;
+        }
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["restarts"] = static_cast<double>(restarts);
+    state.counters["allocs_per_loss"] =
+        restarts ? static_cast<double>(lossAllocs) / static_cast<double>(restarts) : 0.0;
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // The UI's share of a frame: the game screen with the pause menu open over it (laying out,
 // dispatching a touch, submitting its draw calls), with and without a finger on the screen;
-// loading the package and opening the first screen; start-up to the first frame.
+// a whole game frame (logic, well and UI) with the allocations it makes; loading the package
+// and opening the first screen; start-up to the first frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,10 +24,8 @@
 
 namespace {
 
-// A game well under way: sand up to row 100, the skill slots filled, the pause menu open.
-void GameWithPauseMenu(GameWorld& world) {
-    world.StartUp();
-    // Start-up shows the splash screen: the game screen and a game, as a play click opens them.
+// A game well under way on the game screen: sand up to row 100, the skill slots filled.
+void LayGame(GameWorld& world) {
     GameLogicMain& logic = *world.logic;
     MainUI::UIManager::CloseAllWindows();
     MainUI::UIManager::PushUI<MainUI::UI_GameView>(false);
@@ -40,6 +39,13 @@ void GameWithPauseMenu(GameWorld& world) {
     logic.skillBag = {10000, 10001, 10004, 10005};
     MainUI::UIManager::Get<MainUI::UI_GameView>()->SetSkillBagList();
     for (int k = 0; k < 30; ++k) world.Step(1.0f / 60);
+}
+
+// The same with the pause menu open.
+void GameWithPauseMenu(GameWorld& world) {
+    world.StartUp();
+    // Start-up shows the splash screen: the game screen and a game, as a play click opens them.
+    LayGame(world);
     MainUI::UIManager::Get<MainUI::UI_GameView>()->ButtonPause_CallBack();
     for (int k = 0; k < 30; ++k) world.Step(1.0f / 60);
 }
@@ -106,6 +112,68 @@ BENCHMARK(BM_UiFrameGameScreenWithPauseMenuAndAFinger)
     ->Unit(benchmark::kMicrosecond)
     ->UseManualTime()
     ->Iterations(600);
+
+// A running game under the game screen, sand up to row 100: one whole frame (the game's logic,
+// the well prepared and submitted, the UI laid out and submitted) as the window runs it, the
+// rasterising of the flush left out. Three whole games are played first, so that the grain pool
+// and the glyph cache hold what a game needs (the pool grows only when more grains are in play
+// than ever before). Allocations are counted over the frames of play;
+// the frame that loses opens the rebirth offer, and a new game is laid outside the timing.
+void BM_GameFrameWithWellAndUi(benchmark::State& state) {
+    const engine::Log::Capture quiet;
+    GameWorld world;
+    world.StartUp();
+    const auto renderer = Offscreen();
+    if (!renderer) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    WellView view(world);
+    const GameLogicMain& logic = *world.logic;
+    const auto frame = [&] {
+        world.Step(1.0f / 60);
+        renderer->Flush();
+    };
+    const auto play = [&] {
+        world.scene.SetRenderer({});
+        LayGame(world);
+        world.scene.SetRenderer([&] {
+            view.Prepare();
+            view.Draw(*renderer);
+            world.ui.Draw(*renderer);
+        });
+        frame();
+    };
+    for (int game = 0; game < 3; ++game) {
+        play();
+        for (int k = 0; k < 20000 && logic.IsGameRun(); ++k) frame();
+    }
+    play();
+    long long frames = 0, allocs = 0, losses = 0, lossAllocs = 0;
+    for (auto _ : state) {
+        if (!logic.IsGameRun()) play();
+        const long long before = g_allocs.load();
+        const auto start = std::chrono::steady_clock::now();
+            world.Step(1.0f / 60);
+            state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const long long made = g_allocs.load() - before;
+        renderer->Flush();
+        if (logic.IsGameRun()) {
+            allocs += made;
+            ++frames;
+        } else {
+            lossAllocs += made;
+            ++losses;
+        }
+    }
+    world.scene.SetRenderer({});
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["losses"] = static_cast<double>(losses);
+    state.counters["allocs_per_loss"] =
+        losses ? static_cast<double>(lossAllocs) / static_cast<double>(losses) : 0.0;
+}
+BENCHMARK(BM_GameFrameWithWellAndUi)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
 
 // UIManager::Init (package loaded and checked, every screen made once) and the game screen
 // opened and drawn once.

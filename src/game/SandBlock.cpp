@@ -26,7 +26,11 @@ SandBlock::SandBlock(SandContext& sand) : sand_(sand) {
     sprite().visible = false;
 }
 
-engine::Sprite& SandBlock::sprite() { return sand_.scene->sprites()[spriteRenderer]; }
+engine::Sprite& SandBlock::sprite() {
+    // Whatever changes the sprite may change how the grain's cell is drawn.
+    if (sandGrid) sandGrid->MarkChanged(x, y);
+    return sand_.scene->sprites()[spriteRenderer];
+}
 
 const engine::Sprite& SandBlock::sprite() const { return sand_.scene->sprites()[spriteRenderer]; }
 
@@ -318,12 +322,12 @@ void SandBlock::Burst(float delay, float distance, engine::Ease moveEase, bool s
     engine::Vec3 d = rnd.InsideUnitSphere();
     const float len = d.Length();
     d = len > 1e-5f ? d * (1.0f / len) : engine::Vec3{};
-    const engine::Vec3 target = sprite().position + d * distance;
+    const engine::Vec3 target = look().position + d * distance;
 
     if (scaleAndTint) {
         const float tintTime = rnd.Range(0.1f, 0.4f);
         const float endScale = rnd.Range(0, 2) == 0 ? 1.0f : 2.0f;
-        tw.To([this, alive] { return alive() ? sprite().tint : engine::Color{}; },
+        tw.To([this, alive] { return alive() ? look().tint : engine::Color{}; },
               [this, alive](engine::Color c) {
                   if (!alive()) return;
                   engine::Color& t = sprite().tint;
@@ -331,14 +335,14 @@ void SandBlock::Burst(float delay, float distance, engine::Ease moveEase, bool s
               },
               color, tintTime)
             .SetDelay(delay);
-        tw.To([this, alive] { return alive() ? sprite().scale : 1.0f; },
+        tw.To([this, alive] { return alive() ? look().scale : 1.0f; },
               [this, alive](float s) {
                   if (alive()) sprite().scale = s;
               },
               endScale, 0.4f)
             .SetDelay(delay);
     }
-    tw.To([this, alive] { return alive() ? sprite().position : engine::Vec3{}; },
+    tw.To([this, alive] { return alive() ? look().position : engine::Vec3{}; },
           [this, alive](engine::Vec3 p) {
               if (alive()) sprite().position = p;
           },
@@ -346,7 +350,7 @@ void SandBlock::Burst(float delay, float distance, engine::Ease moveEase, bool s
         .SetDelay(delay)
         .SetEase(moveEase)
         .OnComplete([this, myLife] { FinishDelete(myLife); });
-    tw.To([this, alive] { return alive() ? sprite().tint.a : 0.0f; },
+    tw.To([this, alive] { return alive() ? look().tint.a : 0.0f; },
           [this, alive](float a) {
               if (alive()) sprite().tint.a = a;
           },
@@ -358,7 +362,7 @@ void SandBlock::Burst(float delay, float distance, engine::Ease moveEase, bool s
 void SandBlock::Flash(float delay) {
     const uint32_t myLife = life;
     sand_.scene->tweens()
-        .To([this, myLife] { return life == myLife ? sprite().tint : engine::Color{}; },
+        .To([this, myLife] { return life == myLife ? look().tint : engine::Color{}; },
             [this, myLife](engine::Color c) {
                 if (life == myLife) sprite().tint = c;
             },
@@ -395,7 +399,7 @@ void SandBlock::gotoDel() {
     // The fire tint is set when the burst starts: a zero-length tween after the delay.
     scene.tweens()
         .To([this, myLife, fire](float) {
-                if (life == myLife) SetTint({fire.r, fire.g, fire.b, sprite().tint.a});
+                if (life == myLife) SetTint({fire.r, fire.g, fire.b, look().tint.a});
             },
             0.0f, 1.0f, 0.0f)
         .SetDelay(delay);

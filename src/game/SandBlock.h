@@ -128,10 +128,13 @@ public:
     // Per-frame visibility and highlight update of a grain in play.
     void Update();
 
+    // The grain's sprite to change: marks the grain's cell as changed for the well's view.
     engine::Sprite& sprite();
     const engine::Sprite& sprite() const;
 
 private:
+    // The sprite to read, from code that may change the grain: reading marks nothing.
+    const engine::Sprite& look() const { return sprite(); }
     // Moves the grain's grid reference from its cell to (nx, ny) and the sprite with it.
     void MoveCell(int32_t nx, int32_t ny);
     void RefreshCell();

@@ -23,6 +23,7 @@ void SandGrid::Unmark(int32_t x, int32_t y, uint8_t kind) {
     kinds_[Index(x, y)] = kEmpty;
     const auto col = static_cast<size_t>(x);
     stacked_[col].clear(y);
+    changed_[col].set(y);
     if (kind == kEmpty) return;
     occupied_[col].clear(y);
     const uint8_t color = kind & kColorBits;
@@ -71,7 +72,9 @@ void SandGrid::FallRun(int32_t x, int32_t lo, int32_t hi) {
     occupied_[c].ShiftRangeDown(range);
     loose_[c].ShiftRangeDown(range);
     for (auto& perColor : colored_) perColor[c].ShiftRangeDown(range);
-    stacked_[c] = stacked_[c].AndNot(ColumnBits::Range(lo - 1, hi));
+    const ColumnBits moved = ColumnBits::Range(lo - 1, hi);
+    stacked_[c] = stacked_[c].AndNot(moved);
+    changed_[c] |= moved;
 }
 
 void SandGrid::Clear() {
@@ -79,6 +82,7 @@ void SandGrid::Clear() {
     kinds_.fill(kEmpty);
     for (auto* sets : {&occupied_, &loose_, &group_, &stacked_})
         for (ColumnBits& b : *sets) b = {};
+    changed_.fill(ColumnBits::AllRows());
     for (auto& perColor : colored_)
         for (ColumnBits& b : perColor) b = {};
 }

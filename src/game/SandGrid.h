@@ -7,6 +7,9 @@
 // per-colour cells. Every change of a cell goes through Set, Fall or FallRun, and a grain that
 // changes its colour or group mark refreshes its cell, so all of it matches the grains.
 // The grid knows a grain only by its reference and the kind the grain gives with it.
+//
+// It also keeps the cells whose drawing may have changed since the well's view last drew:
+// every change of a cell marks it, and a grain marks its own cell whenever its sprite changes.
 #pragma once
 
 #include <array>
@@ -61,6 +64,19 @@ public:
     void MarkStacked(int32_t x, const ColumnBits& rows) { stacked_[static_cast<size_t>(x)] |= rows; }
     void MarkStacked(int32_t x, int32_t y) { stacked_[static_cast<size_t>(x)].set(y); }
 
+    // Cells that may be drawn differently since the last ForgetChanges.
+    const ColumnBits& changed(int32_t x) const { return changed_[static_cast<size_t>(x)]; }
+    void MarkChanged(int32_t x, int32_t y) {
+        if (Inside(x, y)) changed_[static_cast<size_t>(x)].set(y);
+    }
+    // Drops the marks and starts a new round, whose number it returns: a reader that finds
+    // the round moved on since its own call knows that another reader took marks it missed.
+    uint64_t ForgetChanges() {
+        changed_.fill({});
+        return ++changeRound_;
+    }
+    uint64_t changeRound() const { return changeRound_; }
+
     // Puts a grain of the given kind (SandBlock::kind) into a cell, replacing whatever
     // reference the cell held.
     void Set(int32_t x, int32_t y, SandBlock& grain, uint8_t kind);
@@ -88,6 +104,8 @@ public:
         colored_[color][c].clear(y);
         colored_[color][n].set(y - 1);
         stacked_[c].clear(y);
+        changed_[c].set(y);
+        changed_[n].set(y - 1);
     }
 
     // Moves the run of loose grains in rows lo..hi of column x one row down into the free
@@ -102,6 +120,7 @@ private:
 
     std::array<SandBlock*, cellCount> cells_;
     std::array<uint8_t, cellCount> kinds_;
-    std::array<ColumnBits, width> occupied_, loose_, group_, stacked_;
+    std::array<ColumnBits, width> occupied_, loose_, group_, stacked_, changed_;
+    uint64_t changeRound_ = 0;
     std::array<std::array<ColumnBits, width>, kColors> colored_;
 };

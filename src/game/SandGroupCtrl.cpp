@@ -219,7 +219,7 @@ void SandGroupCtrl::BuildGroup(const BockGroupType& record, int32_t toffx, int32
 void SandGroupCtrl::CreateNewGroupByType(int32_t toffx, int32_t toffy) {
     if (groupQue.empty()) groupQue.push_back(CreateNewGroupType());
     curGroup = groupQue.front();
-    groupQue.pop_front();
+    groupQue.erase(groupQue.begin());
     BuildGroup(*curGroup, toffx, toffy);
     beyondLeft = beyondRight = isGuided = false;
     speed = normalSpeed;
@@ -504,7 +504,7 @@ void SandGroupCtrl::HoldGroup() {
         curGroup = *holdGroup;
     } else {
         curGroup = groupQue.front();
-        groupQue.pop_front();
+        groupQue.erase(groupQue.begin());
         groupQue.push_back(CreateNewGroupType());
     }
     holdGroup = previous;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
@@ -43,7 +42,9 @@ public:
     std::optional<GrainBox> sandChild;
     SandGrid* sandGrid = nullptr;
     Config::GroupTYPE groupType = Config::GroupTYPE::i;
-    std::deque<BockGroupType> groupQue;
+    // The next groups, soonest first. A vector: taking the first of three moves two records,
+    // and unlike a deque it never goes back to the heap for a new block.
+    std::vector<BockGroupType> groupQue;
     std::optional<BockGroupType> curGroup;
     std::optional<BockGroupType> holdGroup;
     bool newHold = false;

@@ -5,7 +5,11 @@
 AudioManager::AudioManager(int32_t releaseInterval, audio::System& system)
     : m_ReleaseInterval(releaseInterval),
       m_NextReleaseTime(static_cast<float>(engine::Time::time)),
-      system_(system) {}
+      system_(system) {
+    // The record of a long game, and the release's scratch list, grow without asking the heap.
+    played.reserve(kPlayedLimit);
+    m_NeedRemoveList.reserve(kPlayedLimit);
+}
 
 AudioManager::~AudioManager() {
     StopAllAudio();

@@ -6,9 +6,13 @@
 #include "app/Screenshot.h"
 #include "app/WellView.h"
 #include "game/GameLogicMain.h"
+#include "game/ItemSkillCtrl.h"
 #include "game/SandBlock.h"
-#include "platform/engine/TempDir.h"
+#include "game/SandGroupCtrl.h"
+#include "platform/engine/Log.h"
 #include "services/CameraFit.h"
+#include "services/SaveData.h"
+#include "platform/engine/TempDir.h"
 
 namespace {
 
@@ -132,6 +136,146 @@ TEST(ScorePopupTest, KeepsTheWholeNumberInsideTheWell) {
         const engine::Vec2 p = WellView::KeepInWell(c.at, half, size, margin, cam, h);
         EXPECT_NEAR(p.x, c.want.x, 0.5f) << c.at.x << "," << c.at.y;
         EXPECT_NEAR(p.y, c.want.y, 0.5f) << c.at.x << "," << c.at.y;
+    }
+}
+
+// ---- the changed cells against a repack of every cell ----
+
+// What one frame of the well draws: the texels, then every quad's sprite, and every few frames
+// the rendered pixels.
+struct WellFrame {
+    std::vector<uint32_t> texels;
+    std::vector<float> quads;  // per off-cell sprite: its slot, position, scale and tint
+    std::vector<float> pixels;
+    bool operator==(const WellFrame&) const = default;
+};
+
+WellFrame Capture(GameWorld& world, const WellView& view, engine::Renderer* renderer) {
+    WellFrame f;
+    f.texels = view.cells().texels;
+    const auto& sprites = world.scene.sprites().all();
+    for (const uint32_t i : view.offCell()) {
+        const engine::Sprite& s = sprites[i];
+        f.quads.insert(f.quads.end(), {static_cast<float>(i), s.position.x, s.position.y, s.scale,
+                                       s.tint.r, s.tint.g, s.tint.b, s.tint.a});
+    }
+    if (renderer) {
+        const auto image = renderer->ReadPixels();
+        for (int y = 0; image && y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x) {
+                const engine::Color c = image->PixelFromTop(x, y);
+                f.pixels.insert(f.pixels.end(), {c.r, c.g, c.b});
+            }
+    }
+    return f;
+}
+
+// A scripted game on a fixed seed and frame time, with each way the drawing of a cell can change:
+// clears bursting, grains falling from above the visible rows into sight, Static sand, a skill's
+// pulsing preview, a bomb, a colour change, a save and its resume, a loss and a rebirth in fire
+// colours, and a new game over the old one.
+std::vector<WellFrame> PlayScript(bool repackEveryFrame) {
+    using C = Config::ColorTYPE;
+    const enginetest::TempDir dir;  // the save's folder
+    GameWorldOptions worldOptions;
+    worldOptions.dataDir = dir.path();
+    GameWorld world(worldOptions);
+    EXPECT_TRUE(world.ok()) << world.error();
+    world.Step(0);
+    engine::RendererOptions options;
+    options.backend = engine::RenderBackend::Offscreen;
+    options.width = 180;
+    options.height = 390;
+    const auto renderer = engine::Renderer::Create(options);
+    WellView view(world);
+    view.SetRepackEveryFrame(repackEveryFrame);
+    GameLogicMain& logic = *world.logic;
+    const auto put = [&](int32_t x, int32_t y, C c) {
+        const engine::Color col =
+            c == C::Static ? engine::Color{0.5f, 0.5f, 0.5f, 1} : world.group->PaletteColor(0, c);
+        logic.CreateNewSandBlock(x, y, c, col.r, col.g, col.b, col.a).SetInGroup(false);
+    };
+    const auto newGame = [&] {
+        logic.GameStart(Config::GameType::Normal, false);
+        for (int32_t x = 0; x < Config::width; ++x) {
+            for (int32_t y = 0; y < 40; ++y)
+                put(x, y,
+                    x >= 30 && x < 34 && y < 3 ? C::Static : static_cast<C>((x / 8 + y / 6) % 3));
+            for (int32_t y = 40; y < 43; ++y) put(x, y, C::Purple);  // clears at the first tick
+            for (int32_t y = 165; y < 170; y += 2) put(x, y, static_cast<C>(x % 3));
+        }
+    };
+    logic.SetSkillBagSave({101, 102, 103});
+    newGame();
+    std::vector<WellFrame> frames;
+    for (int frame = 0; frame < 900; ++frame) {
+        ItemSkillCtrl& skills = *world.skills;
+        switch (frame) {
+            case 150:
+                skills.PickSkill(Config::SkillType::CircleBoom);
+                skills.PickItem(20.5f, 10.5f);
+                break;
+            case 180:
+                skills.PickItem(40.5f, 20.5f);
+                break;
+            case 210:
+                skills.ApplyItem(40.5f, 20.5f);
+                skills.ApplySkill(0);
+                break;
+            case 300:
+                skills.PickSkill(Config::SkillType::ColorChangeRed);
+                skills.PickItem(60.5f, 12.5f);
+                break;
+            case 330:
+                skills.ApplyItem(60.5f, 12.5f);
+                skills.ApplySkill(0);
+                break;
+            case 420:
+                EXPECT_TRUE(SaveData::SaveDataCreate(Config::GameType::Normal));
+                logic.GameSave();
+                break;
+            case 440: {
+                const auto save = SaveData::LoadSaveData(Config::GameType::Normal);
+                EXPECT_TRUE(save);
+                if (save) logic.GameStartWithSave(*save, Config::GameType::Normal);
+                break;
+            }
+            case 520:  // sand up to the limit: the next landing loses
+                for (int32_t x = 0; x < Config::width; ++x)
+                    for (int32_t y = 0; y < Config::visibleHeight; ++y)
+                        if (!logic.sandGrid.at(x, y))
+                            put(x, y, static_cast<C>((x / 5 + y / 7) % 3));
+                break;
+            case 700:
+                logic.GameRebirth();
+                break;
+            case 800:
+                logic.GameAbanden();
+                newGame();
+                break;
+        }
+        world.Step(1.0f / 60.0f);
+        view.Prepare();
+        const bool render = renderer && frame % 25 == 0;
+        if (render) view.Draw(*renderer);
+        frames.push_back(Capture(world, view, render ? renderer.get() : nullptr));
+    }
+    EXPECT_GT(logic.score, 0);  // the laid band cleared
+    return frames;
+}
+
+TEST(WellViewFrames, TheChangedCellsDrawWhatARepackOfEveryCellDraws) {
+    const engine::Log::Capture quiet;
+    const std::vector<WellFrame> full = PlayScript(true);
+    const std::vector<WellFrame> changed = PlayScript(false);
+    ASSERT_EQ(full.size(), changed.size());
+    size_t most = 0;  // the rebirth bursts thousands of grains at once
+    for (const WellFrame& f : full) most = std::max(most, f.quads.size() / 8);
+    EXPECT_GT(most, 4000u);
+    for (size_t k = 0; k < full.size(); ++k) {
+        ASSERT_EQ(full[k].texels, changed[k].texels) << "texels differ at frame " << k;
+        ASSERT_EQ(full[k].quads, changed[k].quads) << "quads differ at frame " << k;
+        ASSERT_EQ(full[k].pixels, changed[k].pixels) << "pixels differ at frame " << k;
     }
 }
 

@@ -102,7 +102,7 @@ TEST_F(GameViewTest, ANewOrResumedGameShowsItsOwnQueueAndHoldSlotFromItsStart) {
     const std::optional<SaveData> save = SaveData::LoadSaveData(Config::GameType::Normal);
     ASSERT_TRUE(save && save->holdGroup && save->newHold);
     const auto shows = [&](const std::optional<BockGroupType>& held, bool refused,
-                           const std::deque<BockGroupType>& queue) {
+                           const std::vector<BockGroupType>& queue) {
         const UI_ComHold& hold = *view().m_ButtonHold;
         EXPECT_EQ(hold.m_LoaderBlock->visible(), held.has_value());
         if (held) {

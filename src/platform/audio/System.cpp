@@ -75,7 +75,8 @@ EventInstance System::CreateInstance(const std::string& path) {
         return {};
     }
     const uint32_t id = nextId_++;
-    mixer_.voices().emplace(id, Voice(std::move(desc)));
+    auto& voices = mixer_.voices();
+    voices.emplace(id, Voice(std::move(desc), voices.get_allocator().resource()));
     return EventInstance(this, id);
 }
 

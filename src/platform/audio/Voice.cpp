@@ -4,7 +4,8 @@
 
 namespace audio {
 
-Voice::Voice(std::shared_ptr<const EventDescription> description) : desc(std::move(description)) {
+Voice::Voice(std::shared_ptr<const EventDescription> description, std::pmr::memory_resource* memory)
+    : desc(std::move(description)), parameters(memory) {
     for (const auto& [name, p] : desc->parameters) parameters[name] = p.defaultValue;
 }
 

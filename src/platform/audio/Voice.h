@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 
 #include "platform/audio/Bank.h"
@@ -17,7 +18,10 @@ enum class StopMode { Immediate, AllowFadeout };
 struct Voice {
     enum class Phase { Stopped, Starting, Playing, Stopping };
 
-    explicit Voice(std::shared_ptr<const EventDescription> description);
+    // The parameter values come from `memory` (the mixer's pool: starting a sound then asks
+    // the heap for nothing once the pool has warmed up).
+    explicit Voice(std::shared_ptr<const EventDescription> description,
+                   std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
     PlaybackState State() const;
     void Start();
@@ -35,7 +39,7 @@ struct Voice {
     float volume = 1;
     float gain = -1;      // gain reached by the last mix; negative before the first
     double fadeLeft = 0;  // seconds of fade-out still to go
-    std::map<std::string, float> parameters;
+    std::pmr::map<std::string, float> parameters;
     engine::Vec3 position3D{};
 };
 

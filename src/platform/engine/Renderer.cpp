@@ -16,8 +16,11 @@ namespace engine {
 
 namespace {
 
+// Rounds half away from zero, as lroundf does, without the library call: in double the sum
+// is exact, so the result is the same for every float (NaN gives 0, as lroundf's does here).
 uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+    const float x = Clamp01(v) * 255.0f;
+    return x >= 0 ? static_cast<uint8_t>(static_cast<double>(x) + 0.5) : 0;
 }
 
 SDL_Color ToSdl(Color c) {
@@ -290,12 +293,15 @@ void Renderer::BeginFrame(Color clear) {
     impl_->commands.back().color = ToSdl(clear);
 }
 
-Vec2 Renderer::WorldToPixel(Vec3 world) const {
+Renderer::PixelMap Renderer::WorldPixels() const {
     const float halfH = camera_.orthographicSize;
     const float halfW = halfH * static_cast<float>(width_) / static_cast<float>(height_);
-    const float ppu = static_cast<float>(height_) / (2 * halfH);
-    return {(world.x - (camera_.position.x - halfW)) * ppu,
-            ((camera_.position.y + halfH) - world.y) * ppu};
+    return {camera_.position.x - halfW, camera_.position.y + halfH,
+            static_cast<float>(height_) / (2 * halfH)};
+}
+
+Vec2 Renderer::WorldToPixel(Vec3 world) const {
+    return WorldPixels().Map(world.x, world.y);
 }
 
 void Renderer::SubmitBatch() {
@@ -347,16 +353,18 @@ void Renderer::FillRects(std::span<const ColoredRect> rects) {
     SubmitQuads(rects, false);
 }
 
-void Renderer::AppendSprite(const Sprite& s) {
+void Renderer::AppendSprite(const Sprite& s, const PixelMap& map) {
     const float half = 0.5f * s.scale;
-    const Vec2 a = WorldToPixel({s.position.x - half, s.position.y + half, 0});
-    const Vec2 b = WorldToPixel({s.position.x + half, s.position.y - half, 0});
+    const Vec2 a = map.Map(s.position.x - half, s.position.y + half);
+    const Vec2 b = map.Map(s.position.x + half, s.position.y - half);
     const SDL_Color c = ToSdl(s.tint);
     auto& v = impl_->vertices;
-    v.push_back({{a.x, a.y}, c, {0, 0}});
-    v.push_back({{b.x, a.y}, c, {0, 0}});
-    v.push_back({{b.x, b.y}, c, {0, 0}});
-    v.push_back({{a.x, b.y}, c, {0, 0}});
+    const size_t at = v.size();
+    v.resize(at + 4);
+    v[at] = {{a.x, a.y}, c, {0, 0}};
+    v[at + 1] = {{b.x, a.y}, c, {0, 0}};
+    v[at + 2] = {{b.x, b.y}, c, {0, 0}};
+    v[at + 3] = {{a.x, b.y}, c, {0, 0}};
 }
 
 void Renderer::DrawSprites(const SpriteStore& store) {
@@ -387,8 +395,9 @@ void Renderer::DrawSprites(const SpriteStore& store, std::span<const uint32_t> i
     impl_->batchTexture = nullptr;
     impl_->batchWhite.reset();
     impl_->vertices.reserve(impl_->vertices.size() + indices.size() * 4);
+    const PixelMap map = WorldPixels();  // one camera for every sprite
     for (const uint32_t i : indices)
-        if (i < all.size() && all[i].Drawn()) AppendSprite(all[i]);
+        if (i < all.size() && all[i].Drawn()) AppendSprite(all[i], map);
     SubmitBatch();
 }
 

@@ -195,7 +195,13 @@ private:
     struct Impl;
     Renderer(RenderBackend backend, std::unique_ptr<Impl> impl);
     void SubmitQuads(std::span<const ColoredRect> rects, bool world);
-    void AppendSprite(const Sprite& s);
+    // World to output pixels through the current camera.
+    struct PixelMap {
+        float left, top, ppu;
+        Vec2 Map(float x, float y) const { return {(x - left) * ppu, (top - y) * ppu}; }
+    };
+    PixelMap WorldPixels() const;
+    void AppendSprite(const Sprite& s, const PixelMap& map);
     // Opens a batch for `texture` (closing one of another texture); solid quads (null) join
     // an open batch whose texture has a white texel.
     void UseTexture(const UiTexture& texture);

@@ -145,11 +145,7 @@ Tween TweenRunner::Punch(std::function<void(Vec3)> set, Vec3 origin, const Punch
     r.set = std::move(set);
     r.from = r.to = FromVec3(origin);
     r.duration = Seconds(params.duration);
-    r.extra = std::make_unique<TweenExtra>();
-    r.extra->punch = params.punch;
-    r.extra->vibrato = params.vibrato;
-    r.extra->elasticity = params.elasticity;
-    r.extra->snapping = params.snapping;
+    r.motion = {params.punch, params.vibrato, params.elasticity, params.snapping};
     return Tween(this, impl_->Add(std::move(r)));
 }
 
@@ -162,7 +158,7 @@ Tween TweenRunner::Shake(std::function<void(Vec3)> set, Vec3 origin, const Shake
     r.duration = Seconds(params.duration);
     r.extra = std::make_unique<TweenExtra>();
     r.extra->shakePath = MakeShakePath(impl_->random, params);
-    r.extra->snapping = params.snapping;
+    r.motion.snapping = params.snapping;
     return Tween(this, impl_->Add(std::move(r)));
 }
 

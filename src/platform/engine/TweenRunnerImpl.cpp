@@ -205,12 +205,11 @@ void TweenRunner::Impl::Apply(TweenRecord& r, const TweenValue& v) {
 TweenValue TweenRunner::Impl::ValueAt(const TweenRecord& r, float progress) const {
     const float t = Evaluate(r.ease, progress);
     if (r.kind == TweenKind::Value) return Lerp(r.from, r.to, t);
-    const TweenExtra& x = *r.extra;
-    const Vec3 offset = r.kind == TweenKind::Punch
-                            ? PunchOffset(x.punch, x.vibrato, x.elasticity, t)
-                            : ShakeOffset(x.shakePath, t);
+    const MotionParams& m = r.motion;
+    const Vec3 offset = r.kind == TweenKind::Punch ? PunchOffset(m.punch, m.vibrato, m.elasticity, t)
+                                                   : ShakeOffset(r.extra->shakePath, t);
     const Vec3 p = ToVec3(r.from) + offset;
-    return FromVec3(x.snapping ? Snap(p) : p);
+    return FromVec3(m.snapping ? Snap(p) : p);
 }
 
 TweenRecord* TweenRunner::Impl::OpenSequence(uint64_t id) {

@@ -30,11 +30,16 @@ struct SequenceItem {
 };
 
 // The parts only punch, shake and sequence records need, kept off the common record.
-struct TweenExtra {
+// How a punch moves, and whether a punch or a shake snaps to whole units: kept in the record
+// itself, so that the punch a landing starts asks the heap for nothing.
+struct MotionParams {
     Vec3 punch;
     int vibrato = 10;
     float elasticity = 1;
     bool snapping = false;
+};
+
+struct TweenExtra {
     std::vector<Vec3> shakePath;
     std::vector<SequenceItem> items;  // sorted by start, ties in insertion order
     double length = 0;                // seconds from the sequence's start to its last item's end
@@ -62,7 +67,8 @@ struct TweenRecord {
     Setter set;
     Getter get;
     std::function<void()> onComplete;
-    std::unique_ptr<TweenExtra> extra;
+    MotionParams motion;                 // punch and shake
+    std::unique_ptr<TweenExtra> extra;  // shake and sequence
 };
 
 struct TweenRunner::Impl {

@@ -15,7 +15,9 @@ float Unit(float v) {
 
 }  // namespace
 
-Haptics::Haptics() = default;
+Haptics::Haptics() {
+    record_.reserve(kRecordLimit);  // a pulse of a long game is recorded without asking the heap
+}
 Haptics::~Haptics() = default;
 
 Haptics& Haptics::Main() {

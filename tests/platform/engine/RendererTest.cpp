@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -222,3 +223,23 @@ TEST(RendererCreate, RefusesAnEmptySize) {
 
 }  // namespace
 }  // namespace engine
+
+// A cell's colour bytes round as lroundf does, at every float around each half step, for
+// values outside 0..1 and for NaN.
+TEST(CellGridPack, RoundsEachChannelAsLroundDoes) {
+    const auto reference = [](float v) {
+        return static_cast<uint8_t>(std::lround(engine::Clamp01(v) * 255.0f));
+    };
+    std::vector<float> values = {-1.0f, -0.0f, 0.0f, 1e-30f, 1.0f, 1.5f, 0.49999997f / 255.0f,
+                                 std::numeric_limits<float>::quiet_NaN()};
+    for (int k = 0; k < 256; ++k) {
+        float v = (static_cast<float>(k) + 0.5f) / 255.0f;
+        for (int step = 0; step < 8; ++step) v = std::nextafter(v, 0.0f);
+        for (int step = 0; step < 16; ++step, v = std::nextafter(v, 2.0f)) values.push_back(v);
+    }
+    for (const float v : values) {
+        const uint32_t packed = engine::CellGrid::Pack({v, 0, 1, v});
+        EXPECT_EQ(packed & 0xFFu, reference(v)) << v;
+        EXPECT_EQ(packed >> 24, reference(v)) << v;
+    }
+}
