@@ -1,3 +1,15 @@
+// The renderer's one file: everything that talks to SDL2's renderer lives here, so the rest
+// of the engine and the toolkit see only Renderer.h and never an SDL type. It stays one file
+// because its parts share the hidden state in Impl (the SDL window or surface, the batch of
+// quads being built, the texture in use, the clip) and each part is short.
+//
+// Sections, in order:
+//   set-up        the backend's window or off-screen surface, fonts, output size
+//   world         the camera's pixel map, the cell grid's texture, sprite quads
+//   text          glyphs and their atlas, measuring and drawing a line
+//   UI textures   creating, updating and choosing textures; quads, nine-slice tiles, clip
+//   output        flush, present, reading the pixels back, saving a PNG
+
 #include "platform/engine/Renderer.h"
 
 #include <SDL.h>
@@ -166,6 +178,8 @@ void Renderer::Impl::Execute() {
     doomed.clear();
 }
 
+// --- set-up ---
+
 Renderer::Renderer(RenderBackend backend, std::unique_ptr<Impl> impl)
     : backend_(backend), impl_(std::move(impl)) {
     static std::atomic<uint64_t> next{1};
@@ -292,6 +306,8 @@ void Renderer::BeginFrame(Color clear) {
     impl_->commands.push_back({Impl::Command::Kind::Clear});
     impl_->commands.back().color = ToSdl(clear);
 }
+
+// --- world ---
 
 Renderer::PixelMap Renderer::WorldPixels() const {
     const float halfH = camera_.orthographicSize;
@@ -420,6 +436,8 @@ void Renderer::DrawCellGrid(const CellGrid& grid) {
     ++stats_.gridDraws;
 }
 
+// --- text ---
+
 bool Renderer::hasFont() const {
     return impl_->glyphs && impl_->glyphs->ok();
 }
@@ -478,6 +496,8 @@ float Renderer::DrawText(std::string_view utf8, Vec2 pos, float pixelSize, Color
     }
     return width * scale;
 }
+
+// --- UI textures ---
 
 UiTexture Renderer::CreateTexture(int width, int height, const uint8_t* rgba,
                                   std::optional<Vec2> whiteTexel) {
@@ -646,6 +666,8 @@ void Renderer::SetClip(const Rect* clip) {
     m.clipOn = on;
     m.clip = r;
 }
+
+// --- output ---
 
 void Renderer::Flush() {
     SubmitBatch();
