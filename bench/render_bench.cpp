@@ -46,15 +46,20 @@ void FillWell(GameWorld& world) {
     }
 }
 
-void BM_PrepareAndSubmitFrame(benchmark::State& state) {
-    GameWorld world;
+// Fills the world's well and makes an off-screen renderer to draw it; without one the
+// benchmark is skipped and null comes back.
+auto FullWellAndRenderer(GameWorld& world, benchmark::State& state) {
     world.Step(0);
     FillWell(world);
-    const auto renderer = Offscreen();
-    if (!renderer) {
-        state.SkipWithError("no off-screen renderer");
-        return;
-    }
+    auto renderer = Offscreen();
+    if (!renderer) state.SkipWithError("no off-screen renderer");
+    return renderer;
+}
+
+void BM_PrepareAndSubmitFrame(benchmark::State& state) {
+    GameWorld world;
+    const auto renderer = FullWellAndRenderer(world, state);
+    if (!renderer) return;
     WellView view(world);
     for (auto _ : state) {
         view.Prepare();
@@ -70,13 +75,8 @@ BENCHMARK(BM_PrepareAndSubmitFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PrepareAndSubmitFallingFrame(benchmark::State& state) {
     GameWorld world;
-    world.Step(0);
-    FillWell(world);
-    const auto renderer = Offscreen();
-    if (!renderer) {
-        state.SkipWithError("no off-screen renderer");
-        return;
-    }
+    const auto renderer = FullWellAndRenderer(world, state);
+    if (!renderer) return;
     WellView view(world);
     GameLogicMain& logic = *world.logic;
     constexpr int32_t kTop = Config::height - 25;  // 25 rows of 80: 2,000 grains

@@ -9,10 +9,10 @@ import unittest
 sys.dont_write_bytecode = True  # no cache files in the source tree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SPEC = importlib.util.spec_from_file_location(
+LOADER = importlib.util.spec_from_file_location(
     "check_layers", os.path.join(HERE, "..", "..", "tools", "check_layers.py"))
-check_layers = importlib.util.module_from_spec(SPEC)
-SPEC.loader.exec_module(check_layers)
+check_layers = importlib.util.module_from_spec(LOADER)
+LOADER.loader.exec_module(check_layers)
 
 # A sound tree: every arrow points down, the vocabulary header is used from below.
 SOUND = {
