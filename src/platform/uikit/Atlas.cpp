@@ -73,12 +73,17 @@ const AtlasRegion* Atlas::Place(int image) {
 }
 
 void Atlas::Prefetch(const std::vector<int>& images) {
-    for (const int i : prefetched_) images_[static_cast<size_t>(i)].ready = {};
+    for (const int i : prefetched_) {
+        Entry& e = images_[static_cast<size_t>(i)];
+        if (e.ready.bytes.empty()) continue;
+        e.ready = {};
+        e.droppedOnce = true;
+    }
     prefetched_.clear();
     for (const int i : images) {
         if (i < 0 || i >= static_cast<int>(images_.size())) continue;
         const Entry& e = images_[static_cast<size_t>(i)];
-        if (e.region.page < 0 && !e.png.bytes.empty()) prefetched_.push_back(i);
+        if (e.region.page < 0 && !e.png.bytes.empty() && !e.droppedOnce) prefetched_.push_back(i);
     }
     std::sort(prefetched_.begin(), prefetched_.end());
     prefetched_.erase(std::unique(prefetched_.begin(), prefetched_.end()), prefetched_.end());

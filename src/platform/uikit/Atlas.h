@@ -45,6 +45,8 @@ public:
     const AtlasRegion* Place(int image);
     // Decodes together, on worker threads, those of `images` that no page holds yet, to wait
     // until a texture takes them; what an earlier call decoded and no texture took is dropped.
+    // A picture dropped so is not decoded ahead again (a screen shown again shows it hidden
+    // again, most likely); it decodes when it is first drawn.
     void Prefetch(const std::vector<int>& images);
 
     const AtlasRegion& disc() const { return disc_; }
@@ -62,6 +64,7 @@ private:
         engine::CheckedPng png;     // a package's picture
         engine::RgbaPixels pixels;  // or one made in code
         engine::RgbaPixels ready;   // decoded by Prefetch, until a texture takes it
+        bool droppedOnce = false;   // Prefetch decoded it once for nothing
         AtlasRegion region;         // page -1 until placed
     };
     // A picture on a page, at the top-left corner of its texels.

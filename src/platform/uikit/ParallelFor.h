@@ -12,8 +12,9 @@ namespace uikit {
 
 template <class Body>
 void ParallelFor(size_t count, Body body) {
-    const size_t workers =
-        std::min<size_t>(count, std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+    // Asked once: the C library reads it from a system file on every call.
+    static const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t workers = std::min(count, cores);
     if (workers <= 1) {
         for (size_t i = 0; i < count; ++i) body(i);
         return;

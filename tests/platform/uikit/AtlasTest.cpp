@@ -113,7 +113,7 @@ TEST(AtlasTexture, EveryTextureOfAPageHoldsItsPicturesExactly) {
 }
 
 // Prefetched pictures wait decoded until a texture takes them, drawn as exactly as the others;
-// the next prefetch drops those still waiting.
+// the next prefetch drops those still waiting, and does not decode them ahead again.
 TEST(AtlasTexture, PrefetchedPicturesWaitForTheirTextureOnly) {
     enginetest::TempDir dir;
     uikit::Atlas atlas;
@@ -135,6 +135,17 @@ TEST(AtlasTexture, PrefetchedPicturesWaitForTheirTextureOnly) {
     EXPECT_NEAR(shot->PixelFromTop(7, 9).g, a.bytes[(9 * 40 + 7) * 4 + 1] / 255.0f, 0.002f);
     atlas.Prefetch({});
     EXPECT_EQ(atlas.heldBytes(), files);
+    // The picture decoded for nothing once is not decoded ahead again; it decodes when drawn.
+    atlas.Prefetch({second});
+    EXPECT_EQ(atlas.heldBytes(), files);
+    const uikit::AtlasRegion& s = *atlas.Place(second);
+    const engine::UiTexture& again = atlas.Texture(s.page, false, *renderer);
+    renderer->BeginFrame({0, 0, 0, 1});
+    renderer->DrawQuad(again, {{{0, 0}, {20, 0}, {20, 10}, {0, 10}}},
+                       atlas.Uv(s.page, static_cast<float>(s.x), static_cast<float>(s.y)),
+                       atlas.Uv(s.page, static_cast<float>(s.x + 20), static_cast<float>(s.y + 10)), {1, 1, 1, 1});
+    const auto drawn = renderer->ReadPixels();
+    EXPECT_NEAR(drawn->PixelFromTop(13, 4).g, b.bytes[(4 * 20 + 13) * 4 + 1] / 255.0f, 0.002f);
 }
 
 }  // namespace
