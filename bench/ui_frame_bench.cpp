@@ -154,8 +154,8 @@ void BM_GameFrameWithWellAndUi(benchmark::State& state) {
         if (!logic.IsGameRun()) play();
         const long long before = g_allocs.load();
         const auto start = std::chrono::steady_clock::now();
-            world.Step(1.0f / 60);
-            state.SetIterationTime(
+        world.Step(1.0f / 60);
+        state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         const long long made = g_allocs.load() - before;
         renderer->Flush();

@@ -311,10 +311,9 @@ std::vector<StaticCell> GameLogicMain::GetStaticCells() const {
 // ---- spawning ----
 
 void GameLogicMain::CheckToCreate() {
-    for (int32_t y = height - 1; y >= 0; --y)
-        for (int32_t x = 0; x < width; ++x)
-            if (sandGrid.kind(x, y) != SandGrid::kEmpty && (sandGrid.kind(x, y) & SandGrid::kGroupBit))
-                return;
+    // A new group comes only once no cell holds a grain of the falling group.
+    for (int32_t x = 0; x < width; ++x)
+        if (sandGrid.group(x).any()) return;
     if (waitCreateNew) return;
     sandGroupCtrl->CreateNewGroupByType(width * 3 / 10, Config::visibleHeight + 15);
     waitCreateNew = true;

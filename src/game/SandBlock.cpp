@@ -155,21 +155,27 @@ void SandBlock::BlockMoveBy(engine::Vec3 v) {
 void SandBlock::PickColor() {
     bePick = true;
     SetTint(color * 1.4f + 0.2f);
+    ListForUpdate();
 }
 
-void SandBlock::ReturnPickColor() { bePick = false; }
+void SandBlock::ReturnPickColor() {
+    bePick = false;
+    ListForUpdate();
+}
 
 void SandBlock::RestartColorAni() {
     colorAni = true;
     if (!PickColorCor) PickColorCor = sand_.scene->routines().Start(PickColorRoutine(), this);
     reSetColorAni = true;
     colorIndex = 0;
+    ListForUpdate();
 }
 
 void SandBlock::StopPickColorCor() {
     if (PickColorCor) sand_.scene->routines().Stop(PickColorCor);
     PickColorCor = {};
     bePick = false;
+    ListForUpdate();
 }
 
 engine::Routine SandBlock::PickColorRoutine() {
@@ -205,6 +211,12 @@ void SandBlock::ResetSand() {
     // Ends the grain's current life: animations started in it stop acting on it.
     ++life;
     SetPosAndPosition(0, 0);
+}
+
+void SandBlock::ListForUpdate() {
+    if (listedForUpdate || inPool || !NeedsUpdate() || !sand_.toUpdate) return;
+    listedForUpdate = true;
+    sand_.toUpdate(*this);
 }
 
 void SandBlock::Update() {
@@ -298,7 +310,8 @@ void SandBlock::FindPick() {
 }
 
 void SandBlock::MarkSettledRegion(bool SandBlock::*mark) {
-    FillRegion(*this, sand_.searchStack, mark, true, [](SandBlock&) {});
+    // The mark may be the highlight itself.
+    FillRegion(*this, sand_.searchStack, mark, true, [](SandBlock& b) { b.ListForUpdate(); });
 }
 
 // ---- delete animations ----

@@ -34,6 +34,8 @@ public:
     bool inPool = false;
     bool beCalc = false;
     bool beMatch = false;
+    // Changed through PickColor, ReturnPickColor and StopPickColorCor (or a region fill), which
+    // list the grain for the pool's update when the pulse has to follow.
     bool bePick = false;
     bool colorAni = false;
     bool reSetColorAni = false;
@@ -125,8 +127,14 @@ public:
     void gotoDel();
     void gotoDelImmediately();
 
-    // Per-frame visibility and highlight update of a grain in play.
+    // Per-frame visibility and highlight update of a grain in play. It has work only while
+    // the grain is not yet shown or its pulse does not follow its highlight; the pool runs it
+    // for the grains listed then, not for every grain in play.
     void Update();
+    bool NeedsUpdate() const { return !beShow || bePick != colorAni; }
+    // Lists the grain for the pool's update if it needs one and is not listed yet.
+    void ListForUpdate();
+    bool listedForUpdate = false;
 
     // The grain's sprite to change: marks the grain's cell as changed for the well's view.
     engine::Sprite& sprite();

@@ -1,5 +1,5 @@
 // What grains and item skills act on: the well, the palette, the scene that holds the
-// grains' sprites, tweens and routines, the pool grains go back to, and the scratch space
+// grains' sprites, tweens and routines, the pool grains go back to and that updates them, and the scratch space
 // of the region fills. The game loop owns it and hands it to every grain, so that a grain
 // knows the sand and nothing of the game around it.
 #pragma once
@@ -29,6 +29,8 @@ struct SandContext {
     const Palette* palette = nullptr;      // the group controller's [shade][colour]
     // Parks a grain that has left the well; set by the pool, which makes every grain.
     std::function<void(SandBlock&)> toPool;
+    // Lists a grain whose per-frame update has work to do; set by the pool, which runs it.
+    std::function<void(SandBlock&)> toUpdate;
 
     // The colour of a shade and a sand colour; opaque white outside the palette.
     engine::Color PaletteColor(int shade, Config::ColorTYPE color) const {

@@ -6,6 +6,7 @@
 
 SandPoolControl::SandPoolControl(GameLogicMain& logic) : sand_(logic.sandContext) {
     sand_.toPool = [this](SandBlock& grain) { SetSandInPool(grain); };
+    sand_.toUpdate = [this](SandBlock& grain) { toUpdate_.push_back(&grain); };
 }
 
 SandPoolControl::~SandPoolControl() = default;
@@ -15,6 +16,7 @@ SandBlock& SandPoolControl::GetSandInstance(int32_t x, int32_t y, Config::ColorT
     SandBlock* grain;
     if (blockStack.empty()) {
         all_.push_back(std::make_unique<SandBlock>(sand_));
+        toUpdate_.reserve(all_.capacity());
         grain = all_.back().get();
         grain->inPool = false;
         grain->SetPosAndPosition(x, y);
@@ -28,6 +30,8 @@ SandBlock& SandPoolControl::GetSandInstance(int32_t x, int32_t y, Config::ColorT
         grain->SetPos(x, y, type, r, g, b, a);
         grain->sprite().active = true;
     }
+    // A grain starts hidden: it is updated until it comes down to the visible rows.
+    grain->ListForUpdate();
     return *grain;
 }
 
@@ -51,6 +55,12 @@ void SandPoolControl::CheckSandAll() {
 }
 
 void SandPoolControl::Update() {
-    for (const auto& grain : all_)
+    // A grain leaves the list once its update has nothing left to do, or when it is parked.
+    size_t kept = 0;
+    for (SandBlock* grain : toUpdate_) {
         if (!grain->inPool) grain->Update();
+        if (!grain->inPool && grain->NeedsUpdate()) toUpdate_[kept++] = grain;
+        else grain->listedForUpdate = false;
+    }
+    toUpdate_.resize(kept);
 }

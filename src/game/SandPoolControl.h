@@ -1,5 +1,6 @@
 // The pool of grains. Grains are made on demand, parked here when they leave the well and
-// reused; none is ever destroyed. The pool also runs every in-play grain's per-frame update.
+// reused; none is ever destroyed. The pool also runs the per-frame update of the in-play
+// grains that list themselves for it (SandBlock::NeedsUpdate), not of every grain in play.
 #pragma once
 
 #include <cstdint>
@@ -37,4 +38,6 @@ public:
 private:
     SandContext& sand_;
     std::vector<std::unique_ptr<SandBlock>> all_;
+    // Each grain at most once; its capacity follows all_, so listing never allocates.
+    std::vector<SandBlock*> toUpdate_;
 };

@@ -185,6 +185,48 @@ TEST_F(SandWorld, PulseStartsOnPickAndStopsWhenTheHighlightGoes) {
     EXPECT_FALSE(g.PickColorCor);
 }
 
+TEST_F(SandWorld, AGrainMadeAboveTheVisibleRowsShowsOnceItFallsIntoThem) {
+    SandBlock& g = Put(5, Config::visibleHeight + 3);
+    for (int k = 0; k < 5; ++k) {
+        logic.SandTick();
+        Frames(1);
+        EXPECT_EQ(g.sprite().visible, g.y <= Config::visibleHeight) << "row " << g.y;
+    }
+    EXPECT_TRUE(g.sprite().visible);
+}
+
+TEST_F(SandWorld, AGrainParkedBeforeItShowedIsShownInItsNextLife) {
+    SandBlock& high = Put(5, 200);
+    high.gotoDelImmediately();
+    SandBlock& again = Put(6, 5);
+    ASSERT_EQ(&again, &high);
+    Frames(1);
+    EXPECT_TRUE(again.sprite().visible);
+}
+
+// Every way the highlight or the pulse changes is followed by the grain's next update.
+TEST_F(SandWorld, ThePulseFollowsEveryChangeOfTheHighlight) {
+    SandBlock& a = Put(5, 5, C::Red);
+    SandBlock& b = Put(6, 5, C::Red);
+    Frames(1);
+    a.MarkSettledRegion(&SandBlock::bePick);  // a region fill marks the highlight itself
+    Frames(1);
+    EXPECT_TRUE(a.colorAni);
+    EXPECT_TRUE(b.colorAni);
+    Frames(10);
+    a.StopPickColorCor();
+    b.ReturnPickColor();
+    Frames(1);
+    for (SandBlock* g : {&a, &b}) {
+        EXPECT_FALSE(g->colorAni);
+        EXPECT_EQ(g->sprite().tint, g->color);
+    }
+    a.RestartColorAni();  // a pulse without a highlight stops at once
+    Frames(1);
+    EXPECT_FALSE(a.colorAni);
+    EXPECT_EQ(a.sprite().tint, a.color);
+}
+
 TEST_F(SandWorld, PoolReusesGrainsAndReportsMisuse) {
     SandBlock& g = Put(5, 5);
     g.sprite().scale = 2;
