@@ -1,7 +1,7 @@
 // What grains and item skills act on: the well, the palette, the scene that holds the
-// grains' sprites, tweens and routines, the pool grains go back to and that updates them, and the scratch space
-// of the region fills. The game loop owns it and hands it to every grain, so that a grain
-// knows the sand and nothing of the game around it.
+// grains' sprites, tweens and routines, the pool grains go back to and that updates them,
+// and the scratch space of the region fills. The game loop owns it and hands it to every
+// grain, so that a grain knows the sand and nothing of the game around it.
 #pragma once
 
 #include <functional>

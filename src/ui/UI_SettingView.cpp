@@ -130,30 +130,29 @@ void UI_SettingView::OnChangedSound() {
     UIManager::SetVolume(v);
 }
 
-void UI_SettingView::ButtonVision_CallBack() {
+const ConfigCtrl* UI_SettingView::Flip(bool ConfigCtrl::*setting, const char* pref) {
     ConfigCtrl* config = Settings();
-    if (!config) return;
-    config->hapticsOpen = !config->hapticsOpen;
-    HapitcManager::SetHapticsActive(config->hapticsOpen);
-    config->prefs().SetInt("hapticsOpen", config->hapticsOpen ? 1 : 0);
-    if (config->hapticsOpen) HapitcManager::PlayEmphasis(0.5f, 0.5f);  // the player feels it is on
+    if (!config) return nullptr;
+    bool& on = config->*setting;
+    on = !on;
+    config->prefs().SetInt(pref, on ? 1 : 0);
     SetState();
+    return config;
+}
+
+void UI_SettingView::ButtonVision_CallBack() {
+    const ConfigCtrl* config = Flip(&ConfigCtrl::hapticsOpen, "hapticsOpen");
+    if (!config) return;
+    HapitcManager::SetHapticsActive(config->hapticsOpen);
+    if (config->hapticsOpen) HapitcManager::PlayEmphasis(0.5f, 0.5f);  // the player feels it is on
 }
 
 void UI_SettingView::ButtonVistual_CallBack() {
-    ConfigCtrl* config = Settings();
-    if (!config) return;
-    config->virtualKey = !config->virtualKey;
-    config->prefs().SetInt("virtualKey", config->virtualKey ? 1 : 0);
-    SetState();
+    Flip(&ConfigCtrl::virtualKey, "virtualKey");
 }
 
 void UI_SettingView::ButtonPowerSave_CallBack() {
-    ConfigCtrl* config = Settings();
-    if (!config) return;
-    config->batterySaver = !config->batterySaver;
-    config->prefs().SetInt("batterySaver", config->batterySaver ? 1 : 0);
-    SetState();
+    Flip(&ConfigCtrl::batterySaver, "batterySaver");
 }
 
 // Both addresses go through the URL opener, which opens http and https addresses only.

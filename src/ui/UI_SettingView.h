@@ -57,6 +57,9 @@ public:
 
 private:
     static ConfigCtrl* Settings();
+    // Turns the switch `setting` over, stores it as the pref `pref` and shows it; null when
+    // there are no settings.
+    const ConfigCtrl* Flip(bool ConfigCtrl::*setting, const char* pref);
 };
 
 }  // namespace MainUI

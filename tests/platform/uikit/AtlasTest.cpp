@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "platform/engine/Renderer.h"
@@ -66,6 +67,18 @@ engine::CheckedPng AsPng(const engine::RgbaPixels& pixels, const enginetest::Tem
     return std::move(*png);
 }
 
+// The picture `image` drawn alone from its page's texture at the top-left corner, read back.
+std::optional<engine::Image> DrawnAlone(uikit::Atlas& atlas, int image, bool grey, engine::Renderer& renderer) {
+    const uikit::AtlasRegion& r = *atlas.Place(image);
+    const engine::UiTexture& texture = atlas.Texture(r.page, grey, renderer);
+    renderer.BeginFrame({0, 0, 0, 1});
+    const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
+    renderer.DrawQuad(texture, {{{0, 0}, {w, 0}, {w, h}, {0, h}}},
+                      atlas.Uv(r.page, static_cast<float>(r.x), static_cast<float>(r.y)),
+                      atlas.Uv(r.page, static_cast<float>(r.x) + w, static_cast<float>(r.y) + h), {1, 1, 1, 1});
+    return renderer.ReadPixels();
+}
+
 // Every way a page reaches a texture gives the picture's own texels: the colour texture as
 // pictures join it one after another, the grey one made later from all of them, a second
 // renderer's, and a page of one large picture.
@@ -80,14 +93,8 @@ TEST(AtlasTexture, EveryTextureOfAPageHoldsItsPicturesExactly) {
                     {second, atlas.AddPng(AsPng(second, dir))},
                     {large, atlas.AddImage(large)}};
     const auto check = [&](engine::Renderer& renderer, const auto& picture, bool grey) {
+        const auto shot = DrawnAlone(atlas, picture.image, grey, renderer);
         const uikit::AtlasRegion& r = *atlas.Place(picture.image);
-        const engine::UiTexture& texture = atlas.Texture(r.page, grey, renderer);
-        renderer.BeginFrame({0, 0, 0, 1});
-        const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
-        renderer.DrawQuad(texture, {{{0, 0}, {w, 0}, {w, h}, {0, h}}},
-                          atlas.Uv(r.page, static_cast<float>(r.x), static_cast<float>(r.y)),
-                          atlas.Uv(r.page, static_cast<float>(r.x) + w, static_cast<float>(r.y) + h), {1, 1, 1, 1});
-        const auto shot = renderer.ReadPixels();
         int wrong = 0;
         for (int y = 0; y < r.h; ++y)
             for (int x = 0; x < r.w; ++x) {
@@ -124,27 +131,15 @@ TEST(AtlasTexture, PrefetchedPicturesWaitForTheirTextureOnly) {
     EXPECT_EQ(atlas.heldBytes(), files + a.bytes.size() + b.bytes.size());
     const auto renderer = Offscreen(40, 30);
     ASSERT_TRUE(renderer);
-    const uikit::AtlasRegion& r = *atlas.Place(first);
-    const engine::UiTexture& texture = atlas.Texture(r.page, false, *renderer);
+    const auto shot = DrawnAlone(atlas, first, false, *renderer);
     EXPECT_EQ(atlas.heldBytes(), files + b.bytes.size());
-    renderer->BeginFrame({0, 0, 0, 1});
-    renderer->DrawQuad(texture, {{{0, 0}, {40, 0}, {40, 30}, {0, 30}}},
-                       atlas.Uv(r.page, static_cast<float>(r.x), static_cast<float>(r.y)),
-                       atlas.Uv(r.page, static_cast<float>(r.x + 40), static_cast<float>(r.y + 30)), {1, 1, 1, 1});
-    const auto shot = renderer->ReadPixels();
     EXPECT_NEAR(shot->PixelFromTop(7, 9).g, a.bytes[(9 * 40 + 7) * 4 + 1] / 255.0f, 0.002f);
     atlas.Prefetch({});
     EXPECT_EQ(atlas.heldBytes(), files);
     // The picture decoded for nothing once is not decoded ahead again; it decodes when drawn.
     atlas.Prefetch({second});
     EXPECT_EQ(atlas.heldBytes(), files);
-    const uikit::AtlasRegion& s = *atlas.Place(second);
-    const engine::UiTexture& again = atlas.Texture(s.page, false, *renderer);
-    renderer->BeginFrame({0, 0, 0, 1});
-    renderer->DrawQuad(again, {{{0, 0}, {20, 0}, {20, 10}, {0, 10}}},
-                       atlas.Uv(s.page, static_cast<float>(s.x), static_cast<float>(s.y)),
-                       atlas.Uv(s.page, static_cast<float>(s.x + 20), static_cast<float>(s.y + 10)), {1, 1, 1, 1});
-    const auto drawn = renderer->ReadPixels();
+    const auto drawn = DrawnAlone(atlas, second, false, *renderer);
     EXPECT_NEAR(drawn->PixelFromTop(13, 4).g, b.bytes[(4 * 20 + 13) * 4 + 1] / 255.0f, 0.002f);
 }
 
